@@ -1,0 +1,23 @@
+find_package(GTest REQUIRED)
+
+# add_gtest(NAME src... [LIBS lib...])
+function(add_gtest name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  # Test programs stay out of the deliverables' folder.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# add_octave_test(NAME SCRIPT [DEPENDS target...] [ENV var=value...])
+# Runs one .m script in a fresh octave-cli with the build folder (where the
+# plug-ins land), tests/octave and the script's own folder on the path.
+function(add_octave_test name script)
+  cmake_parse_arguments(T "" "" "DEPENDS;ENV" ${ARGN})
+  get_filename_component(abs ${script} ABSOLUTE)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/octave-test ${CMAKE_BINARY_DIR} ${abs})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${T_ENV}" TIMEOUT 600 LABELS octave)
+endfunction()

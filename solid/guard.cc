@@ -1,0 +1,70 @@
+#include "guard.h"
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <OSD.hxx>
+
+namespace {
+constexpr int guarded[4] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+}
+
+bool faults::taken = false;
+struct sigaction faults::occt[4];
+
+void quiet ()
+{
+  static bool done = false;
+  if (done)
+    return;
+  Message::DefaultMessenger ()->ChangePrinters ().Clear ();
+  done = true;
+}
+
+faults::faults ()
+{
+  std::fegetenv (&fenv);
+  if (! taken)
+    {
+      // Capture Open CASCADE's handlers, then put back every disposition
+      // that OSD::SetSignal changed: they are lent per command only.
+      struct sigaction before[32];
+      bool known[32] = {};
+      for (int s = 1; s < 32; s++)
+        known[s] = sigaction (s, nullptr, &before[s]) == 0;
+      OSD::SetSignal (OSD_SignalMode_Set, false);
+      for (int i = 0; i < 4; i++)
+        sigaction (guarded[i], nullptr, &occt[i]);
+      for (int s = 1; s < 32; s++)
+        if (known[s])
+          sigaction (s, &before[s], nullptr);
+      std::fesetenv (&fenv);
+      taken = true;
+    }
+  for (int i = 0; i < 4; i++)
+    sigaction (guarded[i], &occt[i], &saved[i]);
+  out = std::cout.rdbuf (&sink);
+  err = std::cerr.rdbuf (&sink);
+}
+
+faults::~faults ()
+{
+  std::cout.rdbuf (out);
+  std::cerr.rdbuf (err);
+  for (int i = 0; i < 4; i++)
+    sigaction (guarded[i], &saved[i], nullptr);
+  std::fesetenv (&fenv);
+}
+
+std::string crashed (const std::string &caller, const Standard_Failure &e)
+{
+  return caller + ": Open CASCADE crashed (" + e.DynamicType ()->Name () + ").";
+}
+
+std::string failed (const std::string &caller, const Standard_Failure &e)
+{
+  const std::string text = e.GetMessageString () ? e.GetMessageString () : "";
+  const std::string type = e.DynamicType ()->Name ();
+  if (text.empty ())
+    return caller + ": Open CASCADE failed (" + type + ").";
+  return caller + ": Open CASCADE failed: " + text + " (" + type + ").";
+}

@@ -1,0 +1,78 @@
+// The crash guard of __occt__: for the length of one command Open CASCADE's
+// signal handlers are in force (so a crash becomes an exception), the console
+// is silent and the floating-point environment is kept; afterwards the host's
+// state is back exactly as it was.
+#pragma once
+
+#include <cfenv>
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
+#include <OSD_Signal.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+
+// A failure with its finished message text (caller name included).
+class failure : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Removes every printer from Open CASCADE's default messenger, once.
+void quiet ();
+
+class faults
+{
+public:
+  faults ();
+  ~faults ();
+  faults (const faults &) = delete;
+  faults &operator= (const faults &) = delete;
+
+private:
+  struct discard : std::streambuf
+  {
+    int overflow (int c) override { return traits_type::not_eof (c); }
+    std::streamsize xsputn (const char *, std::streamsize n) override { return n; }
+  };
+
+  struct sigaction saved[4];
+  // Open CASCADE's SIGFPE handler switches traps on and never off again.
+  std::fenv_t fenv;
+  // Some Open CASCADE readers write straight to std::cout.
+  discard sink;
+  std::streambuf *out;
+  std::streambuf *err;
+
+  static bool taken;
+  static struct sigaction occt[4];
+};
+
+// Message texts of the two Open CASCADE catch rules.
+std::string crashed (const std::string &caller, const Standard_Failure &e);
+std::string failed (const std::string &caller, const Standard_Failure &e);
+
+// Runs body inside the guard; an Open CASCADE exception or a signal leaves as
+// a failure with the caller's message. Anything else passes unchanged.
+template <class F>
+void shielded (const std::string &caller, F &&body)
+{
+  faults guard;
+  try
+    {
+      OCC_CATCH_SIGNALS
+      body ();
+    }
+  catch (const OSD_Signal &e)
+    {
+      throw failure (crashed (caller, e));
+    }
+  catch (const Standard_Failure &e)
+    {
+      throw failure (failed (caller, e));
+    }
+}
