@@ -23,7 +23,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-	    apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+	    apt-get install -y -qq $$missing >/dev/null || exit 1; \
 	fi
 
 deps-bench:

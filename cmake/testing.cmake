@@ -21,3 +21,12 @@ function(add_octave_test name script)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${T_ENV}" TIMEOUT 600 LABELS octave)
 endfunction()
+
+# add_quiet_test(NAME SCRIPT): like add_octave_test, and the session must
+# print nothing but the script's final "done".
+function(add_quiet_test name script)
+  get_filename_component(abs ${script} ABSOLUTE)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/quiet-test ${CMAKE_BINARY_DIR} ${abs})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS octave)
+endfunction()
