@@ -1,0 +1,148 @@
+#include "outline.h"
+
+#include <limits>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Bnd_Box.hxx>
+#include <Font_FontAspect.hxx>
+#include <Font_StrictLevel.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <NCollection_String.hxx>
+#include <StdPrs_BRepFont.hxx>
+#include <StdPrs_BRepTextBuilder.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+namespace glyph {
+
+namespace {
+
+const Font_FontAspect aspects[4] = {
+  Font_FontAspect_Regular, Font_FontAspect_Bold,
+  Font_FontAspect_Italic, Font_FontAspect_BoldItalic,
+};
+
+// Outlines are built at this size and scaled afterwards.
+constexpr double buildsize = 100.0;
+
+TopoDS_Shape render (StdPrs_BRepFont &font, const NCollection_String &text)
+{
+  StdPrs_BRepTextBuilder builder;
+  return builder.Perform (font, text, gp_Ax3 (), Graphic3d_HTA_LEFT, Graphic3d_VTA_BOTTOM);
+}
+
+Bnd_Box bounds (const TopoDS_Shape &shape)
+{
+  Bnd_Box b;
+  BRepBndLib::Add (shape, b, true);
+  return b;
+}
+
+}
+
+void checkstyle (const std::string &caller, int style)
+{
+  if (style < 0 || style > 3)
+    throw failure (caller + ": STYLE must be 0, 1, 2 or 3.");
+}
+
+void checktext (const std::string &caller, const std::string &text)
+{
+  const auto *p = reinterpret_cast<const unsigned char *> (text.data ());
+  const std::size_t n = text.size ();
+  std::size_t i = 0;
+  while (i < n && p[i] != 0)
+    {
+      const unsigned c = p[i];
+      int more;
+      unsigned lo = 0x80, hi = 0xbf;  // allowed range of the second byte
+      if (c < 0x80)
+        more = 0;
+      else if (c >= 0xc2 && c <= 0xdf)
+        more = 1;
+      else if (c >= 0xe0 && c <= 0xef)
+        {
+          more = 2;
+          lo = c == 0xe0 ? 0xa0 : 0x80;  // no overlong forms
+          hi = c == 0xed ? 0x9f : 0xbf;  // no surrogates
+        }
+      else if (c >= 0xf0 && c <= 0xf4)
+        {
+          more = 3;
+          lo = c == 0xf0 ? 0x90 : 0x80;
+          hi = c == 0xf4 ? 0x8f : 0xbf;  // nothing above U+10FFFF
+        }
+      else
+        throw failure (caller + ": TEXT is not valid UTF-8.");
+      for (int k = 1; k <= more; k++)
+        {
+          const unsigned b = i + k < n ? p[i + k] : 0;
+          if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xbf))
+            throw failure (caller + ": TEXT is not valid UTF-8.");
+        }
+      i += 1 + more;
+    }
+  if (i > static_cast<std::size_t> (std::numeric_limits<int>::max () / 4))
+    throw failure (caller + ": TEXT is too long.");
+}
+
+TopoDS_Shape build (const request &r)
+{
+  checkstyle (r.caller, r.style);
+  checktext (r.caller, r.text);
+
+  // Font lookups report through the messenger; they must not reach the console.
+  Message::DefaultMessenger ()->ChangePrinters ().Clear ();
+
+  Handle (StdPrs_BRepFont) font = StdPrs_BRepFont::FindAndCreate (
+    TCollection_AsciiString (r.font.c_str ()), aspects[r.style], buildsize,
+    r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
+  if (font.IsNull ())
+    throw failure (r.caller + ": the font '" + r.font + "' is not installed.");
+  font->SetCompositeCurveMode (true);
+
+  // An H that renders nothing has a void box, which cannot be read.
+  const Bnd_Box h = bounds (render (*font, NCollection_String ("H")));
+  double x0, y0, z0, x1, y1, z1;
+  if (! h.IsVoid ())
+    h.Get (x0, y0, z0, x1, y1, z1);
+  if (h.IsVoid () || ! (y0 < y1))
+    throw failure (r.caller + ": the font '" + r.font
+                   + "' has no capital H to size the text by.");
+
+  const TopoDS_Shape text = render (*font, NCollection_String (r.text.c_str ()));
+
+  gp_Trsf lift, grow;
+  lift.SetTranslation (gp_Vec (0, -y0, 0));
+  grow.SetScale (gp_Pnt (0, 0, 0), r.height / (y1 - y0));
+  if (text.IsNull ())
+    return text;
+  return BRepBuilderAPI_Transform (text, grow * lift, true).Shape ();
+}
+
+outline finish (const TopoDS_Shape &shape)
+{
+  outline out;
+  if (shape.IsNull ())
+    return out;
+  const Bnd_Box b = bounds (shape);
+  if (b.IsVoid ())
+    return out;
+  double x0, y0, z0, x1, y1, z1;
+  b.Get (x0, y0, z0, x1, y1, z1);
+  out.shape = shape;
+  out.box = {x0, y0, x1, y1};
+  return out;
+}
+
+std::string couldnot (const std::string &caller, const Standard_Failure &e)
+{
+  const char *text = e.GetMessageString ();
+  return caller + ": Open CASCADE could not build the text: " + (text ? text : "");
+}
+
+}
