@@ -1,0 +1,153 @@
+// __spyglass__: shows one shape or mesh and answers the command protocol on
+// standard input and output. Usage: __spyglass__ [--hidden]
+#include "viewer.h"
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+
+#include <fcntl.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <streambuf>
+
+#include "framing.h"
+
+namespace {
+
+struct discard : std::streambuf
+{
+  int overflow (int c) override { return c == EOF ? 0 : c; }
+  std::streamsize xsputn (const char *, std::streamsize n) override { return n; }
+};
+
+// Standard output carries the protocol alone. Open CASCADE's shape reader
+// writes to std::cout and other libraries may print too, so both C++
+// streams are discarded and descriptor 1 itself goes to /dev/null; the
+// protocol is written to a private duplicate of the original descriptor.
+std::FILE *protocolout ()
+{
+  static discard nothing;
+  std::cout.rdbuf (&nothing);
+  std::cerr.rdbuf (&nothing);
+  int fd = dup (1);
+  std::FILE *out = fd >= 0 ? fdopen (fd, "w") : nullptr;
+  if (!out)
+    return stdout;
+  std::fflush (stdout);
+  int null = open ("/dev/null", O_WRONLY);
+  if (null >= 0)
+    {
+      dup2 (null, 1);
+      close (null);
+    }
+  return out;
+}
+
+// Runs one framed line; every failure becomes one "error " line so that the
+// caller never waits for a reply that does not come.
+void run (viewer &v, std::string_view line, std::string_view payload)
+{
+  try
+    {
+      v.command (line, payload);
+    }
+  catch (const Standard_Failure &e)
+    {
+      reply ("error " + failuretext (e));
+    }
+  catch (const std::bad_alloc &)
+    {
+      reply ("error out of memory");
+    }
+  catch (const std::exception &e)
+    {
+      reply ("error " + framing::oneline (e.what ()));
+    }
+}
+
+}
+
+int main (int argc, char **argv)
+{
+  const bool hidden = argc > 1 && std::strcmp (argv[1], "--hidden") == 0;
+  replyinto (protocolout ());
+  Message::DefaultMessenger ()->ChangePrinters ().Clear ();
+
+  std::unique_ptr<viewer> v;
+  try
+    {
+      v = std::make_unique<viewer> (hidden);
+    }
+  catch (const Standard_Failure &e)
+    {
+      reply ("error " + failuretext (e));
+      return 1;
+    }
+  reply ("ready");
+
+  Display *dpy = v->display->GetDisplay ();
+  const int xfd = ConnectionNumber (dpy);
+  std::string pending;
+  std::size_t start = 0;  // bytes at the front of pending already consumed
+  std::vector<char> buf (65536);
+
+  while (!v->closed)
+    {
+      try
+        {
+          while (XPending (dpy) > 0)
+            {
+              XEvent event;
+              XNextEvent (dpy, &event);
+              v->window->ProcessMessage (*v, event);
+            }
+          v->FlushViewEvents (v->context, v->view, true);
+        }
+      catch (const Standard_Failure &)
+        {
+        }
+
+      fd_set readable;
+      FD_ZERO (&readable);
+      FD_SET (0, &readable);
+      FD_SET (xfd, &readable);
+      timeval wait{0, 20000};
+      const int n = select (xfd + 1, &readable, nullptr, nullptr, &wait);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        break;
+      if (!FD_ISSET (0, &readable))
+        continue;
+      const ssize_t got = read (0, buf.data (), buf.size ());
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0)
+        break;
+      pending.append (buf.data (), std::size_t (got));
+
+      while (!v->closed)
+        {
+          const framing::frame f = framing::next (std::string_view (pending).substr (start));
+          if (f.what == framing::state::wait)
+            break;
+          if (f.what == framing::state::refused)
+            reply ("error " + f.why);
+          else
+            run (*v, f.line, f.payload);
+          start += f.used;
+        }
+      pending.erase (0, start);
+      start = 0;
+    }
+
+  reply ("closed");
+  v.reset ();
+  return 0;
+}

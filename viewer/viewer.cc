@@ -1,0 +1,296 @@
+// Window, view, keys, camera and capture.
+#include "viewer.h"
+
+#include <Graphic3d_Camera.hxx>
+#include <Image_PixMap.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Prs3d_LineAspect.hxx>
+#include <V3d_AmbientLight.hxx>
+#include <V3d_DirectionalLight.hxx>
+#include <V3d_ImageDumpOptions.hxx>
+
+#include <cmath>
+
+#include "framing.h"
+
+namespace {
+
+std::FILE *sink = stdout;
+
+constexpr double pi = 3.14159265358979323846;
+
+// Larger captures are refused: 3·W·H bytes must stay allocatable and a
+// wrapped size must never reach the renderer.
+constexpr int maxside = 16384;
+
+Quantity_Color srgb (double r, double g, double b)
+{
+  return Quantity_Color (r, g, b, Quantity_TOC_sRGB);
+}
+
+}
+
+void replyinto (std::FILE *out)
+{
+  sink = out;
+}
+
+void reply (std::string_view text)
+{
+  std::fwrite (text.data (), 1, text.size (), sink);
+  std::fputc ('\n', sink);
+  std::fflush (sink);
+}
+
+void replybytes (const unsigned char *p, std::size_t n)
+{
+  std::fwrite (p, 1, n, sink);
+}
+
+std::string failuretext (const Standard_Failure &e)
+{
+  std::string text = framing::oneline (e.GetMessageString ());
+  if (text.empty ())
+    text = e.DynamicType ()->Name ();
+  return text;
+}
+
+std::string num (double x, double y, double z)
+{
+  char buf[128];
+  std::snprintf (buf, sizeof buf, " %.17g %.17g %.17g", x, y, z);
+  return buf;
+}
+
+viewer::viewer (bool hidden)
+{
+  display = new Aspect_DisplayConnection ();
+  Handle (OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver (display, true);
+  v3d = new V3d_Viewer (driver);
+  Handle (V3d_DirectionalLight) sun = new V3d_DirectionalLight (
+    gp_Dir (0.25916052767440806, -0.4319342127906801, -0.8638684255813602), Quantity_NOC_WHITE, true);
+  Handle (V3d_AmbientLight) ambient = new V3d_AmbientLight (Quantity_NOC_WHITE);
+  v3d->AddLight (sun);
+  v3d->AddLight (ambient);
+  v3d->SetLightOn ();
+  context = new AIS_InteractiveContext (v3d);
+
+  window = new Xw_Window (display, "tavorine", 0, 0, 900, 700);
+  view = v3d->CreateView ();
+  view->SetWindow (window);
+  view->SetBgGradientColors (srgb (0.85, 0.87, 0.90), srgb (0.55, 0.60, 0.66),
+                             Aspect_GradientFillMethod_Vertical, false);
+  view->SetProj (V3d_XposYnegZpos);
+
+  SetRotationMode (AIS_RotationMode_CameraAt);
+  SetShowRotateCenter (true);
+  SetLockOrbitZUp (true);
+
+  view->ChangeRenderingParams ().Resolution = 72;
+  view->TriedronDisplay (Aspect_TOTP_RIGHT_LOWER, Quantity_NOC_BLACK, 0.12, V3d_ZBUFFER);
+  view->ChangeRenderingParams ().TransparencyMethod = Graphic3d_RTM_BLEND_OIT;
+  view->ChangeRenderingParams ().OitDepthFactor = 1.0f;
+
+  if (hidden)
+    window->SetVirtual (true);
+  else
+    {
+      Display *dpy = display->GetDisplay ();
+      Window w = (Window) window->XWindow ();
+      XSelectInput (dpy, w,
+                    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask
+                      | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask);
+      Atom close = XInternAtom (dpy, "WM_DELETE_WINDOW", False);
+      XSetWMProtocols (dpy, w, &close, 1);
+      window->Map ();
+    }
+
+  context->DefaultDrawer ()->SetFaceBoundaryDraw (true);
+  context->DefaultDrawer ()->SetFaceBoundaryUpperContinuity (GeomAbs_G1);
+
+  const Quantity_Color orange = srgb (1.0, 0.35, 0.0);
+  for (Prs3d_TypeOfHighlight kind : {Prs3d_TypeOfHighlight_Selected, Prs3d_TypeOfHighlight_LocalSelected})
+    {
+      const Handle (Prs3d_Drawer) &style = context->HighlightStyle (kind);
+      style->SetColor (orange);
+      style->SetDisplayMode (1);
+      style->SetZLayer (Graphic3d_ZLayerId_Top);
+      style->SetWireAspect (new Prs3d_LineAspect (orange, Aspect_TOL_SOLID, 4.0));
+      style->SetFreeBoundaryAspect (new Prs3d_LineAspect (orange, Aspect_TOL_SOLID, 4.0));
+      style->SetUnFreeBoundaryAspect (new Prs3d_LineAspect (orange, Aspect_TOL_SOLID, 4.0));
+    }
+
+  context->AddFilter (new seamfilter (edges, hiddenedges, vertices, hiddenvertices));
+  ChangeMouseSelectionSchemes ().Bind (Aspect_VKeyMouse_LeftButton | Aspect_VKeyFlags_NONE,
+                                      AIS_SelectionScheme_XOR);
+}
+
+void viewer::ProcessExpose ()
+{
+  view->Invalidate ();
+  FlushViewEvents (context, view, true);
+}
+
+void viewer::ProcessConfigure (bool resized)
+{
+  if (resized)
+    view->MustBeResized ();
+  view->Invalidate ();
+  FlushViewEvents (context, view, true);
+}
+
+void viewer::ProcessClose ()
+{
+  closed = true;
+}
+
+void viewer::fit ()
+{
+  view->FitAll (0.05, false);
+  centreset = false;
+}
+
+void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
+{
+  AIS_ViewController::KeyDown (key, time, pressure);
+  switch (key)
+    {
+    case Aspect_VKey_C:
+      if (meshshown)
+        {
+          // Next look in the cycle face, vertex, grey, skipping looks
+          // whose colours the mesh lacks.
+          int l = look ();
+          do
+            l = (l + 1) % 3;
+          while ((l == 0 && trianglecolours.empty ()) || (l == 1 && vertexcolours.empty ()));
+          colourlook = l;
+          restyle ();
+        }
+      break;
+    case Aspect_VKey_E:
+      if (meshshown)
+        {
+          edgeoverlay = !edgeoverlay;
+          restyle ();
+        }
+      break;
+    case Aspect_VKey_F:
+      fit ();
+      break;
+    case Aspect_VKey_T:
+      SetLockOrbitZUp (!ToLockOrbitZUp ());
+      if (ToLockOrbitZUp ())
+        upright ();
+      break;
+    case Aspect_VKey_0:
+    case Aspect_VKey_1:
+    case Aspect_VKey_2:
+    case Aspect_VKey_3:
+      {
+        static const V3d_TypeOfOrientation sides[] = {V3d_XposYnegZpos, V3d_Yneg, V3d_Zpos, V3d_Xpos};
+        view->SetProj (sides[key - Aspect_VKey_0]);
+        fit ();
+      }
+      break;
+    case Aspect_VKey_Escape:
+      if (pickkind != 0)
+        finish (false);
+      else if (single != 0)
+        {
+          reply ("cancel");
+          single = 0;
+          activate (pickkind);
+        }
+      break;
+    case Aspect_VKey_Enter:
+      if (pickkind != 0)
+        finish (true);
+      else if (single != 0)
+        {
+          reply ("skip");
+          single = 0;
+          activate (pickkind);
+        }
+      break;
+    default:
+      break;
+    }
+  view->Invalidate ();
+}
+
+void viewer::setview (double azimuth, double elevation)
+{
+  const double a = azimuth * pi / 180, e = elevation * pi / 180;
+  gp_Vec d (std::cos (e) * std::sin (a), -std::cos (e) * std::cos (a), std::sin (e));
+  d.Normalize ();
+  gp_Dir up (0, 0, 1);
+  if (std::abs (std::cos (e)) < 1e-9)
+    up = e >= 0 ? gp_Dir (-std::sin (a), std::cos (a), 0) : gp_Dir (std::sin (a), -std::cos (a), 0);
+  const Handle (Graphic3d_Camera) &camera = view->Camera ();
+  const gp_Pnt centre = camera->Center ();
+  camera->SetEyeAndCenter (centre.Translated (d * camera->Distance ()), centre);
+  camera->SetUp (up);
+  camera->OrthogonalizeUp ();
+  fit ();
+}
+
+void viewer::getview (double &azimuth, double &elevation) const
+{
+  const Handle (Graphic3d_Camera) &camera = view->Camera ();
+  const gp_Dir v = camera->Direction (), u = camera->Up ();
+  elevation = std::asin (std::max (-1.0, std::min (1.0, -v.Z ())));
+  if (std::hypot (v.X (), v.Y ()) < 1e-9)
+    azimuth = v.Z () < 0 ? std::atan2 (-u.X (), u.Y ()) : std::atan2 (u.X (), -u.Y ());
+  else
+    azimuth = std::atan2 (-v.X (), v.Y ());
+  azimuth *= 57.29577951308232;
+  elevation *= 57.29577951308232;
+}
+
+double viewer::fitted ()
+{
+  Handle (Graphic3d_Camera) saved = new Graphic3d_Camera (view->Camera ());
+  view->FitAll (0.05, false);
+  const double scale = view->Camera ()->Scale ();
+  view->Camera ()->Copy (saved);
+  return scale;
+}
+
+void viewer::upright ()
+{
+  const Handle (Graphic3d_Camera) &camera = view->Camera ();
+  if (std::abs (camera->Direction ().Z ()) < 0.999999999)
+    {
+      camera->SetUp (gp_Dir (0, 0, 1));
+      camera->OrthogonalizeUp ();
+    }
+}
+
+void viewer::capture (int width, int height)
+{
+  if (width <= 0 || height <= 0)
+    window->Size (width, height);
+  Image_PixMap image;
+  bool ok = width <= maxside && height <= maxside;
+  if (ok)
+    {
+      V3d_ImageDumpOptions options;
+      options.Width = width;
+      options.Height = height;
+      options.BufferType = Graphic3d_BT_RGB;
+      options.ToAdjustAspect = true;
+      ok = view->ToPixMap (image, options) && image.Format () == Image_Format_RGB
+           && image.SizeX () == std::size_t (width) && image.SizeY () == std::size_t (height);
+    }
+  if (!ok)
+    {
+      reply ("error the view could not be drawn at that size");
+      return;
+    }
+  reply ("image " + std::to_string (width) + " " + std::to_string (height));
+  // Row () counts from the top whichever way the rows lie in memory.
+  for (int r = 0; r < height; r++)
+    replybytes (image.Row (r), 3 * std::size_t (width));
+  std::fflush (sink);
+}
