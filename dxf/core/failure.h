@@ -1,0 +1,24 @@
+// The one exception of the DXF core and the caller name its messages start
+// with. The Octave layer turns a failure into error ("%s", what ()).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dxf {
+
+// The name of the Octave function the current command runs for. Emptied by
+// the entry at every call, set by each command from its last argument.
+extern std::string g_caller;
+
+class failure : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// g_caller, a colon, a blank and the sentence.
+std::string said (std::string_view sentence);
+
+}

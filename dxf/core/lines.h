@@ -1,0 +1,38 @@
+// Group-code lines of an ASCII DXF file, number text and the \U+XXXX escape
+// form of non-ASCII text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "types.h"
+
+namespace dxf {
+
+// One group as it will be written: the code and its value, already text.
+struct Group
+{
+  int code;
+  std::string value;
+};
+
+using Groups = std::vector<Group>;
+
+// Appends the code line ("%3d") and the value line. Free text under the codes
+// 1, 2, 3, 6, 7 and 8 must hold no control character (else a failure, and out
+// is left as it was); under 2, 3, 6, 7 and 8 it is escaped on the way out.
+void put (std::string &out, int code, std::string_view value);
+
+// The groups (code, x), (code + 10, y), (code + 20, z).
+void putp (std::string &out, int code, V3 p);
+
+// "%.15g" with ".0" appended where the text would read as an integer;
+// magnitudes below 1e-14 are "0.0".
+std::string fmtnum (double x);
+
+// UTF-8 to pure ASCII: code points from 0x80 up become "\U+%04X" (surrogate
+// pairs above 0xFFFF); bytes that start no sequence become "?".
+std::string encodetext (std::string_view text);
+
+}

@@ -1,0 +1,386 @@
+#include "loader.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "failure.h"
+#include "frames.h"
+#include "scan.h"
+#include "wholefile.h"
+
+namespace dxf {
+
+namespace {
+
+// Case-insensitive match of a trimmed value against an upper-case word,
+// without building the upper-cased copy.
+bool is (std::string_view value, std::string_view word)
+{
+  const std::string_view t = trimmed (value);
+  if (t.size () != word.size ())
+    return false;
+  for (std::size_t i = 0; i < t.size (); i++)
+    {
+      char c = t[i];
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char> (c - 'a' + 'A');
+      if (c != word[i])
+        return false;
+    }
+  return true;
+}
+
+// A path for a message: a NUL byte would cut the message short in C.
+std::string shown (const std::string &path)
+{
+  std::string s;
+  for (char c : path)
+    if (c == '\0')
+      s += "\\0";
+    else
+      s += c;
+  return s;
+}
+
+[[noreturn]] void fail (const std::string &path, const char *before, const char *after)
+{
+  std::string m = before;
+  m += shown (path);
+  m += after;
+  throw failure (said (m));
+}
+
+bool hexval (const std::string &t, std::size_t at, unsigned &v)
+{
+  if (at + 4 > t.size ())
+    return false;
+  v = 0;
+  for (std::size_t k = at; k < at + 4; k++)
+    {
+      const char c = t[k];
+      unsigned d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return false;
+      v = v * 16 + d;
+    }
+  return true;
+}
+
+bool escapeat (const std::string &t, std::size_t i, unsigned &v)
+{
+  return t.compare (i, 3, "\\U+") == 0 && hexval (t, i + 3, v);
+}
+
+void utf8 (std::string &out, unsigned cp)
+{
+  if (cp < 0x80)
+    out += static_cast<char> (cp);
+  else if (cp < 0x800)
+    {
+      out += static_cast<char> (0xC0 | (cp >> 6));
+      out += static_cast<char> (0x80 | (cp & 0x3F));
+    }
+  else if (cp < 0x10000)
+    {
+      out += static_cast<char> (0xE0 | (cp >> 12));
+      out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char> (0x80 | (cp & 0x3F));
+    }
+  else
+    {
+      out += static_cast<char> (0xF0 | (cp >> 18));
+      out += static_cast<char> (0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char> (0x80 | (cp & 0x3F));
+    }
+}
+
+const double mm[] = {
+  1, 25.4, 304.8, 1609344, 1, 10, 1000, 1000000, 2.54e-05, 0.0254, 914.4,
+  1e-07, 1e-06, 0.001, 100, 10000, 100000, 1e+12, 149597870700000,
+  9.4607304725808e+18, 3.085677581491367e+19, 304.8006096012192,
+  25.4000508001016, 914.4018288036576, 1609347.2186944373,
+};
+
+}
+
+double unitscale (int code)
+{
+  if (code < 0 || code >= static_cast<int> (sizeof mm / sizeof mm[0]))
+    return 0;
+  return mm[code];
+}
+
+std::string unescape (const std::string &t)
+{
+  std::string out;
+  out.reserve (t.size ());
+  std::size_t i = 0;
+  while (i < t.size ())
+    {
+      unsigned v, low;
+      if (! escapeat (t, i, v))
+        {
+          out += t[i++];
+          continue;
+        }
+      if (v >= 0xD800 && v <= 0xDBFF && escapeat (t, i + 7, low)
+          && low >= 0xDC00 && low <= 0xDFFF)
+        {
+          utf8 (out, 0x10000 + (v - 0xD800) * 1024 + (low - 0xDC00));
+          i += 14;
+        }
+      else
+        {
+          utf8 (out, v);
+          i += 7;
+        }
+    }
+  return out;
+}
+
+void Reader::load (const std::string &file)
+{
+  path = file;
+  // A NUL would make the operating system see a different, shorter name.
+  if (file.find ('\0') != std::string::npos)
+    fail (file, "'", "' is not a file.");
+  std::string text;
+  switch (readwhole (file, text))
+    {
+    case fileresult::ok:
+      break;
+    case fileresult::notregular:
+      fail (file, "'", "' is not a file.");
+    default:
+      fail (file, "cannot find file '", "'.");
+    }
+  parse (file, std::move (text));
+}
+
+void Reader::parse (const std::string &file, std::string text)
+{
+  path = file;
+  std::string_view all (text);
+  if (all.substr (0, 3) == "\xEF\xBB\xBF")
+    all.remove_prefix (3);
+  if (all.substr (0, 18) == "AutoCAD Binary DXF")
+    fail (path, "'", "' is a binary DXF; only ASCII DXF is read.");
+  if (all.empty ())
+    fail (path, "'", "' is empty.");
+
+  // Lines as views into the text; the count comes from the bytes present.
+  std::vector<std::string_view> lines;
+  {
+    std::size_t n = 1;
+    for (const char *p = all.data (), *e = p + all.size ();
+         (p = static_cast<const char *> (std::memchr (p, '\n', e - p))); p++)
+      n++;
+    lines.reserve (n);
+  }
+  std::size_t at = 0;
+  while (at < all.size ())
+    {
+      std::size_t lf = all.find ('\n', at);
+      const std::size_t end = lf == std::string_view::npos ? all.size () : lf;
+      std::string_view line = all.substr (at, end - at);
+      if (! line.empty () && line.back () == '\r')
+        line.remove_suffix (1);
+      lines.push_back (line);
+      at = lf == std::string_view::npos ? all.size () : lf + 1;
+      if (hooks.poll && lines.size () % 262144 == 0)
+        hooks.poll ();
+    }
+
+  for (std::size_t k = 0; k + 1 < lines.size (); k += 2)
+    if (trimmed (lines[k]) == "0" && is (lines[k + 1], "EOF"))
+      {
+        lines.resize (k + 2);
+        break;
+      }
+
+  if (lines.size () % 2 == 1)
+    {
+      if (! trimmed (lines.back ()).empty ())
+        fail (path, "'", "' is malformed; group codes and values do not pair up.");
+      lines.pop_back ();
+    }
+
+  pairs.clear ();
+  pairs.reserve (lines.size () / 2);
+  for (std::size_t k = 0; k < lines.size (); k += 2)
+    {
+      int code;
+      if (! readcode (lines[k], code))
+        fail (path, "'", ("' is malformed; line " + std::to_string (k + 1)
+                          + " is not a group code.").c_str ());
+      pairs.push_back ({code, std::string (lines[k + 1])});
+      if (hooks.poll && k % 262144 == 0)
+        hooks.poll ();
+    }
+  lines = {};
+  text = {};
+
+  int units = 0;
+  const std::size_t n = pairs.size ();
+  std::size_t i = 0;
+  while (i < n)
+    {
+      if (! (pairs[i].code == 0 && is (pairs[i].value, "SECTION") && i + 1 < n
+             && pairs[i + 1].code == 2))
+        {
+          i++;
+          continue;
+        }
+      const std::string name = upper (trimmed (pairs[i + 1].value));
+      const std::size_t a = i + 2;
+      std::size_t b = a;
+      while (b < n && ! (pairs[b].code == 0 && is (pairs[b].value, "ENDSEC")))
+        b++;
+      i = b + 1;
+
+      if (name == "HEADER")
+        {
+          for (std::size_t k = a; k + 1 < b; k++)
+            {
+              if (pairs[k].code != 9)
+                continue;
+              const std::string var = upper (trimmed (pairs[k].value));
+              const std::string &value = pairs[k + 1].value;
+              if (var == "$ACADVER")
+                acadver = upper (trimmed (value));
+              else if (var == "$INSUNITS")
+                units = readint (value);
+              else if (var == "$DWGCODEPAGE")
+                codepage = trim (value);
+            }
+        }
+      else if (name == "TABLES")
+        {
+          for (const Rec &r : records (a, b))
+            {
+              if (r.type != "LAYER")
+                continue;
+              Lay l;
+              l.name = trim (r.str (2, ""));
+              if (l.name.empty ())
+                continue;
+              const int c = toint (r.num (62, 7));
+              l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
+              const long long m = c < 0 ? -static_cast<long long> (c) : c;
+              l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
+              l.linetype = trim (r.str (6, ""));
+              if (l.linetype.empty () || upper (l.linetype) == "CONTINUOUS")
+                l.linetype = "CONTINUOUS";
+              l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
+              l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
+              layers.push_back (std::move (l));
+            }
+        }
+      else if (name == "BLOCKS")
+        {
+          Blk *current = nullptr;
+          for (Rec &r : records (a, b))
+            {
+              if (r.type == "BLOCK")
+                {
+                  Blk k;
+                  k.name = trim (r.str (2, ""));
+                  k.x = r.num (10, 0);
+                  k.y = r.num (20, 0);
+                  blocks.push_back (std::move (k));
+                  current = &blocks.back ();
+                }
+              else if (r.type == "ENDBLK")
+                current = nullptr;
+              else if (current)
+                current->entities.push_back (std::move (r));
+            }
+        }
+      else if (name == "ENTITIES")
+        entities = records (a, b);
+      else if (name == "OBJECTS")
+        {
+          for (Rec &r : records (a, b))
+            {
+              if (r.type != "GROUP" || r.xdata.empty ())
+                continue;
+              Grp g;
+              for (const Pair &p : r.pairs)
+                if (p.code == 340)
+                  g.handles.push_back (upper (trimmed (p.value)));
+              g.xdata = std::move (r.xdata);
+              groups.push_back (std::move (g));
+            }
+        }
+    }
+
+  scale = unitscale (units);
+  if (scale == 0)
+    {
+      if (hooks.warn)
+        hooks.warn (said ("'" + shown (path) + "' declares $INSUNITS "
+                          + std::to_string (units)
+                          + ", which DXF does not define; it is read in millimetres."));
+      scale = 1;
+    }
+
+  auto names = [this] (Rec &r) {
+    r.layer = decode (r.layer);
+    r.linetype = decode (r.linetype);
+    if (r.type == "INSERT" || r.type == "DIMENSION")
+      for (Pair &p : r.pairs)
+        if (p.code == 2)
+          p.value = decode (p.value);
+  };
+  for (Rec &r : entities)
+    names (r);
+  for (Blk &k : blocks)
+    {
+      for (Rec &r : k.entities)
+        names (r);
+      k.name = decode (k.name);
+    }
+  for (Lay &l : layers)
+    {
+      l.name = decode (l.name);
+      l.linetype = decode (l.linetype);
+    }
+}
+
+std::vector<Rec> Reader::records (std::size_t a, std::size_t b) const
+{
+  return dxf::records (pairs, a, b, hooks.poll);
+}
+
+std::string Reader::decode (const std::string &text) const
+{
+  std::string t = text;
+  bool high = false;
+  for (char c : t)
+    if (static_cast<unsigned char> (c) >= 128)
+      {
+        high = true;
+        break;
+      }
+  if (high && acadver < "AC1021" && ! codepage.empty () && hooks.recode)
+    {
+      std::string name = codepage;
+      if (upper (name).compare (0, 5, "ANSI_") == 0)
+        name = "CP" + name.substr (5);
+      std::string out;
+      if (hooks.recode (t, name, out))
+        t = std::move (out);
+    }
+  if (t.find ("\\U+") != std::string::npos)
+    t = unescape (t);
+  return t;
+}
+
+}

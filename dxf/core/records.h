@@ -1,0 +1,58 @@
+// The DXF reader's records: group-code/value pairs gathered into one record
+// per entity, table entry, block or object, with the package's own extended
+// data kept apart from the rest.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+namespace dxf {
+
+struct Pair
+{
+  int code = 0;
+  std::string value;  // the value line as in the file, less its line end
+};
+
+struct Rec
+{
+  std::string type;
+  std::vector<Pair> pairs;
+  std::vector<Pair> xdata;    // 1001 "TAVORINE" and what follows it
+  std::vector<Rec> children;  // the VERTEX records of a POLYLINE or INSERT
+  std::string handle;
+  std::string layer = "0";
+  std::string linetype = "BYLAYER";
+  int colour = 256;
+  int lineweight = -1;
+  bool paperspace = false;
+
+  bool has (int code) const;
+  std::string str (int code, const std::string &def) const;
+  double num (int code, double def) const;
+  V3 pt (int code, V3 def) const;
+};
+
+// The records made from pairs[a, b); an empty or reversed range gives none.
+// poll, when given, is called now and then so that a long walk can be
+// interrupted.
+std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a,
+                          std::size_t b, const std::function<void ()> &poll = {});
+
+// The package's extended data as read back.
+struct XFrame
+{
+  std::string classname;
+  bool hasorigin = false;
+  V3 origin;
+  V3 first;
+  V3 second;
+  bool hassecond = false;
+};
+
+XFrame xframe (const std::vector<Pair> &xdata);
+
+}

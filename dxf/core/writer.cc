@@ -1,0 +1,127 @@
+#include "writer.h"
+
+#include <charconv>
+
+#include "frames.h"
+
+namespace dxf {
+
+namespace {
+
+std::string lower (std::string_view text)
+{
+  std::string s (text);
+  for (char &c : s)
+    if (c >= 'A' && c <= 'Z')
+      c = char (c - 'A' + 'a');
+  return s;
+}
+
+}
+
+void Body::marker (std::string_view name)
+{
+  if (! r12)
+    list.push_back ({100, std::string (name)});
+}
+
+void Body::num (int code, double x)
+{
+  list.push_back ({code, fmtnum (x)});
+}
+
+void Body::integ (int code, long long n)
+{
+  list.push_back ({code, std::to_string (n)});
+}
+
+void Body::str (int code, std::string_view text)
+{
+  list.push_back ({code, std::string (text)});
+}
+
+void Body::pt (int code, V3 p)
+{
+  num (code, p.x);
+  num (code + 10, p.y);
+  num (code + 20, p.z);
+}
+
+Writer::Writer (const WOpts &o) : opts (o)
+{
+  uselayer ("0");
+}
+
+void Writer::uselayer (std::string_view name)
+{
+  const std::string key = lower (name);
+  for (const std::string &l : layers)
+    if (lower (l) == key)
+      return;
+  layers.emplace_back (name);
+}
+
+void Writer::useltype (std::string_view name)
+{
+  const std::string key = upper (name);
+  if (key == "BYLAYER" || key == "BYBLOCK" || key == "CONTINUOUS")
+    return;
+  for (const std::string &l : ltypes)
+    if (upper (l) == key)
+      return;
+  ltypes.emplace_back (name);
+}
+
+void Writer::deflayer (std::string_view name, const LayRec &rec)
+{
+  uselayer (name);
+  declared[upper (name)] = rec;
+  useltype (rec.ltype);
+}
+
+LayRec Writer::layerof (std::string_view name) const
+{
+  auto it = declared.find (upper (name));
+  return it == declared.end () ? LayRec () : it->second;
+}
+
+std::string Writer::hnew ()
+{
+  char buf[20];
+  auto r = std::to_chars (buf, buf + sizeof buf, nexthandle++, 16);
+  std::string h (buf, r.ptr);
+  return upper (h);
+}
+
+Item Writer::start (std::string_view type, const Attr &attr)
+{
+  Item it;
+  it.type = type;
+  it.layer = attr.layer;
+  it.ltype = attr.ltype;
+  it.colour = attr.colour;
+  it.lineweight = attr.lineweight;
+  uselayer (attr.layer);
+  useltype (attr.ltype);
+  return it;
+}
+
+Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &frame,
+                           bool withnormal) const
+{
+  Groups g;
+  Body b {g, false};
+  b.str (1001, "TAVORINE");
+  if (! cls.empty ())
+    b.str (1000, cls);
+  if (frame)
+    {
+      b.pt (1011, frame->origin);
+      b.pt (1013, frame->xaxis);
+      if (withnormal)
+        b.pt (1013, frame->normal);
+    }
+  return g;
+}
+
+}

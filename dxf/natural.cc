@@ -1,0 +1,104 @@
+#include "natural.h"
+
+#include <cmath>
+
+#include "reading.h"
+#include "scan.h"
+
+using namespace dxf;
+
+namespace {
+
+octave_value line (const Rec &r, double scale)
+{
+  const V3 p1 = scale * r.pt (10, {0, 0, 0}), p2 = scale * r.pt (11, {0, 0, 0});
+  const double mag = magnitude ({p1, p2});
+  if (norm (p2 - p1) <= 1e-12 * mag)
+    throw Bad {"invalid"};
+  if (std::fabs (p1.z - p2.z) <= 1e-9 * mag)
+    {
+      Matrix v (2, 3, 0.0);
+      v(0, 0) = p1.x;
+      v(0, 1) = p1.y;
+      v(1, 0) = p2.x;
+      v(1, 1) = p2.y;
+      const Frame at {{0, 0, p1.z}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      return call ("geom.Polyline", ovl (v, "UCS", ucsobject (at)));
+    }
+  return call ("geom.Path", ovl (ptsmat ({p1, p2})));
+}
+
+octave_value polyline (const Rec &r, double scale, const XFrame *frame)
+{
+  const int flags = toint (r.num (70, 0));
+  const bool closed = flags & 1;
+  if (flags & (16 | 64))
+    throw Bad {"mesh"};
+  if (flags & 8)
+    {
+      std::vector<V3> pts;
+      for (const Rec &v : r.children)
+        if (! (toint (v.num (70, 0)) & 16))  // spline frame control points
+          pts.push_back (scale * v.pt (10, {0, 0, 0}));
+      if (pts.size () < 2)
+        throw Bad {"invalid"};
+      return call ("geom.Path", ovl (ptsmat (pts), "Closed", closed));
+    }
+  std::vector<PV> verts;
+  for (const Rec &v : r.children)
+    if (! (toint (v.num (70, 0)) & 16))
+      verts.push_back ({v.num (10, 0) * scale, v.num (20, 0) * scale, v.num (42, 0)});
+  const double elevation = r.pt (10, {0, 0, 0}).z * scale;
+  return ocspolyline (std::move (verts), closed, normalof (r), elevation, frame);
+}
+
+}
+
+octave_value ucsobject (const Frame &f)
+{
+  const V3 o = f.origin;
+  if (std::fabs (o.x) + std::fabs (o.y) + std::fabs (o.z) == 0 && f.xaxis.x == 1
+      && f.normal.z == 1 && f.yaxis.y == 1)
+    return call ("geom.UCS", octave_value_list ());
+  return call ("geom.UCS", ovl (rowmat (f.normal), rowmat (o), rowmat (o + f.xaxis)));
+}
+
+octave_value ocspolyline (std::vector<PV> vertices, bool closed, V3 normal,
+                          double elevation, const XFrame *frame)
+{
+  const Planar p = ocsplanar (std::move (vertices), closed, normal, elevation, frame);
+  Matrix v (p.vertices.size (), 3);
+  for (std::size_t i = 0; i < p.vertices.size (); i++)
+    {
+      v(i, 0) = p.vertices[i].x;
+      v(i, 1) = p.vertices[i].y;
+      v(i, 2) = p.vertices[i].bulge;
+    }
+  return call ("geom.Polyline", ovl (v, "Closed", closed, "UCS", ucsobject (p.frame)));
+}
+
+std::vector<octave_value> natural (const Rec &r, double scale, bool useframe)
+{
+  const XFrame xf = xframe (r.xdata);
+  const XFrame *frame = useframe ? &xf : nullptr;
+  const std::string &t = r.type;
+  if (t == "LINE")
+    return {line (r, scale)};
+  if (t == "CIRCLE" || t == "ARC")
+    {
+      // Circles and arcs never take the package frame.
+      std::vector<PV> v = circleverts (r, scale, t == "ARC");
+      const double cz = r.pt (10, {0, 0, 0}).z * scale;
+      return {ocspolyline (std::move (v), t == "CIRCLE", normalof (r), cz, nullptr)};
+    }
+  if (t == "POLYLINE")
+    return {polyline (r, scale, frame)};
+  if (t == "LWPOLYLINE")
+    {
+      const bool closed = toint (r.num (70, 0)) & 1;
+      const double elevation = r.num (38, 0) * scale;
+      return {ocspolyline (lwverts (r, scale), closed, normalof (r), elevation, frame)};
+    }
+  // ELLIPSE, SPLINE and HATCH are refused like any other type for now.
+  throw Bad {"skip"};
+}

@@ -1,0 +1,93 @@
+#include "reading.h"
+
+#include <octave/interpreter.h>
+#include <octave/parse.h>
+#include <octave/quit.h>
+
+void recover ()
+{
+  octave::interpreter::the_interpreter ()->recover_from_exception ();
+}
+
+void loadreader (dxf::Reader &r, const std::string &path)
+{
+  r.hooks.warn = [] (const std::string &m) { warning ("%s", m.c_str ()); };
+  r.hooks.poll = [] () { octave_quit (); };
+  r.hooks.recode = [] (const std::string &bytes, const std::string &cp, std::string &out) {
+    uint8NDArray raw (dim_vector (1, bytes.size ()));
+    for (std::size_t i = 0; i < bytes.size (); i++)
+      raw(i) = octave_uint8 (static_cast<unsigned char> (bytes[i]));
+    try
+      {
+        const octave_value t = call ("native2unicode", ovl (raw, cp));
+        out = t.string_value ();
+        return true;
+      }
+    catch (const octave::execution_exception &)
+      {
+        recover ();
+        return false;
+      }
+  };
+  r.load (path);
+}
+
+octave_value call (const std::string &name, const octave_value_list &args)
+{
+  const octave_value_list r = octave::feval (name, args, 1);
+  return r.length () > 0 ? r(0) : octave_value ();
+}
+
+octave_value callstatic (const std::string &name, const octave_value_list &args)
+{
+  const octave_value h = call ("str2func", ovl (name));
+  const octave_value_list r = octave::feval (h, args, 1);
+  return r.length () > 0 ? r(0) : octave_value ();
+}
+
+Matrix rowmat (dxf::V3 v)
+{
+  Matrix m (1, 3);
+  m(0) = v.x;
+  m(1) = v.y;
+  m(2) = v.z;
+  return m;
+}
+
+Matrix ptsmat (const std::vector<dxf::V3> &points)
+{
+  Matrix m (points.size (), 3);
+  for (std::size_t i = 0; i < points.size (); i++)
+    {
+      m(i, 0) = points[i].x;
+      m(i, 1) = points[i].y;
+      m(i, 2) = points[i].z;
+    }
+  return m;
+}
+
+Cell cellof (const std::vector<octave_value> &values)
+{
+  Cell c (1, values.size ());
+  for (std::size_t i = 0; i < values.size (); i++)
+    c(i) = values[i];
+  return c;
+}
+
+Cell textcell (const std::vector<std::string> &texts)
+{
+  Cell c (1, texts.size ());
+  for (std::size_t i = 0; i < texts.size (); i++)
+    c(i) = octave_value (texts[i]);
+  return c;
+}
+
+Cell labelcell (const dxf::Skips &s) { return textcell (s.labels); }
+
+RowVector countrow (const dxf::Skips &s)
+{
+  RowVector v (s.counts.size ());
+  for (std::size_t i = 0; i < s.counts.size (); i++)
+    v(i) = s.counts[i];
+  return v;
+}

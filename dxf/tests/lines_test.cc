@@ -1,0 +1,134 @@
+// Group-code lines, number text and the escape form of non-ASCII text.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "failure.h"
+#include "lines.h"
+
+using namespace dxf;
+
+namespace {
+
+TEST (fmtnum, table)
+{
+  const double inf = std::numeric_limits<double>::infinity ();
+  const struct { double x; const char *text; } rows[] = {
+    {1, "1.0"}, {-2, "-2.0"}, {0.5, "0.5"}, {100, "100.0"}, {0.1 + 0.2, "0.3"},
+    {1e20, "1e+20"}, {-1e20, "-1e+20"}, {1e-10, "1e-10"}, {1e-14, "1e-14"},
+    {5e-15, "0.0"}, {-5e-15, "0.0"}, {0.0, "0.0"}, {-0.0, "0.0"},
+    {1.234567890123456e15, "1.23456789012346e+15"}, {2.5, "2.5"}, {10, "10.0"},
+    {1000, "1000.0"}, {1.34, "1.34"}, {1e15, "1e+15"}, {123456789012345, "123456789012345.0"},
+    {1e-4, "0.0001"}, {1e-5, "1e-05"}, {std::nan (""), "nan"}, {inf, "inf"}, {-inf, "-inf"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (fmtnum (r.x), r.text) << r.x;
+}
+
+// Beyond the table: every number reads as "%.15g" does, plus ".0" where bare.
+TEST (fmtnum, same_as_printf)
+{
+  std::mt19937_64 rng (7);
+  std::uniform_real_distribution<double> mant (-10, 10);
+  std::uniform_int_distribution<int> expo (-30, 30);
+  for (int i = 0; i < 20000; i++)
+    {
+      const double x = mant (rng) * std::pow (10.0, expo (rng));
+      char buf[64];
+      std::snprintf (buf, sizeof buf, "%.15g", x);
+      std::string want = buf;
+      if (std::fabs (x) < 1e-14)
+        want = "0.0";
+      else if (want.find_first_of (".eEin") == std::string::npos)
+        want += ".0";
+      ASSERT_EQ (fmtnum (x), want) << buf;
+    }
+}
+
+TEST (encodetext, table)
+{
+  const struct { std::string in, out; } rows[] = {
+    {"plain ASCII \\ stays", "plain ASCII \\ stays"},
+    {"caf\xC3\xA9", "caf\\U+00E9"},
+    {"\xC2\xB5m", "\\U+00B5m"},
+    {"\xE2\x82\xAC", "\\U+20AC"},
+    {"\xEF\xBF\xBF", "\\U+FFFF"},
+    {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},
+    {"\xF0\x90\x80\x80", "\\U+D800\\U+DC00"},
+    {"\xFF", "?"},
+    {"\xF8z", "?z"},
+    {"\x80" "A", "?A"},
+    {"a\xE2\x82", "a?"},
+    {"x\xF0\x9F\x98", "x?"},
+    {"\xC3", "?"},
+    // Following bytes are not checked, overlong forms not refused.
+    {"\xC3" "A", "\\U+00C1"},
+    {"\xC0\x80", "\\U+0000"},
+    {"", ""},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (encodetext (r.in), r.out) << r.in;
+}
+
+TEST (put, lines)
+{
+  const struct { int code; std::string value, text; } rows[] = {
+    {0, "SECTION", "  0\nSECTION\n"},
+    {70, "0", " 70\n0\n"},
+    {100, "AcDbLine", "100\nAcDbLine\n"},
+    {1001, "TAVORINE", "1001\nTAVORINE\n"},
+    {5, "1F", "  5\n1F\n"},
+    {-5, "x", " -5\nx\n"},
+    {8, "", "  8\n\n"},
+    // Names are escaped on the way out; code 1 text was escaped by its builder.
+    {2, "caf\xC3\xA9", "  2\ncaf\\U+00E9\n"},
+    {3, "\xC3\xA9", "  3\n\\U+00E9\n"},
+    {6, "\xC3\xA9", "  6\n\\U+00E9\n"},
+    {7, "\xC3\xA9", "  7\n\\U+00E9\n"},
+    {8, "\xC3\xA9", "  8\n\\U+00E9\n"},
+    {1, "caf\xC3\xA9", "  1\ncaf\xC3\xA9\n"},
+    {1000, "caf\xC3\xA9", "1000\ncaf\xC3\xA9\n"},
+    // Other codes are written exactly, control characters and all.
+    {1000, "a\tb\nc", "1000\na\tb\nc\n"},
+    {300, "\x7F", "300\n\x7F\n"},
+  };
+  for (const auto &r : rows)
+    {
+      std::string out = "x";
+      put (out, r.code, r.value);
+      EXPECT_EQ (out, "x" + r.text) << r.code;
+    }
+  std::string out;
+  putp (out, 10, {1, -2, 0});
+  EXPECT_EQ (out, " 10\n1.0\n 20\n-2.0\n 30\n0.0\n");
+}
+
+TEST (put, refuses_control_characters_and_leaves_the_buffer)
+{
+  g_caller = "geom.write";
+  const int codes[] = {1, 2, 3, 6, 7, 8};
+  const std::string bad[] = {"a\nb", "\r", "tab\there", "\x7F", std::string ("nul\0x", 5), "\x1F"};
+  for (int code : codes)
+    for (const std::string &v : bad)
+      {
+        std::string out = "  0\nLINE\n";
+        try
+          {
+            put (out, code, v);
+            ADD_FAILURE () << "no failure for code " << code;
+          }
+        catch (const failure &f)
+          {
+            EXPECT_STREQ (f.what (), "geom.write: a text or name holds a line break or "
+                                     "another control character, which DXF cannot store.");
+          }
+        EXPECT_EQ (out, "  0\nLINE\n");
+      }
+  g_caller = "__dxf__";
+}
+
+}

@@ -1,0 +1,476 @@
+// The DXF loader without Octave: lines to pairs, sections, records, names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "failure.h"
+#include "loader.h"
+#include "scan.h"
+#include "skips.h"
+
+using namespace dxf;
+
+namespace {
+
+std::string section (const char *name, const std::string &body)
+{
+  return std::string ("0\nSECTION\n2\n") + name + "\n" + body + "0\nENDSEC\n";
+}
+
+struct Loaded
+{
+  Reader r;
+  std::vector<std::string> warnings;
+};
+
+// Parses text as the file t.dxf; returns the failure message or "".
+std::string attempt (Loaded &l, const std::string &text)
+{
+  g_caller = "geom.read";
+  l.r.hooks.warn = [&l] (const std::string &m) { l.warnings.push_back (m); };
+  try
+    {
+      l.r.parse ("t.dxf", text);
+    }
+  catch (const failure &e)
+    {
+      return e.what ();
+    }
+  return "";
+}
+
+Reader loaded (const std::string &text)
+{
+  Loaded l;
+  const std::string m = attempt (l, text);
+  EXPECT_EQ (m, "");
+  return std::move (l.r);
+}
+
+std::string entities (const std::string &body) { return section ("ENTITIES", body); }
+
+}
+
+TEST (ReaderLoad, RefusesWhatIsNotAsciiDxf)
+{
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct { std::string text, message; } rows[] = {
+    {"", "geom.read: 't.dxf' is empty."},
+    {bom, "geom.read: 't.dxf' is empty."},
+    {"AutoCAD Binary DXF\r\n\x1a", "geom.read: 't.dxf' is a binary DXF; only ASCII DXF is read."},
+    {bom + "AutoCAD Binary DXF", "geom.read: 't.dxf' is a binary DXF; only ASCII DXF is read."},
+    {"0\nSECTION\n2", "geom.read: 't.dxf' is malformed; group codes and values do not pair up."},
+    {"1O\nx\n", "geom.read: 't.dxf' is malformed; line 1 is not a group code."},
+    {"0\nSECTION\n\nHEADER\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    {"0\nA\n8 x\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    {"0\nA\n+\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    // Outside the 32-bit range: a message, never a stoi failure or wrap-around.
+    {"0\nA\n0\nB\n4294967296\nC\n", "geom.read: 't.dxf' is malformed; line 5 is not a group code."},
+    {"0\nA\n2147483648\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    {"0\nA\n-2147483649\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    {"0\nA\n99999999999999999999999\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+  };
+  for (const auto &row : rows)
+    {
+      Loaded l;
+      EXPECT_EQ (attempt (l, row.text), row.message) << row.text;
+    }
+}
+
+TEST (ReaderLoad, PairsLinesAsWritten)
+{
+  // Blanks and tabs around a code, codes at the 32-bit bounds, raw values.
+  Reader r = loaded (" \t0 \nSECTION\n2\nENTITIES\n0\nTEXT\n1\n word\n+2147483647\nx\n"
+                     "-2147483648\ny\n0\nENDSEC\n");
+  ASSERT_EQ (r.entities.size (), 1u);
+  const Rec &t = r.entities[0];
+  EXPECT_EQ (t.str (1, ""), " word");
+  EXPECT_EQ (t.str (2147483647, ""), "x");
+  EXPECT_EQ (t.str (-2147483648, ""), "y");
+  EXPECT_EQ (r.pairs.size (), 7u);
+}
+
+TEST (ReaderLoad, CrLfReadsLikeLf)
+{
+  const std::string lf = section ("HEADER", "9\n$INSUNITS\n70\n1\n")
+                         + entities ("0\nLINE\n8\nwalls\n10\n1.5\n") + "0\nEOF\n";
+  std::string crlf;
+  for (char c : lf)
+    crlf += c == '\n' ? std::string ("\r\n") : std::string (1, c);
+  Reader a = loaded (lf), b = loaded (crlf);
+  ASSERT_EQ (a.pairs.size (), b.pairs.size ());
+  for (std::size_t i = 0; i < a.pairs.size (); i++)
+    {
+      EXPECT_EQ (a.pairs[i].code, b.pairs[i].code);
+      EXPECT_EQ (a.pairs[i].value, b.pairs[i].value);
+    }
+  EXPECT_EQ (b.entities.at (0).layer, "walls");
+  EXPECT_EQ (b.scale, 25.4);
+}
+
+TEST (ReaderLoad, EndMarkerAndOddLines)
+{
+  // Anything after the end marker, in any case, is never looked at.
+  Reader r = loaded (entities ("0\nLINE\n") + "0\n eof \nnot a code\n");
+  EXPECT_EQ (r.entities.size (), 1u);
+  r = loaded (entities ("0\nLINE\n") + "0\nEOF\n1O\n");
+  EXPECT_EQ (r.entities.size (), 1u);
+  // An odd line count is fine when the last line is blank.
+  r = loaded (entities ("0\nLINE\n") + " \t");
+  EXPECT_EQ (r.entities.size (), 1u);
+  r = loaded ("   ");
+  EXPECT_TRUE (r.pairs.empty ());
+  EXPECT_TRUE (r.entities.empty ());
+  EXPECT_EQ (r.scale, 1.0);
+  // A byte order mark is not part of the first code.
+  r = loaded ("\xEF\xBB\xBF" + entities ("0\nLINE\n"));
+  EXPECT_EQ (r.entities.size (), 1u);
+}
+
+TEST (ReaderLoad, UnitScale)
+{
+  const struct { const char *value; double scale; const char *warning; } rows[] = {
+    {"1", 25.4, nullptr},
+    {" 6", 1000, nullptr},
+    {"0", 1, nullptr},
+    {"24", 1609347.2186944373, nullptr},
+    {"25", 1, "geom.read: 't.dxf' declares $INSUNITS 25, which DXF does not define; it is read in millimetres."},
+    {"-1", 1, "geom.read: 't.dxf' declares $INSUNITS -1, which DXF does not define; it is read in millimetres."},
+    // Saturated, not wrapped round to 1 (inches).
+    {"4294967297", 1, "geom.read: 't.dxf' declares $INSUNITS 2147483647, which DXF does not define; it is read in millimetres."},
+    {"-4294967295", 1, "geom.read: 't.dxf' declares $INSUNITS -2147483648, which DXF does not define; it is read in millimetres."},
+  };
+  for (const auto &row : rows)
+    {
+      Loaded l;
+      EXPECT_EQ (attempt (l, section ("HEADER", std::string ("9\n$insunits\n70\n") + row.value + "\n")), "");
+      EXPECT_EQ (l.r.scale, row.scale) << row.value;
+      if (row.warning)
+        EXPECT_EQ (l.warnings, std::vector<std::string> {row.warning});
+      else
+        EXPECT_TRUE (l.warnings.empty ()) << row.value;
+    }
+  Loaded l;
+  attempt (l, section ("HEADER", "9\n$ACADVER\n1\n ac1015 \n9\n$DWGCODEPAGE\n3\n ANSI_1252 \n"
+                                 "9\n$INSUNITS\n70\n1\n9\n$INSUNITS\n70\n5\n"));
+  EXPECT_EQ (l.r.scale, 10);  // the last declaration wins
+  EXPECT_EQ (l.r.acadver, "AC1015");
+  EXPECT_EQ (l.r.codepage, "ANSI_1252");
+  EXPECT_EQ (loaded ("0\nLINE\n").scale, 1.0);
+}
+
+TEST (ReaderLoad, Layers)
+{
+  Reader r = loaded (section ("TABLES",
+    "0\nTABLE\n2\nLAYER\n"
+    "0\nLAYER\n2\n red \n62\n-5\n6\ncontinuous\n290\n0\n370\n25\n"
+    "0\nLAYER\n2\nfrozen\n62\n3\n70\n1\n6\nDashed\n"
+    "0\nLAYER\n62\n1\n"
+    "0\nLAYER\n2\nhuge\n62\n-1e300\n70\nnan\n370\n1e99\n"
+    "0\nLAYER\n2\nodd\n62\nnan\n"
+    "0\nLTYPE\n2\nDASHED\n"
+    "0\nENDTAB\n"));
+  ASSERT_EQ (r.layers.size (), 4u);
+  const auto &a = r.layers[0], &b = r.layers[1], &c = r.layers[2], &d = r.layers[3];
+  EXPECT_EQ (a.name, "red");
+  EXPECT_EQ (a.colour, 5);
+  EXPECT_FALSE (a.visible);
+  EXPECT_EQ (a.linetype, "CONTINUOUS");
+  EXPECT_FALSE (a.plot);
+  EXPECT_EQ (a.lineweight, 25);
+  EXPECT_EQ (b.colour, 3);
+  EXPECT_FALSE (b.visible);
+  EXPECT_EQ (b.linetype, "Dashed");
+  EXPECT_TRUE (b.plot);
+  EXPECT_EQ (b.lineweight, -3);
+  // Hostile numbers saturate instead of overflowing.
+  EXPECT_EQ (c.colour, 7);
+  EXPECT_FALSE (c.visible);
+  EXPECT_EQ (c.lineweight, 2147483647);
+  EXPECT_EQ (d.colour, 7);
+  EXPECT_TRUE (d.visible);
+  EXPECT_EQ (d.linetype, "CONTINUOUS");
+}
+
+TEST (ReaderLoad, RecordsAndChildren)
+{
+  Reader r = loaded (entities (
+    "0\nVERTEX\n10\n9\n"
+    "0\nPOLYLINE\n66\n1\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nvertex\n10\n3\n0\nSEQEND\n"
+    "0\nINSERT\n2\nb\n0\nATTRIB\n1\nx\n0\nSEQEND\n"
+    "0\nLINE\n8\nfirst\n8\n second \n62\n 3x\n370\n99999999999\n67\n1\n5\n 1f \n"
+    "0\nVERTEX\n10\n4\n"));
+  ASSERT_EQ (r.entities.size (), 3u);
+  EXPECT_EQ (r.entities[0].type, "POLYLINE");
+  ASSERT_EQ (r.entities[0].children.size (), 3u);
+  EXPECT_EQ (r.entities[0].children[2].type, "VERTEX");
+  EXPECT_EQ (r.entities[0].children[2].num (10, 0), 3);
+  EXPECT_EQ (r.entities[1].type, "INSERT");
+  EXPECT_TRUE (r.entities[1].children.empty ());
+  const Rec &l = r.entities[2];
+  EXPECT_EQ (l.layer, "second");
+  EXPECT_EQ (l.str (8, ""), "first");
+  EXPECT_EQ (l.colour, 3);
+  EXPECT_EQ (l.lineweight, 2147483647);
+  EXPECT_TRUE (l.paperspace);
+  EXPECT_EQ (l.handle, "1F");
+  EXPECT_EQ (l.linetype, "BYLAYER");
+  EXPECT_TRUE (l.children.empty ());
+}
+
+TEST (ReaderLoad, ExtendedDataAndApplicationGroups)
+{
+  Reader r = loaded (entities (
+    "0\nLINE\n102\n{ACAD_REACTORS\n330\n1A\n330\n1B\n102\n}\n8\nkept\n"
+    "1001\nACAD\n1000\nforeign\n1001\n TAVORINE \n1000\ngeom.Path\n1011\n1\n"
+    "1001\nOTHER\n1000\ndropped\n"
+    // An application group left open ends with its record.
+    "0\nARC\n102\n{ACAD_XDICTIONARY\n360\n2\n"
+    "0\nCIRCLE\n8\nafter\n40\n2\n"));
+  ASSERT_EQ (r.entities.size (), 3u);
+  const Rec &l = r.entities[0];
+  ASSERT_EQ (l.pairs.size (), 1u);
+  EXPECT_EQ (l.pairs[0].code, 8);
+  ASSERT_EQ (l.xdata.size (), 3u);
+  EXPECT_EQ (l.xdata[0].code, 1001);
+  EXPECT_EQ (l.xdata[0].value, "TAVORINE");
+  EXPECT_EQ (l.xdata[1].value, "geom.Path");
+  EXPECT_TRUE (r.entities[1].pairs.empty ());
+  EXPECT_EQ (r.entities[2].layer, "after");
+  EXPECT_EQ (r.entities[2].num (40, 0), 2);
+}
+
+TEST (ReaderLoad, BlocksSectionsAndGroups)
+{
+  Reader r = loaded (
+    section ("BLOCKS",
+             "0\nLINE\n"  // before any block: dropped
+             "0\nBLOCK\n2\n bolt \n10\n1.5\n20\n-2\n0\nCIRCLE\n0\nENDBLK\n"
+             "0\nBLOCK\n2\nopen\n0\nLINE\n0\nARC\n"
+             "0\nBLOCK\n2\nnext\n0\nPOINT\n0\nENDBLK\n0\nLINE\n")
+    + entities ("0\nLINE\n") + "0\nSECTION\n2\nCLASSES\n0\nLINE\n0\nENDSEC\n"
+    + entities ("0\nARC\n0\nCIRCLE\n")
+    + section ("OBJECTS",
+               "0\nGROUP\n340\n1a\n1001\nTAVORINE\n1000\ngeom.Path\n"
+               "0\nGROUP\n340\n1B\n"
+               "0\nGROUP\n340\n 2c \n340\n2D\n1001\nTAVORINE\n")
+    + "0\nSECTION\n0\nLINE\n"
+    + "0\nSECTION\n2\nENTITIES\n0\nARC\n0\nCIRCLE\n0\nPOINT\n");  // no ENDSEC
+  ASSERT_EQ (r.blocks.size (), 3u);
+  EXPECT_EQ (r.blocks[0].name, "bolt");
+  EXPECT_EQ (r.blocks[0].x, 1.5);
+  EXPECT_EQ (r.blocks[0].y, -2);
+  ASSERT_EQ (r.blocks[0].entities.size (), 1u);
+  EXPECT_EQ (r.blocks[1].entities.size (), 2u);
+  EXPECT_EQ (r.blocks[2].entities.size (), 1u);
+  // The last ENTITIES section wins, also when it runs to the end.
+  ASSERT_EQ (r.entities.size (), 3u);
+  EXPECT_EQ (r.entities[2].type, "POINT");
+  ASSERT_EQ (r.groups.size (), 2u);
+  EXPECT_EQ (r.groups[0].handles, std::vector<std::string> {"1A"});
+  EXPECT_EQ (r.groups[1].handles, (std::vector<std::string> {"2C", "2D"}));
+  EXPECT_EQ (r.groups[1].xdata.size (), 1u);
+}
+
+TEST (ReaderLoad, XFrame)
+{
+  const std::vector<Pair> xd = {
+    {1001, "TAVORINE"}, {1000, "geom.Region"}, {1011, "1"}, {1021, "2"}, {1031, "x"},
+    {1013, "1"}, {1023, "0.5"}, {1033, "0"}, {1013, "0"}, {1023, "0"}, {1033, " -1"},
+    {1013, "7"}};
+  const XFrame f = xframe (xd);
+  EXPECT_EQ (f.classname, "geom.Region");
+  EXPECT_TRUE (f.hasorigin);
+  EXPECT_EQ (f.origin.x, 1);
+  EXPECT_EQ (f.origin.y, 2);
+  EXPECT_EQ (f.origin.z, 0);
+  EXPECT_EQ (f.first.x, 1);
+  EXPECT_EQ (f.first.y, 0.5);
+  EXPECT_TRUE (f.hassecond);
+  EXPECT_EQ (f.second.x, 7);
+  EXPECT_EQ (f.second.z, -1);
+  const XFrame g = xframe ({{1001, "TAVORINE"}, {1013, "1"}});
+  EXPECT_FALSE (g.hasorigin);
+  EXPECT_FALSE (g.hassecond);
+  EXPECT_EQ (g.classname, "");
+}
+
+TEST (ReaderLoad, DecodesNames)
+{
+  const std::string body = entities ("0\nLINE\n8\nM\xE4hle\n6\nd\\U+00E9j\\U+00E0\n"
+                                     "0\nINSERT\n2\nbl\xE4\n1\nt\xE4\n"
+                                     "0\nTEXT\n1\nt\xE4\n2\nn\xE4\n");
+  std::vector<std::string> pages;
+  auto read = [&] (const char *header) {
+    Reader r;
+    r.hooks.recode = [&pages] (const std::string &bytes, const std::string &cp, std::string &out) {
+      pages.push_back (cp);
+      out.clear ();
+      for (unsigned char c : bytes)
+        if (c == 0xE4)
+          out += "\xC3\xA4";
+        else
+          out += static_cast<char> (c);
+      return true;
+    };
+    r.parse ("t.dxf", section ("HEADER", header) + body);
+    return r;
+  };
+  Reader r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nansi_1252\n");
+  EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle");
+  EXPECT_EQ (r.entities[0].linetype, "d\xC3\xA9j\xC3\xA0");
+  EXPECT_EQ (r.entities[1].str (2, ""), "bl\xC3\xA4");
+  EXPECT_EQ (r.entities[1].str (1, ""), "t\xE4");  // texts stay raw
+  EXPECT_EQ (r.entities[2].str (2, ""), "n\xE4");  // not a block reference
+  EXPECT_EQ (pages, (std::vector<std::string> {"CP1252", "CP1252"}));
+  pages.clear ();
+  // AC1021 and later are UTF-8 already; without a code page nothing is known.
+  r = read ("9\n$ACADVER\n1\nAC1021\n9\n$DWGCODEPAGE\n3\nANSI_1252\n");
+  EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
+  r = read ("9\n$ACADVER\n1\nAC1015\n");
+  EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
+  EXPECT_TRUE (pages.empty ());
+  r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nGB2312\n");
+  EXPECT_EQ (pages, (std::vector<std::string> {"GB2312", "GB2312"}));
+}
+
+TEST (ReaderLoad, Unescape)
+{
+  const struct { const char *in, *out; } rows[] = {
+    {"caf\\U+00E9", "caf\xC3\xA9"},
+    {"\\U+00e9\\U+0041", "\xC3\xA9" "A"},
+    {"\\U+20AC", "\xE2\x82\xAC"},
+    {"\\U+D83D\\U+DE00!", "\xF0\x9F\x98\x80!"},
+    {"\\U+D83Dx", "\xED\xA0\xBD" "x"},  // a lone high surrogate: three bytes
+    {"\\U+12G4", "\\U+12G4"},
+    {"\\U+12", "\\U+12"},
+    {"\\u+00E9", "\\u+00E9"},
+    {"plain", "plain"},
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ (unescape (row.in), row.out) << row.in;
+}
+
+TEST (ReaderLoad, Numbers)
+{
+  const struct { const char *text; bool ok; double x; } nums[] = {
+    {"1.5", true, 1.5}, {"  -2e3xyz", true, -2000}, {"+.5", true, 0.5},
+    {"abc", false, 0}, {"", false, 0}, {"+-1", false, 0}, {"1e400", true, HUGE_VAL},
+    {"0x10", true, 16}, {" nan", true, NAN}, {"-inf", true, -HUGE_VAL},
+  };
+  for (const auto &row : nums)
+    {
+      double x = 0;
+      EXPECT_EQ (readnum (row.text, x), row.ok) << row.text;
+      if (! row.ok)
+        continue;
+      if (std::isnan (row.x))
+        EXPECT_TRUE (std::isnan (x));
+      else
+        EXPECT_EQ (x, row.x) << row.text;
+    }
+  const struct { const char *text; int n; } ints[] = {
+    {" 42abc", 42}, {"-7", -7}, {"x", 0}, {"99999999999", 2147483647},
+    {"-99999999999", -2147483647 - 1}, {"\t+3", 3},
+  };
+  for (const auto &row : ints)
+    EXPECT_EQ (readint (row.text), row.n) << row.text;
+  const struct { double x; int n; } casts[] = {
+    {NAN, 0}, {HUGE_VAL, 2147483647}, {-HUGE_VAL, -2147483647 - 1},
+    {1e300, 2147483647}, {-1e300, -2147483647 - 1}, {-3.9, -3}, {2147483646.5, 2147483646},
+  };
+  for (const auto &row : casts)
+    EXPECT_EQ (toint (row.x), row.n) << row.x;
+}
+
+TEST (ReaderLoad, FilesThatAreNotFiles)
+{
+  g_caller = "geom.read";
+  char dir[] = "/tmp/readerXXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  const std::string d = dir, fifo = d + "/pipe";
+  ASSERT_EQ (mkfifo (fifo.c_str (), 0600), 0);
+  const struct { std::string path, message; } rows[] = {
+    {d, "geom.read: '" + d + "' is not a file."},
+    {fifo, "geom.read: '" + fifo + "' is not a file."},  // must not block
+    {d + "/none.dxf", "geom.read: cannot find file '" + d + "/none.dxf'."},
+    {fifo + std::string (1, '\0') + "x", "geom.read: '" + fifo + "\\0x' is not a file."},
+  };
+  for (const auto &row : rows)
+    {
+      Reader r;
+      try
+        {
+          r.load (row.path);
+          ADD_FAILURE () << row.path;
+        }
+      catch (const failure &e)
+        {
+          EXPECT_EQ (std::string (e.what ()), row.message);
+        }
+    }
+  unlink (fifo.c_str ());
+  rmdir (dir);
+}
+
+TEST (ReaderLoad, ForeignFiles)
+{
+  g_caller = "geom.read";
+  const std::string data = DATA_DIR;
+  Reader r;
+  r.load (data + "/foreign_r2000.dxf");
+  EXPECT_EQ (r.acadver, "AC1015");
+  EXPECT_EQ (r.codepage, "ANSI_1252");
+  EXPECT_EQ (r.scale, 1.0);
+  std::vector<std::string> types;
+  for (const Rec &e : r.entities)
+    types.push_back (e.type);
+  EXPECT_EQ (types, (std::vector<std::string> {
+    "LINE", "LINE", "CIRCLE", "ARC", "ARC", "LWPOLYLINE", "LWPOLYLINE",
+    "POLYLINE", "POLYLINE", "INSERT", "TEXT", "LINE"}));
+  EXPECT_EQ (r.entities[7].children.size (), 3u);
+  EXPECT_EQ (r.entities[8].children.size (), 3u);
+  EXPECT_EQ (r.entities[0].layer, "lines");
+  bool bolt = false;
+  for (const auto &b : r.blocks)
+    bolt = bolt || (b.name == "bolt" && b.entities.size () == 1);
+  EXPECT_TRUE (bolt);
+
+  Reader inch;
+  inch.load (data + "/foreign_inch.dxf");
+  EXPECT_EQ (inch.scale, 25.4);
+
+  Reader u;
+  u.load (data + "/foreign_ac1024.dxf");
+  EXPECT_EQ (u.acadver, "AC1024");
+  EXPECT_EQ (u.entities.at (0).layer, "W\xC3\xA4nde");
+
+  Reader b;
+  try
+    {
+      b.load (data + "/foreign_binary.dxf");
+      ADD_FAILURE ();
+    }
+  catch (const failure &e)
+    {
+      EXPECT_EQ (std::string (e.what ()), "geom.read: '" + data
+                 + "/foreign_binary.dxf' is a binary DXF; only ASCII DXF is read.");
+    }
+}
+
+TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)
+{
+  Skips s;
+  s.add ("invalid SPLINE");
+  s.add ("mirrored INSERT");
+  s.add ("invalid SPLINE");
+  s.add ("Invalid SPLINE");
+  EXPECT_EQ (s.labels, (std::vector<std::string> {"invalid SPLINE", "mirrored INSERT", "Invalid SPLINE"}));
+  EXPECT_EQ (s.counts, (std::vector<double> {2, 1, 1}));
+}

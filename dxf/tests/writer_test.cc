@@ -1,0 +1,133 @@
+// The writer's registers of names, declared layers, handles, the group
+// appender and the package extended data.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "groups.h"
+#include "writer.h"
+
+using namespace dxf;
+
+namespace {
+
+using names = std::vector<std::string>;
+
+TEST (writer, starts_with_layer_0_only)
+{
+  Writer w (WOpts {});
+  EXPECT_EQ (w.layers, names ({"0"}));
+  EXPECT_TRUE (w.ltypes.empty ());
+  EXPECT_TRUE (w.declared.empty ());
+  EXPECT_TRUE (w.entities.empty () && w.blocks.empty () && w.groups.empty ());
+  EXPECT_EQ (w.lastdim, 0);
+  EXPECT_EQ (w.nexthandle, 1);
+  EXPECT_FALSE (w.opts.r12);
+  EXPECT_EQ (w.opts.ltscale, 1);
+}
+
+TEST (writer, names_match_without_case_and_keep_the_first_spelling)
+{
+  Writer w (WOpts {});
+  w.uselayer ("Walls");
+  w.uselayer ("WALLS");
+  w.uselayer ("walls");
+  w.uselayer ("0");
+  EXPECT_EQ (w.layers, names ({"0", "Walls"}));
+  for (const char *lt : {"ByLayer", "byblock", "Continuous", "CONTINUOUS"})
+    w.useltype (lt);
+  EXPECT_TRUE (w.ltypes.empty ());
+  w.useltype ("DASHED");
+  w.useltype ("dashed");
+  w.useltype ("Center");
+  EXPECT_EQ (w.ltypes, names ({"DASHED", "Center"}));
+}
+
+TEST (writer, declared_layers)
+{
+  Writer w (WOpts {});
+  const LayRec none = w.layerof ("nowhere");
+  EXPECT_EQ (none.colour, 7);
+  EXPECT_EQ (none.ltype, "CONTINUOUS");
+  EXPECT_EQ (none.lineweight, -3);
+  EXPECT_TRUE (none.visible && none.plot);
+
+  w.deflayer ("walls", {1, "DASHED", 25, true, true});
+  EXPECT_EQ (w.layers, names ({"0", "walls"}));
+  EXPECT_EQ (w.ltypes, names ({"DASHED"}));
+  LayRec r = w.layerof ("WALLS");
+  EXPECT_EQ (r.colour, 1);
+  EXPECT_EQ (r.ltype, "DASHED");
+  EXPECT_EQ (r.lineweight, 25);
+
+  w.deflayer ("WALLS", {3, "Continuous", 50, false, false});
+  EXPECT_EQ (w.layers, names ({"0", "walls"}));
+  EXPECT_EQ (w.ltypes, names ({"DASHED"}));
+  r = w.layerof ("Walls");
+  EXPECT_EQ (r.colour, 3);
+  EXPECT_EQ (r.lineweight, 50);
+  EXPECT_FALSE (r.visible || r.plot);
+  EXPECT_EQ (w.declared.size (), 1u);
+}
+
+TEST (writer, handles_count_in_upper_case_hex)
+{
+  Writer w (WOpts {});
+  std::string got;
+  for (int i = 0; i < 17; i++)
+    got += w.hnew () + " ";
+  EXPECT_EQ (got, "1 2 3 4 5 6 7 8 9 A B C D E F 10 11 ");
+  w.nexthandle = 0xABC;
+  EXPECT_EQ (w.hnew (), "ABC");
+}
+
+TEST (writer, start_copies_the_attributes_and_registers_the_names)
+{
+  Writer w (WOpts {});
+  const Item it = w.start ("LINE", {"Parts", "Hidden", 3, 25});
+  EXPECT_EQ (it.type, "LINE");
+  EXPECT_EQ (it.layer, "Parts");
+  EXPECT_EQ (it.ltype, "Hidden");
+  EXPECT_EQ (it.colour, 3);
+  EXPECT_EQ (it.lineweight, 25);
+  EXPECT_TRUE (it.body.empty () && it.xdata.empty () && it.children.empty ());
+  EXPECT_EQ (it.group, -1);
+  EXPECT_TRUE (it.handle.empty ());
+  EXPECT_EQ (w.layers, names ({"0", "Parts"}));
+  EXPECT_EQ (w.ltypes, names ({"Hidden"}));
+  EXPECT_TRUE (w.entities.empty ());  // the builder appends, not start
+}
+
+TEST (body, appends_groups)
+{
+  Groups g;
+  Body r12 {g, true};
+  r12.marker ("AcDbLine");
+  EXPECT_TRUE (g.empty ());
+  Body r2000 {g, false};
+  r2000.marker ("AcDbLine");
+  r2000.num (40, 2);
+  r2000.integ (70, -3);
+  r2000.str (2, "caf\xC3\xA9\n");  // escaped and checked only when written
+  r2000.pt (10, {1, 2, 3});
+  EXPECT_EQ (show (g), "100 AcDbLine\n40 2.0\n70 -3\n2 caf\xC3\xA9\n\n10 1.0\n20 2.0\n30 3.0\n");
+}
+
+TEST (writer, package_extended_data)
+{
+  Writer w (WOpts {true});
+  EXPECT_EQ (show (w.xdataframe ("", std::nullopt, true)), "1001 TAVORINE\n");
+  EXPECT_EQ (show (w.xdataframe ("geom.Polyline", std::nullopt, false)),
+             "1001 TAVORINE\n1000 geom.Polyline\n");
+  const Frame f {{1, 2, 3}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+  EXPECT_EQ (show (w.xdataframe ("geom.Path", f, true)),
+             "1001 TAVORINE\n1000 geom.Path\n"
+             "1011 1.0\n1021 2.0\n1031 3.0\n"
+             "1013 0.0\n1023 1.0\n1033 0.0\n"
+             "1013 0.0\n1023 0.0\n1033 1.0\n");
+  EXPECT_EQ (show (w.xdataframe ("", f, false)),
+             "1001 TAVORINE\n1011 1.0\n1021 2.0\n1031 3.0\n1013 0.0\n1023 1.0\n1033 0.0\n");
+}
+
+}

@@ -1,0 +1,14 @@
+// __dxf__ ("write", FILE, C, OPTS, CALLER): not built yet; the argument count
+// and the caller name are taken as the finished command will take them.
+#include <string>
+
+#include "commands.h"
+#include "failure.h"
+
+void cmdwrite (const octave_value_list &args, octave_value_list &)
+{
+  if (args.length () != 5)
+    error ("__dxf__: invalid number of input arguments.");
+  dxf::g_caller = args(4).string_value ();
+  error ("%s: the write command is not available yet.", dxf::g_caller.c_str ());
+}
