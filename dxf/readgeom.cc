@@ -1,14 +1,77 @@
-// __dxf__ ("readgeom", FILE, CALLER): not built yet; the argument count and
-// the caller name are taken as the finished command will take them.
+// __dxf__ ("readgeom", FILE, CALLER): the geometry objects of an ASCII DXF
+// file, each with its layer and entity type, and what was left out.
 #include <string>
+#include <vector>
+
+#include <octave/quit.h>
 
 #include "commands.h"
+#include "entities.h"
 #include "failure.h"
+#include "natural.h"
+#include "reading.h"
+#include "restore.h"
 
-void cmdreadgeom (const octave_value_list &args, octave_value_list &)
+using namespace dxf;
+
+void cmdreadgeom (const octave_value_list &args, octave_value_list &out)
 {
   if (args.length () != 3)
     error ("__dxf__: invalid number of input arguments.");
-  dxf::g_caller = args(2).string_value ();
-  error ("%s: the readgeom command is not available yet.", dxf::g_caller.c_str ());
+  g_caller = args(2).is_string () ? args(2).string_value () : "__dxf__";
+  const octave_value &file = args(1);
+  if (! file.is_string () || file.rows () != 1 || file.numel () < 1)
+    error ("%s: FILE must be a non-empty character vector.", g_caller.c_str ());
+
+  Reader r;
+  r.acadver = "AC1009";
+  r.scale = 1.0;
+  loadreader (r, file.string_value ());
+  const GroupHit groups = restoregroups (r, true);
+
+  std::vector<octave_value> objects;
+  std::vector<std::string> layers, types;
+  Skips skips;
+  for (std::uint64_t i = 0; i < r.entities.size (); i++)
+    {
+      octave_quit ();
+      const Rec &e = r.entities[i];
+      if (e.paperspace)
+        {
+          skips.add (e.type + " in paper space");
+          continue;
+        }
+      const auto g = groups.objects.find (i);
+      if (g != groups.objects.end ())
+        {
+          objects.push_back (g->second);
+          layers.push_back (e.layer);
+          types.push_back ("GROUP");
+          continue;
+        }
+      if (groups.members.count (i))
+        continue;
+      try
+        {
+          for (octave_value &v : natural (e, r.scale, true))
+            {
+              objects.push_back (std::move (v));
+              layers.push_back (e.layer);
+              types.push_back (e.type);
+            }
+          if (haswidth (e))
+            skips.add (e.type + " width");
+        }
+      catch (const Bad &b)
+        {
+          skips.add (skiplabel (e, b.reason));
+        }
+      catch (const octave::execution_exception &)
+        {
+          recover ();
+          skips.add ("invalid " + e.type);
+        }
+    }
+  out = ovl (cellof (objects), textcell (layers), textcell (types), labelcell (skips),
+             countrow (skips));
 }
