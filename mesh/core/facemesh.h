@@ -1,0 +1,23 @@
+// Polygon faces to triangles, and the report of what a mesh cannot hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bigvec.h"
+#include "failure.h"
+#include "meshread.h"
+
+// vertices: x, y, z per file vertex; vertexcolours: r, g, b per file vertex
+// or empty; face k uses indices[starts[k]] up to indices[starts[k + 1]];
+// facecolours: r, g, b per face or empty.
+meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
+                   const bigvec<std::int64_t> &indices, const bigvec<std::int64_t> &starts,
+                   const bigvec<double> &facecolours, const std::string &caller);
+
+// "1 line", "3 points".
+std::string counted (std::uint64_t n, const char *one, const char *many);
+
+// Lines and points a file holds beside (or instead of) its faces.
+void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces,
+              const std::string &caller, const warnsink &warn);

@@ -1,0 +1,39 @@
+// Welding: the corners of a triangle soup become shared vertices, exactly
+// (tolerance 0, by bit pattern) or within a distance (grid of cells).
+#pragma once
+
+#include <cstdint>
+
+#include "bigvec.h"
+#include "meshread.h"
+
+struct key3
+{
+  std::int64_t w[3];
+  bool operator== (const key3 &o) const
+  { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+};
+
+std::uint64_t hash3 (const key3 &k);
+
+// hash3 keeps little entropy in its low bits for float-born coordinates;
+// tables index by this finaliser of it instead.
+inline std::uint64_t mixed (std::uint64_t h)
+{
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+struct welded
+{
+  bigvec<double> vertices;         // x, y, z per vertex
+  bigvec<std::uint32_t> triangles; // 0-based corners of each kept triangle
+  bigvec<double> vertexcolours;    // r, g, b per vertex, or empty
+  bigvec<double> trianglecolours;  // r, g, b per kept triangle, or empty
+};
+
+welded weld (const meshread &soup, double tol);

@@ -1,0 +1,71 @@
+// __mesh__: the entry of the mesh plug-in. It checks the call, finds the
+// command word and turns every failure into an error under the caller's name.
+#include <new>
+#include <string>
+
+#include <octave/oct.h>
+#include <octave/quit.h>
+
+#include "core/failure.h"
+#include "octmesh.h"
+
+namespace {
+
+struct row
+{
+  const char *word;
+  int count;  // the exact number of arguments, or -1 when not checked
+  command run;
+};
+
+const row table[] = {
+  {"read", 5, cmd::read},
+  {"write", 9, cmd::write},
+  {"alive", 3, cmd::alive},
+};
+
+const row &find (const std::string &word)
+{
+  for (const row &r : table)
+    if (word == r.word)
+      return r;
+  error ("__mesh__: unknown command '%s'.", word.c_str ());
+}
+
+}
+
+DEFUN_DLD (__mesh__, args, ,
+           "-*- texinfo -*-\n"
+           "@deftypefn {} {@dots{} =} __mesh__ (@var{cmd}, @var{caller}, @dots{})\n"
+           "Undocumented internal function.\n"
+           "@end deftypefn")
+{
+  if (args.length () < 2)
+    print_usage ();
+  const std::string word = args(0).string_value ();
+  const std::string caller = args(1).string_value ();
+  const row &r = find (word);
+  if (r.count >= 0 && args.length () != r.count)
+    print_usage ();
+
+  try
+    {
+      return r.run (args, caller);
+    }
+  catch (const octave::execution_exception &) { throw; }
+  catch (const octave::interrupt_exception &) { throw; }
+  catch (const octave::exit_exception &) { throw; }
+  catch (const std::bad_alloc &) { throw; }
+  catch (const failure &f)
+    {
+      error ("%s", f.what ());
+    }
+  catch (const std::exception &e)
+    {
+      error ("%s: unexpected failure: %s.", caller.c_str (), e.what ());
+    }
+  catch (...)
+    {
+      error ("%s: unexpected failure.", caller.c_str ());
+    }
+}

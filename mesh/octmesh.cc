@@ -1,0 +1,106 @@
+#include "octmesh.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "core/failure.h"
+#include "core/files.h"
+#include "core/formats.h"
+#include "core/weld.h"
+
+namespace {
+
+// A fresh column-major m x n matrix whose storage is not zeroed first: the
+// caller writes every element. Octave's own constructor would touch every
+// page once more than needed.
+Matrix fresh (std::size_t m, std::size_t n, double *&data)
+{
+  const std::size_t count = m * n;
+  data = std::allocator<double> ().allocate (count ? count : 1);
+  hugepages (data, count * sizeof (double));
+  return Matrix (Array<double> (data, dim_vector (octave_idx_type (m), octave_idx_type (n))));
+}
+
+// Row-major triples to a column-major k x 3 matrix.
+Matrix fromrows (const bigvec<double> &rows)
+{
+  const std::size_t m = rows.size () / 3;
+  double *d;
+  Matrix out = fresh (m, 3, d);
+  for (std::size_t i = 0; i < m; i++)
+    {
+      d[i] = rows[3 * i];
+      d[i + m] = rows[3 * i + 1];
+      d[i + 2 * m] = rows[3 * i + 2];
+    }
+  return out;
+}
+
+Matrix colours (const bigvec<double> &rows)
+{
+  return rows.empty () ? Matrix () : fromrows (rows);
+}
+
+Matrix faces (const bigvec<std::uint32_t> &tri)
+{
+  const std::size_t m = tri.size () / 3;
+  double *d;
+  Matrix out = fresh (m, 3, d);
+  for (std::size_t i = 0; i < m; i++)
+    {
+      d[i] = tri[3 * i] + 1.0;
+      d[i + m] = tri[3 * i + 1] + 1.0;
+      d[i + 2 * m] = tri[3 * i + 2] + 1.0;
+    }
+  return out;
+}
+
+matview view (const Matrix &a)
+{
+  return {a.data (), std::size_t (a.rows ()), std::size_t (a.columns ())};
+}
+
+void warnnow (const std::string &text)
+{
+  warning ("%s", text.c_str ());
+}
+
+}
+
+namespace cmd {
+
+octave_value_list read (const octave_value_list &args, const std::string &caller)
+{
+  const std::string path = args(2).string_value ();
+  const std::string fmt = args(4).string_value ();
+  welded w;
+  {
+    const meshread soup = readmesh (fmt, path, caller, warnnow);
+    // TOL is converted only once the file has been read.
+    const double tol = args(3).double_value ();
+    w = weld (soup, tol);
+  }
+  return ovl (fromrows (w.vertices), faces (w.triangles), colours (w.vertexcolours),
+              colours (w.trianglecolours));
+}
+
+octave_value_list write (const octave_value_list &args, const std::string &caller)
+{
+  const std::string path = args(2).string_value ();
+  const Matrix v = args(3).matrix_value ();
+  const Matrix f = args(4).matrix_value ();
+  const Matrix vc = args(5).matrix_value ();
+  const Matrix fc = args(6).matrix_value ();
+  const std::string fmt = args(7).string_value ();
+  const bool binary = args(8).bool_value ();
+  const std::string bytes = writemesh (fmt, {view (v), view (f), view (vc), view (fc)}, binary, caller);
+  putfile (path, caller, bytes);
+  return octave_value_list ();
+}
+
+octave_value_list alive (const octave_value_list &, const std::string &caller)
+{
+  error ("%s: the alive command is for Windows only.", caller.c_str ());
+}
+
+}

@@ -1,0 +1,218 @@
+// STL: how the form is chosen, the ASCII grammar, hostile counts and sizes,
+// the exact bytes written, and files that are not regular files.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "failure.h"
+#include "files.h"
+#include "stl.h"
+
+namespace {
+
+void put32 (std::string &s, std::size_t at, std::uint32_t u)
+{
+  for (int i = 0; i < 4; i++)
+    s[at + i] = char (u >> (8 * i));
+}
+
+void putf (std::string &s, std::size_t at, float f)
+{
+  std::uint32_t u;
+  std::memcpy (&u, &f, 4);
+  put32 (s, at, u);
+}
+
+// A binary STL whose triangle i has corners (i, 0, 0), (i, 1, 0), (i, 0, 1).
+std::string binstl (std::uint32_t n, const std::string &head = "", std::size_t extra = 0)
+{
+  std::string s (84 + 50 * std::size_t (n) + extra, '\0');
+  s.replace (0, head.size (), head);
+  put32 (s, 80, n);
+  for (std::uint32_t i = 0; i < n; i++)
+    {
+      const float c[9] = {float (i), 0, 0, float (i), 1, 0, float (i), 0, 1};
+      for (int k = 0; k < 9; k++)
+        putf (s, 96 + 50 * i + 4 * k, c[k]);
+    }
+  return s;
+}
+
+const char *facet = "facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n"
+                    "  vertex 0 1 0\n endloop\nendfacet\n";
+
+std::string readerror (const std::string &bytes)
+{
+  try
+    {
+      parsestl (bytes, "c");
+    }
+  catch (const failure &f)
+    {
+      return f.what ();
+    }
+  return "";
+}
+
+std::vector<double> corners (const std::string &bytes)
+{
+  const meshread m = parsestl (bytes, "c");
+  return {m.corners.begin (), m.corners.end ()};
+}
+
+const std::string bad = "c: FILE is not a readable STL file.";
+
+}
+
+TEST (stl, formdetection)
+{
+  // Exactly 84 + 50 n bytes: binary, whatever the header says.
+  EXPECT_TRUE (corners (binstl (0)).empty ());
+  EXPECT_EQ (corners (binstl (1, "solid thing")), (std::vector<double> {0, 0, 0, 0, 1, 0, 0, 0, 1}));
+  // Extra bytes and a solid header without endsolid: still binary.
+  EXPECT_EQ (corners (binstl (2, "solid thing", 10)).size (), 18u);
+  // Extra bytes and solid ... EndSolid: a text without vertex words.
+  std::string t = binstl (2, "solid thing", 10);
+  t.replace (84 + 100, 8, "EndSolid");
+  EXPECT_TRUE (corners (t).empty ());
+  // A text whose length happens to be 84 + 50 n for the n in its bytes 80
+  // to 83 (here inside the solid's name) is binary: 9 n corners.
+  std::string text = "solid " + std::string (74, 'a') + std::string ("\x02\0\0\0\n", 5) + facet
+                     + "endsolid\n";
+  ASSERT_LE (text.size (), 234u);
+  text.resize (234, ' ');
+  text[80] = 3;
+  EXPECT_EQ (corners (text).size (), 27u);
+}
+
+TEST (stl, ascii)
+{
+  const std::string mixed = std::string ("  \n SOLID cube\n") + "facet normal 0 0 1 outer loop\n"
+                            "Vertex 1e0 -2 +3\n VERTEX .5 0x1p1 1e-320\n vErTeX 0 0 0\n"
+                            "endloop endfacet\nEndSolid cube\n";
+  const std::vector<double> c = corners (mixed);
+  ASSERT_EQ (c.size (), 9u);
+  EXPECT_EQ (c[2], 3.0);   // strtod takes a leading +
+  EXPECT_EQ (c[4], 2.0);   // and hexadecimal
+  EXPECT_GT (c[5], 0.0);   // and a subnormal
+  EXPECT_LT (c[5], 1e-310);
+
+  struct { const char *why; std::string text; } rows[] = {
+    {"empty", ""},
+    {"blank", " \n\t "},
+    {"no solid", std::string ("facet ") + facet},
+    {"four vertices", std::string ("solid\n") + facet + "vertex 1 2 3\nendsolid\n"},
+    {"infinity", "solid\nvertex 1 2 inf\nvertex 1 2 3\nvertex 1 2 3\n"},
+    {"overflow", "solid\nvertex 1 2 1e999\nvertex 1 2 3\nvertex 1 2 3\n"},
+    {"nan", "solid\nvertex 1 2 nan\nvertex 1 2 3\nvertex 1 2 3\n"},
+    {"two numbers", "solid\nvertex 1 2\n"},
+    {"vertex in the name", "solid my vertex part\nendsolid\n"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (readerror (r.text), bad) << r.why;
+  // No vertex words at all: an empty soup; "vertexes" is not "vertex".
+  EXPECT_TRUE (corners ("solid empty\nendsolid empty\n").empty ());
+  EXPECT_TRUE (corners ("solid vertexes\nendsolid\n").empty ());
+}
+
+TEST (stl, hostilecounts)
+{
+  // 134 bytes declaring 2^31 + 1 triangles: in 32 bits 84 + 50 n wraps to
+  // 134, the file's length; in 64 bits the file is far too short, so it is
+  // taken as a text, which it is not.
+  std::string s = binstl (1);
+  put32 (s, 80, 2147483649u);
+  EXPECT_EQ (readerror (s), bad);
+  // The largest count with a short file: nothing is allocated for it.
+  put32 (s, 80, 0xffffffffu);
+  EXPECT_EQ (readerror (s), bad);
+}
+
+TEST (stl, writtenbytes)
+{
+  // Two triangles: a right triangle with the normal (0, 0, 1) and a
+  // collinear one with the zero normal; V is column-major.
+  const double v[] = {0, 2, 0, 4,  0, 0, 3, 0,  0.1, 0.1, 0.1, 0.1};
+  const double f[] = {1, 1,  2.9, 2,  3, 4};
+  const std::string s = writestl ({v, 4, 3}, {f, 2, 3}, "c");
+  ASSERT_EQ (s.size (), 84u + 100);
+  std::string header (80, '\0');
+  header.replace (0, 54, "Generated by the tavorine package: polymesh.Mesh.write");
+  EXPECT_EQ (s.substr (0, 80), header);
+  EXPECT_EQ (s.substr (80, 4), std::string ("\x02\0\0\0", 4));
+  auto at = [&] (std::size_t o) { float x; std::memcpy (&x, &s[o], 4); return x; };
+  const float first[12] = {0, 0, 1, 0, 0, 0.1f, 2, 0, 0.1f, 0, 3, 0.1f};
+  const float second[12] = {0, 0, 0, 0, 0, 0.1f, 2, 0, 0.1f, 4, 0, 0.1f};
+  for (int k = 0; k < 12; k++)
+    {
+      EXPECT_EQ (at (84 + 4 * k), first[k]) << k;
+      EXPECT_EQ (at (134 + 4 * k), second[k]) << k;
+    }
+  EXPECT_EQ (s.substr (132, 2), std::string (2, '\0'));
+  EXPECT_EQ (s.substr (182, 2), std::string (2, '\0'));
+  // The normal is unit length before rounding to float.
+  const double w[] = {0, 1, 0,  0, 0, 1,  0, 0, 1};
+  const double g[] = {1, 2, 3};
+  const std::string t = writestl ({w, 3, 3}, {g, 1, 3}, "c");
+  float n[3];
+  std::memcpy (n, &t[84], 12);
+  EXPECT_EQ (n[0], 0.f);
+  EXPECT_EQ (n[1], float (-1 / std::sqrt (2.0)));
+  EXPECT_EQ (n[2], float (1 / std::sqrt (2.0)));
+}
+
+TEST (stl, writerefusesbadindices)
+{
+  const double v[] = {0, 1, 0,  0, 0, 1,  0, 0, 0};
+  for (const double wrong : {0.0, 4.0, -1.0, 0.5, double (NAN)})
+    {
+      const double f[] = {1, 2, wrong};
+      try
+        {
+          writestl ({v, 3, 3}, {f, 1, 3}, "c");
+          ADD_FAILURE () << wrong;
+        }
+      catch (const failure &e)
+        {
+          EXPECT_STREQ (e.what (), "c: F refers to a vertex that V does not have.");
+        }
+    }
+}
+
+TEST (stl, notregularfiles)
+{
+  // A directory once read as a length of 2^63 - 1 and a FIFO blocked forever.
+  char dir[] = "/tmp/meshstlXXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  const std::string fifo = std::string (dir) + "/fifo";
+  ASSERT_EQ (mkfifo (fifo.c_str (), 0600), 0);
+  for (const std::string &path : {std::string (dir), fifo, std::string (dir) + "/missing"})
+    {
+      try
+        {
+          readstl (path, "c");
+          ADD_FAILURE () << path;
+        }
+      catch (const failure &f)
+        {
+          EXPECT_EQ (f.what (), bad) << path;
+        }
+    }
+  try
+    {
+      putfile (std::string (dir) + "/no/such/dir.stl", "c", "x");
+      ADD_FAILURE ();
+    }
+  catch (const failure &f)
+    {
+      EXPECT_EQ (f.what (), "c: cannot open '" + std::string (dir) + "/no/such/dir.stl' for writing.");
+    }
+  unlink (fifo.c_str ());
+  rmdir (dir);
+}
