@@ -102,12 +102,27 @@ void expect (std::uint64_t need, bool ok, std::string_view payload)
     throw Standard_ProgramError ("the payload does not match the counts on its line");
 }
 
+// Reads the payload in place; the shape reader seeks, so seeking works.
 struct bytesource : std::streambuf
 {
   bytesource (const char *p, std::size_t n)
   {
     char *b = const_cast<char *> (p);
     setg (b, b, b + n);
+  }
+
+  pos_type seekoff (off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+  {
+    char *base = dir == std::ios_base::beg ? eback () : dir == std::ios_base::cur ? gptr () : egptr ();
+    if (off < eback () - base || off > egptr () - base)
+      return pos_type (off_type (-1));
+    setg (eback (), base + off, egptr ());
+    return pos_type (gptr () - eback ());
+  }
+
+  pos_type seekpos (pos_type pos, std::ios_base::openmode mode) override
+  {
+    return seekoff (off_type (pos), std::ios_base::beg, mode);
   }
 };
 

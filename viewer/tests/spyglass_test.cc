@@ -1,0 +1,637 @@
+// The viewer program end to end: forked with pipes under an Xvfb of the
+// tests' own, its standard output read as the Octave side reads it.
+// GoogleTest before Xlib, whose macros (None, Bool) clash with it; Xlib
+// before Open CASCADE.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <Standard_DomainError.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shapedata.h"
+#include "viewer.h"
+
+namespace {
+
+// An X server of the tests' own on whatever display it picks, ended by pid.
+struct xserver
+{
+  pid_t pid = -1;
+  std::string display;
+
+  xserver ()
+  {
+    signal (SIGPIPE, SIG_IGN);
+    int fds[2];
+    if (pipe (fds) != 0)
+      return;
+    pid = fork ();
+    if (pid == 0)
+      {
+        close (fds[0]);
+        int null = open ("/dev/null", O_RDWR);
+        dup2 (null, 0);
+        dup2 (null, 1);
+        dup2 (null, 2);
+        const std::string fd = std::to_string (fds[1]);
+        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str (), "-screen", "0", "1280x1024x24", "-nolisten",
+                "tcp", (char *) nullptr);
+        _exit (127);
+      }
+    close (fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll (&p, 1, 30000) > 0 && read (fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close (fds[0]);
+    if (!number.empty ())
+      display = ":" + number;
+  }
+
+  ~xserver ()
+  {
+    if (pid > 0)
+      {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+      }
+  }
+};
+
+const std::string &display ()
+{
+  static xserver x;
+  return x.display;
+}
+
+// One viewer process. Standard error goes to an unlinked file that must
+// stay empty; standard output is read exactly as far as replies go.
+class session
+{
+public:
+  explicit session (bool hidden, const std::string &disp = display ())
+  {
+    int in[2], out[2];
+    if (pipe (in) != 0 || pipe (out) != 0)
+      return;
+    char name[] = "/tmp/spyglass-err-XXXXXX";
+    err = mkstemp (name);
+    unlink (name);
+    pid = fork ();
+    if (pid == 0)
+      {
+        dup2 (in[0], 0);
+        dup2 (out[1], 1);
+        dup2 (err, 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err})
+          close (fd);
+        setenv ("DISPLAY", disp.c_str (), 1);
+        execl (SPYGLASS, SPYGLASS, hidden ? "--hidden" : (char *) nullptr, (char *) nullptr);
+        _exit (127);
+      }
+    close (in[0]);
+    close (out[1]);
+    tochild = in[1];
+    fromchild = out[0];
+  }
+
+  ~session ()
+  {
+    if (pid > 0)
+      {
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+      }
+    for (int fd : {tochild, fromchild, err})
+      if (fd >= 0)
+        close (fd);
+  }
+
+  void send (std::string_view s)
+  {
+    while (!s.empty ())
+      {
+        ssize_t n = write (tochild, s.data (), s.size ());
+        if (n <= 0)
+          {
+            ADD_FAILURE () << "the viewer stopped reading";
+            return;
+          }
+        s.remove_prefix (std::size_t (n));
+      }
+  }
+
+  std::string line ()
+  {
+    for (;;)
+      {
+        const std::size_t eol = buf.find ('\n');
+        if (eol != std::string::npos)
+          {
+            std::string l = buf.substr (0, eol);
+            buf.erase (0, eol + 1);
+            // Pixels taken for a line would flood the failure report.
+            return l.size () > 500 ? "<" + std::to_string (l.size ()) + " bytes>" : l;
+          }
+        if (!more ())
+          {
+            ADD_FAILURE () << "no reply line; have '" << buf << "'";
+            return "<none>";
+          }
+      }
+  }
+
+  std::string bytes (std::size_t n)
+  {
+    while (buf.size () < n)
+      if (!more ())
+        {
+          ADD_FAILURE () << "only " << buf.size () << " of " << n << " bytes";
+          return "";
+        }
+    std::string b = buf.substr (0, n);
+    buf.erase (0, n);
+    return b;
+  }
+
+  // Ends standard input; what the viewer writes then, and its status.
+  std::string end (int &status)
+  {
+    close (tochild);
+    tochild = -1;
+    while (more ())
+      ;
+    int st = 0;
+    waitpid (pid, &st, 0);
+    pid = -1;
+    status = WIFEXITED (st) ? WEXITSTATUS (st) : -1;
+    std::string e;
+    char b[4096];
+    ssize_t n;
+    lseek (err, 0, SEEK_SET);
+    while ((n = read (err, b, sizeof b)) > 0)
+      e.append (b, std::size_t (n));
+    EXPECT_EQ (e, "") << "standard error must stay empty";
+    std::string rest;
+    rest.swap (buf);
+    return rest;
+  }
+
+  // The whole session ends cleanly: "closed", status 0, nothing else.
+  void close_ok ()
+  {
+    int status;
+    EXPECT_EQ (end (status), "closed\n");
+    EXPECT_EQ (status, 0);
+  }
+
+private:
+  bool more ()
+  {
+    pollfd p{fromchild, POLLIN, 0};
+    if (poll (&p, 1, 60000) <= 0)
+      return false;
+    char b[65536];
+    const ssize_t n = read (fromchild, b, sizeof b);
+    if (n <= 0)
+      return false;
+    buf.append (b, std::size_t (n));
+    return true;
+  }
+
+  pid_t pid = -1;
+  int tochild = -1, fromchild = -1, err = -1;
+  std::string buf;
+};
+
+struct rgb
+{
+  int r, g, b;
+};
+
+struct image
+{
+  int w = 0, h = 0;
+  std::string px;
+  rgb at (int x, int y) const
+  {
+    const auto *p = reinterpret_cast<const unsigned char *> (px.data ()) + 3 * (std::size_t (y) * w + x);
+    return {p[0], p[1], p[2]};
+  }
+};
+
+image capture (session &s)
+{
+  s.send ("capture\n");
+  image im;
+  std::istringstream l (s.line ());
+  std::string word;
+  l >> word >> im.w >> im.h;
+  EXPECT_EQ (word, "image");
+  im.px = s.bytes (3 * std::size_t (im.w) * im.h);
+  return im;
+}
+
+std::pair<int, int> project (session &s, double x, double y, double z)
+{
+  std::ostringstream c;
+  c << "project " << x << " " << y << " " << z << "\n";
+  s.send (c.str ());
+  std::istringstream l (s.line ());
+  std::string word;
+  int px = -1, py = -1;
+  l >> word >> px >> py;
+  EXPECT_EQ (word, "point");
+  return {px, py};
+}
+
+std::string shapeline (const TopoDS_Shape &shape, const std::vector<std::array<int, 4>> &colours = {})
+{
+  const std::vector<unsigned char> data = shapedata::encode (shape);
+  std::string s = "shape " + std::to_string (data.size ()) + " " + std::to_string (colours.size ()) + "\n";
+  s.append (data.begin (), data.end ());
+  for (const auto &c : colours)
+    {
+      const std::int32_t n = c[0];
+      s.append (reinterpret_cast<const char *> (&n), 4);
+      for (int k = 1; k < 4; k++)
+        s += char (c[k]);
+    }
+  return s;
+}
+
+TopoDS_Shape box (double x, double y, double z, double dx, double dy, double dz)
+{
+  return BRepPrimAPI_MakeBox (gp_Pnt (x, y, z), dx, dy, dz).Shape ();
+}
+
+// A mesh payload line: vertices, triangles and optional colours.
+std::string meshline (const std::vector<std::array<double, 3>> &v, const std::vector<std::array<std::uint32_t, 3>> &t,
+                      const std::vector<std::array<int, 3>> &vc = {}, const std::vector<std::array<int, 3>> &tc = {})
+{
+  const int flags = (vc.empty () ? 0 : 1) | (tc.empty () ? 0 : 2);
+  std::string s = "mesh " + std::to_string (v.size ()) + " " + std::to_string (t.size ()) + " "
+                  + std::to_string (flags) + "\n";
+  for (const auto &p : v)
+    s.append (reinterpret_cast<const char *> (p.data ()), 24);
+  for (const auto &p : t)
+    s.append (reinterpret_cast<const char *> (p.data ()), 12);
+  for (const auto *cs : {&vc, &tc})
+    for (const auto &c : *cs)
+      for (int k : c)
+        s += char (k);
+  return s;
+}
+
+double distance (rgb a, rgb b)
+{
+  return std::max ({std::abs (a.r - b.r), std::abs (a.g - b.g), std::abs (a.b - b.b)});
+}
+
+bool grey (rgb c)
+{
+  return std::abs (c.r - c.g) < 25 && std::abs (c.g - c.b) < 25 && std::abs (c.r - c.b) < 30;
+}
+
+// Darkest grey level in the 5x5 pixels around (x, y).
+int darkest (const image &im, std::pair<int, int> p)
+{
+  int d = 255;
+  for (int dy = -2; dy <= 2; dy++)
+    for (int dx = -2; dx <= 2; dx++)
+      {
+        const rgb c = im.at (p.first + dx, p.second + dy);
+        d = std::min (d, (c.r + c.g + c.b) / 3);
+      }
+  return d;
+}
+
+std::vector<double> numbers (const std::string &line, std::string &word)
+{
+  std::istringstream l (line);
+  l >> word;
+  std::vector<double> v;
+  double x;
+  while (l >> x)
+    v.push_back (x);
+  return v;
+}
+
+}
+
+TEST (spyglass, readyandcloseinbothmodes)
+{
+  ASSERT_FALSE (display ().empty ()) << "Xvfb did not start";
+  for (bool hidden : {true, false})
+    {
+      session s (hidden);
+      EXPECT_EQ (s.line (), "ready");
+      // Lines after "close" in the same write never run.
+      s.send ("getlook\nclose\ngetlook\ngetturn\n");
+      EXPECT_EQ (s.line (), "look grey off");
+      s.close_ok ();
+    }
+}
+
+TEST (spyglass, endofinputinsidepayload)
+{
+  session s (true);
+  EXPECT_EQ (s.line (), "ready");
+  s.send ("getturn\nshape 100 0\nabc");
+  EXPECT_EQ (s.line (), "turn upright");
+  s.close_ok ();
+}
+
+TEST (spyglass, nodisplay)
+{
+  session s (true, ":4093");
+  int status;
+  const std::string out = s.end (status);
+  EXPECT_EQ (status, 1);
+  EXPECT_EQ (out.rfind ("error ", 0), 0u) << out;
+  EXPECT_EQ (out.find ('\n'), out.size () - 1) << "one line: " << out;
+}
+
+TEST (spyglass, damagedinputkeepsstep)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
+  const auto top = project (s, 5, 10, 30);
+  const std::string probe = "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+  s.send (probe);
+  const std::string before = s.line ();
+  EXPECT_EQ (before.rfind ("face ", 0), 0u) << before;
+
+  std::vector<unsigned char> good = shapedata::encode (box (0, 0, 0, 1, 1, 1));
+  auto payload = [] (const std::vector<unsigned char> &d) {
+    return "shape " + std::to_string (d.size ()) + " 0\n" + std::string (d.begin (), d.end ());
+  };
+  std::vector<unsigned char> shorter (good.end () - 15, good.end ());
+  std::vector<unsigned char> tag = good;
+  tag.back () ^= 1;
+  std::vector<unsigned char> flipped = good;
+  flipped[200] ^= 1;
+  // Bytes that pass the hash but are no shape: the shape reader complains
+  // on std::cout, which must not reach the protocol.
+  std::string junk = "\nOpen CASCADE Topology V9, junk\n";
+  std::vector<unsigned char> nonsense (junk.begin (), junk.end ());
+  const std::uint64_t h = shapedata::fnv1a (nonsense.data (), nonsense.size ());
+  for (int i = 0; i < 8; i++)
+    nonsense.push_back ((unsigned char) (h >> (8 * i)));
+  nonsense.insert (nonsense.end (), shapedata::tag.begin (), shapedata::tag.end ());
+  for (const auto *d : {&shorter, &tag, &flipped})
+    {
+      s.send (payload (*d));
+      EXPECT_EQ (s.line (), "error the shape data is damaged");
+    }
+  // The reader's failure has no message: its type name stands in.
+  s.send (payload (nonsense));
+  EXPECT_EQ (s.line (), "error Storage_StreamTypeMismatchError");
+
+  // Counts that are negative, wrap or are too large: one error line each,
+  // and the protocol stays in step.
+  s.send ("shape -1 0\nmesh 1 18446744073709551615 0\nopacity 999999999999\n"
+          "mesh 3 1 0\n"
+          + std::string (72, '\0') + std::string ("\0\0\0\0\1\0\0\0\3\0\0\0", 12) + "getturn\n");
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ (s.line (), "error the payload counts are out of range");
+  EXPECT_EQ (s.line (), "error a triangle of the mesh names a vertex that does not exist");
+  EXPECT_EQ (s.line (), "turn upright");
+  s.send (" shape 10 0\ncapture 100000 100000\n");
+  EXPECT_EQ (s.line (), "error the payload does not match the counts on its line");
+  EXPECT_EQ (s.line (), "error the view could not be drawn at that size");
+
+  // The box is still shown and pickable.
+  s.send (probe);
+  EXPECT_EQ (s.line (), before);
+  s.send ("shape 0 0\n" + probe);
+  EXPECT_EQ (s.line (), "none");
+  s.close_ok ();
+}
+
+TEST (spyglass, captureframing)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send ("capture 4 2\ngetlook\ncapture 0 5\ngetturn\ncapture 7 -1\n");
+  EXPECT_EQ (s.line (), "image 4 2");
+  const std::string small = s.bytes (24);
+  // Top row first: the gradient is lighter at the top.
+  EXPECT_GT ((unsigned char) small[0], (unsigned char) small[12]);
+  EXPECT_EQ (s.line (), "look grey off");
+  EXPECT_EQ (s.line (), "image 900 700");
+  s.bytes (3 * 900 * 700);
+  EXPECT_EQ (s.line (), "turn upright");
+  EXPECT_EQ (s.line (), "image 900 700");
+  s.bytes (3 * 900 * 700);
+  s.close_ok ();
+}
+
+TEST (spyglass, camera)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
+  const struct
+  {
+    const char *view;
+    std::vector<double> expected;  // azimuth, elevation, zoom, then the centre when set
+  } rows[] = {
+    {"view 30 20", {30, 20, 1}},
+    {"view 30 20 2", {30, 20, 2}},
+    {"view 30 20 2 1 2 3", {30, 20, 2, 1, 2, 3}},
+    {"view 40 90", {40, 90, 1}},
+    {"view -120 -90 0.5", {-120, -90, 0.5}},
+    {"view 0 0 0", {0, 0, 1}},    // a zoom that is not positive is ignored
+    {"view 10 5 -2", {10, 5, 1}},
+  };
+  for (const auto &r : rows)
+    {
+      s.send (std::string (r.view) + "\ngetview\n");
+      EXPECT_EQ (s.line (), "viewed");
+      std::string word;
+      const std::vector<double> got = numbers (s.line (), word);
+      EXPECT_EQ (word, "view");
+      ASSERT_EQ (got.size (), 6u) << r.view;
+      for (std::size_t i = 0; i < r.expected.size (); i++)
+        EXPECT_NEAR (got[i], r.expected[i], 1e-6) << r.view << " number " << i;
+      // "view" given the six numbers back restores the same view.
+      std::ostringstream again;
+      again.precision (17);
+      again << "view";
+      for (double x : got)
+        again << " " << x;
+      s.send (again.str () + "\ngetview\n");
+      EXPECT_EQ (s.line (), "viewed");
+      const std::vector<double> back = numbers (s.line (), word);
+      ASSERT_EQ (back.size (), 6u);
+      for (std::size_t i = 0; i < 6; i++)
+        EXPECT_NEAR (back[i], got[i], 1e-6) << r.view << " round trip " << i;
+    }
+  // Azimuth 0 and elevation 0 look along +Y with +Z up: +X to the right.
+  s.send ("view 0 0\n");
+  EXPECT_EQ (s.line (), "viewed");
+  const auto o = project (s, 0, 0, 0), x = project (s, 10, 0, 0), z = project (s, 0, 0, 10), y = project (s, 0, 20, 0);
+  EXPECT_GT (x.first, o.first + 50);
+  EXPECT_LT (z.second, o.second - 50);
+  EXPECT_NEAR (y.first, o.first, 1);
+  EXPECT_NEAR (y.second, o.second, 1);
+  s.close_ok ();
+}
+
+TEST (spyglass, windowmanagerclose)
+{
+  session s (false);
+  ASSERT_EQ (s.line (), "ready");
+  Display *dpy = XOpenDisplay (display ().c_str ());
+  ASSERT_NE (dpy, nullptr);
+  Window root = DefaultRootWindow (dpy), parent, *children = nullptr, target = 0;
+  unsigned n = 0;
+  XQueryTree (dpy, root, &root, &parent, &children, &n);
+  for (unsigned i = 0; i < n; i++)
+    {
+      char *name = nullptr;
+      if (XFetchName (dpy, children[i], &name) && name)
+        {
+          if (std::strcmp (name, "tavorine") == 0)
+            target = children[i];
+          XFree (name);
+        }
+    }
+  if (children)
+    XFree (children);
+  ASSERT_NE (target, 0u);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = target;
+  e.xclient.message_type = XInternAtom (dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long (XInternAtom (dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent (dpy, target, False, NoEventMask, &e);
+  XFlush (dpy);
+  EXPECT_EQ (s.line (), "closed");
+  XCloseDisplay (dpy);
+  int status;
+  EXPECT_EQ (s.end (status), "");
+  EXPECT_EQ (status, 0);
+}
+
+TEST (spyglass, pictures)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+
+  // The background: light at the top, darker at the bottom, channels in
+  // red, green, blue order.
+  const image empty = capture (s);
+  ASSERT_EQ (empty.w, 900);
+  EXPECT_LE (distance (empty.at (10, 0), {217, 222, 230}), 8);
+  EXPECT_LE (distance (empty.at (10, 699), {140, 153, 168}), 8);
+
+  // One box in the default grey.
+  s.send (shapeline (box (0, 0, 0, 10, 10, 10)));
+  auto c = project (s, 5, 5, 10);
+  rgb plain = capture (s).at (c.first, c.second);
+  EXPECT_TRUE (grey (plain)) << plain.r << " " << plain.g << " " << plain.b;
+  EXPECT_GT (distance (plain, empty.at (c.first, c.second)), 20);
+
+  // Two solids in their own colours; numbers out of range do nothing.
+  TopoDS_Compound both;
+  BRep_Builder b;
+  b.MakeCompound (both);
+  b.Add (both, box (0, 0, 0, 10, 10, 10));
+  b.Add (both, box (20, 0, 0, 10, 10, 10));
+  s.send (shapeline (both, {{0, 0, 255, 0}, {1, 255, 0, 0}, {2, 0, 0, 255}, {3, 0, 255, 0}}));
+  s.send ("key f\n");
+  EXPECT_EQ (s.line (), "keyed");
+  const auto c1 = project (s, 5, 5, 10), c2 = project (s, 25, 5, 10);
+  image im = capture (s);
+  const rgb red = im.at (c1.first, c1.second), blue = im.at (c2.first, c2.second);
+  EXPECT_GT (red.r, red.g + 60);
+  EXPECT_GT (red.r, red.b + 60);
+  EXPECT_GT (blue.b, blue.r + 60);
+  EXPECT_GT (blue.b, blue.g + 60);
+
+  // Opacity 0 hides solid 1 alone, 0.5 lets the background through, 1
+  // makes it opaque again.
+  auto opacity = [&] (int solid, double value) {
+    std::string p = "opacity 1\n";
+    const std::int32_t n = solid;
+    p.append (reinterpret_cast<const char *> (&n), 4);
+    p.append (reinterpret_cast<const char *> (&value), 8);
+    s.send (p);
+    return capture (s);
+  };
+  im = opacity (1, 0.0);
+  const rgb ground = empty.at (c1.first, c1.second);
+  EXPECT_LE (distance (im.at (c1.first, c1.second), ground), 12);
+  EXPECT_LE (distance (im.at (c2.first, c2.second), blue), 6);
+  im = opacity (1, 0.5);
+  EXPECT_GT (distance (im.at (c1.first, c1.second), ground), 20);
+  EXPECT_GT (distance (im.at (c1.first, c1.second), red), 20);
+  im = opacity (1, 1.0);
+  EXPECT_LE (distance (im.at (c1.first, c1.second), red), 6);
+
+  // A triangle with a colour per vertex and one for the triangle, seen from
+  // above: near each corner its vertex colour shows.
+  s.send (meshline ({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{{0, 1, 2}}}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                    {{255, 255, 0}}));
+  s.send ("view 0 90\ncolours vertex\ngetlook\n");
+  EXPECT_EQ (s.line (), "viewed");
+  EXPECT_EQ (s.line (), "look vertex off");
+  const std::pair<int, int> corner[] = {project (s, 1, 1, 0), project (s, 8, 1, 0), project (s, 1, 8, 0)};
+  im = capture (s);
+  const rgb near0 = im.at (corner[0].first, corner[0].second), near1 = im.at (corner[1].first, corner[1].second),
+            near2 = im.at (corner[2].first, corner[2].second);
+  EXPECT_GT (near0.r, std::max (near0.g, near0.b) + 60);
+  EXPECT_GT (near1.g, std::max (near1.r, near1.b) + 60);
+  EXPECT_GT (near2.b, std::max (near2.r, near2.g) + 60);
+  s.send ("colours face\ngetlook\n");
+  EXPECT_EQ (s.line (), "look face off");
+  const rgb yellow = capture (s).at (corner[0].first, corner[0].second);
+  EXPECT_GT (std::min (yellow.r, yellow.g), yellow.b + 60);
+  s.send ("colours\ngetlook\n");
+  EXPECT_EQ (s.line (), "look grey off");
+  EXPECT_TRUE (grey (capture (s).at (corner[0].first, corner[0].second)));
+
+  // The edge overlay: the diagonal of a square inside the mesh turns dark.
+  s.send (meshline ({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {{{0, 1, 2}}, {{0, 2, 3}}}));
+  s.send ("getlook\n");
+  EXPECT_EQ (s.line (), "look grey off");
+  const auto mid = project (s, 5, 5, 0);
+  const int without = darkest (capture (s), mid);
+  s.send ("edges on\ngetlook\n");
+  EXPECT_EQ (s.line (), "look grey on");
+  const int with = darkest (capture (s), mid);
+  EXPECT_GT (without, 110);
+  EXPECT_LT (with, 90);
+  s.close_ok ();
+}
+
+TEST (spyglass, failuretext)
+{
+  EXPECT_EQ (failuretext (Standard_Failure ("first\nsecond\r\nthird")), "first second  third");
+  EXPECT_EQ (failuretext (Standard_DomainError ("")), "Standard_DomainError");
+}
