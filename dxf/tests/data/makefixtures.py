@@ -73,7 +73,16 @@ def utf8():
     doc.saveas(out("foreign_ac1024.dxf"))
 
 
+def resaved():
+    """The package's groups after another program has read and saved the file
+    (its own handles, reactors and dictionaries); written_groups.dxf comes
+    from makegroups.py."""
+    doc = ezdxf.readfile(out("written_groups.dxf"))
+    doc.saveas(out("foreign_groups.dxf"))
+
+
 if __name__ == "__main__":
     binary(foreign())
     inch()
     utf8()
+    resaved()
