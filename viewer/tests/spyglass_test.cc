@@ -7,11 +7,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_DomainError.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -634,4 +639,95 @@ TEST (spyglass, failuretext)
 {
   EXPECT_EQ (failuretext (Standard_Failure ("first\nsecond\r\nthird")), "first second  third");
   EXPECT_EQ (failuretext (Standard_DomainError ("")), "Standard_DomainError");
+}
+
+TEST (spyglass, pickingsession)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send (shapeline (box (0, 0, 0, 10, 10, 10)));
+  const auto p = project (s, 5, 5, 10);
+  const std::string at = " " + std::to_string (p.first) + " " + std::to_string (p.second) + "\n";
+  // Nothing is selectable while no pick runs; "enter" and "cancel" are silent.
+  s.send ("click" + at + "enter\ncancel\npickat face 5 5\n");
+  EXPECT_EQ (s.line (), "selected 0");
+  EXPECT_EQ (s.line (), "none");
+  s.send ("pickat face" + at);
+  const std::string face = s.line ();
+  EXPECT_EQ (face.rfind ("face ", 0), 0u) << face;
+  // A click toggles the face; "enter" reports what is selected, then "done".
+  s.send ("pick face\nclick" + at + "click" + at + "click" + at + "enter\n");
+  EXPECT_EQ (s.line (), "selected 1");
+  EXPECT_EQ (s.line (), "selected 0");
+  EXPECT_EQ (s.line (), "selected 1");
+  EXPECT_EQ (s.line (), face);
+  EXPECT_EQ (s.line (), "done");
+  // A new pick ends the running one; a new shape cancels it.
+  s.send ("pick solid\nclick" + at + "pick edge\n");
+  EXPECT_EQ (s.line (), "selected 1");
+  EXPECT_EQ (s.line (), "cancel");
+  s.send (shapeline (box (0, 0, 0, 10, 10, 10)));
+  EXPECT_EQ (s.line (), "cancel");
+  s.send ("pick solid\nclick" + at + "enter\n");
+  EXPECT_EQ (s.line (), "selected 1");
+  EXPECT_EQ (s.line (), "solid 1");
+  EXPECT_EQ (s.line (), "done");
+  // A double click sets the rotation centre on the face, or clears it.
+  s.send ("dblclick" + at + "dblclick 5 5\n");
+  std::string word;
+  const std::vector<double> c = numbers (s.line (), word);
+  EXPECT_EQ (word, "centre");
+  ASSERT_EQ (c.size (), 3u);
+  EXPECT_NEAR (c[2], 10, 1e-6);
+  EXPECT_EQ (s.line (), "centre none");
+  s.close_ok ();
+}
+
+// The numbering and the edges and vertices kept out of picks, in-process.
+TEST (spyglass, shownmaps)
+{
+  ASSERT_FALSE (display ().empty ());
+  setenv ("DISPLAY", display ().c_str (), 1);
+  viewer v (true);
+
+  TopTools_ListOfShape pair;
+  pair.Append (box (0, 0, 0, 10, 10, 10));
+  pair.Append (box (10, 0, 0, 10, 10, 10));
+  BRepAlgoAPI_BuilderAlgo glue;
+  glue.SetArguments (pair);
+  glue.Build ();
+  ASSERT_TRUE (glue.IsDone ());
+  const TopoDS_Shape freeface = BRepBuilderAPI_MakeFace (gp_Pln (), 0, 1, 0, 1).Shape ();
+
+  const struct
+  {
+    const char *name;
+    TopoDS_Shape shape;
+    int faces, edges, vertices, hiddenedges, hiddenvertices;
+    std::vector<int> facesolid;  // entries 1 to faces
+  } rows[] = {
+    {"box", box (0, 0, 0, 1, 2, 3), 6, 12, 8, 0, 0, {1, 1, 1, 1, 1, 1}},
+    {"cylinder", BRepPrimAPI_MakeCylinder (5, 10).Shape (), 3, 3, 2, 1, 2, {1, 1, 1}},
+    {"sphere", BRepPrimAPI_MakeSphere (5).Shape (), 1, 3, 2, 3, 2, {1}},
+    {"free face", freeface, 1, 4, 4, 0, 0, {0}},
+  };
+  for (const auto &r : rows)
+    {
+      v.setshape (r.shape, false);
+      EXPECT_EQ (v.faces.Extent (), r.faces) << r.name;
+      EXPECT_EQ (v.edges.Extent (), r.edges) << r.name;
+      EXPECT_EQ (v.vertices.Extent (), r.vertices) << r.name;
+      EXPECT_EQ (int (v.hiddenedges.size ()), r.hiddenedges) << r.name;
+      EXPECT_EQ (int (v.hiddenvertices.size ()), r.hiddenvertices) << r.name;
+      EXPECT_EQ (std::vector<int> (v.facesolid.begin () + 1, v.facesolid.end ()), r.facesolid) << r.name;
+    }
+  // Two solids that share a face: it belongs to the later one.
+  v.setshape (glue.Shape (), false);
+  ASSERT_EQ (v.solids.Extent (), 2);
+  EXPECT_EQ (v.faces.Extent (), 11);
+  EXPECT_EQ (std::count (v.facesolid.begin () + 1, v.facesolid.end (), 1), 5);
+  EXPECT_EQ (std::count (v.facesolid.begin () + 1, v.facesolid.end (), 2), 6);
+  v.setshape (TopoDS_Shape (), false);
+  EXPECT_TRUE (v.shown.IsNull ());
+  EXPECT_EQ (v.faces.Extent (), 0);
 }
