@@ -464,6 +464,46 @@ TEST (ReaderLoad, ForeignFiles)
     }
 }
 
+TEST (ReaderLoad, SurvivesDamagedFiles)
+{
+  // Cut short anywhere or with bytes changed, a file either loads or fails
+  // with a message; under the sanitizers nothing reads out of bounds.
+  g_caller = "geom.read";
+  std::string text;
+  {
+    std::FILE *f = std::fopen ((std::string (DATA_DIR) + "/written_groups.dxf").c_str (), "rb");
+    ASSERT_NE (f, nullptr);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread (buf, 1, sizeof buf, f)) > 0;)
+      text.append (buf, n);
+    std::fclose (f);
+  }
+  auto survive = [] (const std::string &t) {
+    Reader r;
+    try
+      {
+        r.parse ("t.dxf", t);
+      }
+    catch (const failure &)
+      {
+      }
+  };
+  for (std::size_t cut = 0; cut < text.size (); cut += 97)
+    survive (text.substr (0, cut));
+  unsigned seed = 12345;
+  const char bytes[] = {'\n', '\r', '0', '-', ' ', '{', '\0', '\xff', '9', 'E'};
+  for (int k = 0; k < 300; k++)
+    {
+      std::string t = text;
+      for (int j = 0; j < 8; j++)
+        {
+          seed = seed * 1103515245u + 12345u;
+          t[(seed >> 8) % t.size ()] = bytes[(seed >> 4) % sizeof bytes];
+        }
+      survive (t);
+    }
+}
+
 TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)
 {
   Skips s;
