@@ -504,6 +504,21 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
     }
 }
 
+TEST (ReaderLoad, LongFilesCanBeInterrupted)
+{
+  // The Octave layer's poll raises Ctrl-C's interrupt; here a plain throw.
+  std::string body;
+  for (int k = 0; k < 200000; k++)
+    body += "0\nPOINT\n";
+  Reader r;
+  int polls = 0;
+  r.hooks.poll = [&polls] () {
+    if (++polls == 2)
+      throw 7;
+  };
+  EXPECT_THROW (r.parse ("t.dxf", entities (body)), int);
+}
+
 TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)
 {
   Skips s;
