@@ -351,6 +351,11 @@ TEST (spyglass, readyandcloseinbothmodes)
     {
       session s (hidden);
       EXPECT_EQ (s.line (), "ready");
+      s.send ("gettitle\ntitle  two  blanks\ngettitle\nkey xx\nkey !\nkey\n");
+      EXPECT_EQ (s.line (), "title tavorine");
+      EXPECT_EQ (s.line (), "title  two  blanks");
+      for (int i = 0; i < 3; i++)
+        EXPECT_EQ (s.line (), "keyed");
       // Lines after "close" in the same write never run.
       s.send ("getlook\nclose\ngetlook\ngetturn\n");
       EXPECT_EQ (s.line (), "look grey off");
@@ -502,6 +507,30 @@ TEST (spyglass, camera)
   EXPECT_LT (z.second, o.second - 50);
   EXPECT_NEAR (y.first, o.first, 1);
   EXPECT_NEAR (y.second, o.second, 1);
+  // A sideways drag turns about the upright axis; keys 1 and 2 give the
+  // front and the top view.
+  const struct
+  {
+    const char *command, *reply;
+    double azimuth, elevation;  // NAN: must differ from 0
+  } turns[] = {
+    {"drag 400 300 500 300", "dragged", NAN, 0},
+    {"key 1", "keyed", 0, 0},
+    {"key 2", "keyed", 0, 90},
+  };
+  for (const auto &t : turns)
+    {
+      s.send (std::string (t.command) + "\ngetview\n");
+      EXPECT_EQ (s.line (), t.reply);
+      std::string word;
+      const std::vector<double> got = numbers (s.line (), word);
+      ASSERT_EQ (got.size (), 6u);
+      if (std::isnan (t.azimuth))
+        EXPECT_GT (std::abs (got[0]), 1) << t.command;
+      else
+        EXPECT_NEAR (got[0], t.azimuth, 1e-6) << t.command;
+      EXPECT_NEAR (got[1], t.elevation, 1e-6) << t.command;
+    }
   s.close_ok ();
 }
 
