@@ -31,4 +31,15 @@ octave_value count (const arglist &, const std::string &);
 octave_value bbox (const arglist &, const std::string &);
 octave_value version (const arglist &, const std::string &);
 
+// rounds.cc
+octave_value fillet (const arglist &, const std::string &);
+octave_value chamfer (const arglist &, const std::string &);
+octave_value shell (const arglist &, const std::string &);
+
+// booleans.cc
+octave_value fuse (const arglist &, const std::string &);
+octave_value cut (const arglist &, const std::string &);
+octave_value common (const arglist &, const std::string &);
+octave_value compound (const arglist &, const std::string &);
+
 }

@@ -36,6 +36,13 @@ const row table[] = {
   {"valid", cmd::valid},
   {"count", cmd::count},
   {"version", cmd::version},
+  {"fillet", cmd::fillet},
+  {"chamfer", cmd::chamfer},
+  {"shell", cmd::shell},
+  {"fuse", cmd::fuse},
+  {"cut", cmd::cut},
+  {"common", cmd::common},
+  {"compound", cmd::compound},
 };
 
 command find (const std::string &word)

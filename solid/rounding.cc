@@ -1,0 +1,146 @@
+#include "rounding.h"
+
+#include <cmath>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <GProp_GProps.hxx>
+#include <Message_Report.hxx>
+#include <TopoDS.hxx>
+
+#include "guard.h"
+#include "lineage.h"
+
+namespace {
+
+bool valid (const TopoDS_Shape &s)
+{
+  return BRepCheck_Analyzer (s, true, false).IsValid ();
+}
+
+double volume (const TopoDS_Shape &s)
+{
+  GProp_GProps props;
+  BRepGProp::VolumeProperties (s, props);
+  return props.Mass ();
+}
+
+// The finished operation's shape, or the caller's message in the
+// operation's words when it failed or returned an invalid shape.
+template <class Op>
+outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller,
+                 const char *words)
+{
+  if (! op.IsDone ())
+    throw failure (caller + words);
+  const TopoDS_Shape result = op.Shape ();
+  if (! valid (result))
+    throw failure (caller + words);
+  return {result, lineage (op, {shape}, result)};
+}
+
+}
+
+outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
+                const std::string &caller)
+{
+  static const char words[] = ": Open CASCADE could not round the edges.";
+  BRepFilletAPI_MakeFillet make (shape, ChFi3d_Rational);
+  try
+    {
+      // Armed here so that a crash inside the algorithm is ours to word.
+      OCC_CATCH_SIGNALS
+      for (const TopoDS_Shape &e : edges)
+        make.Add (r, TopoDS::Edge (e));
+      make.Build ();
+    }
+  catch (const Standard_Failure &)
+    {
+      throw failure (caller + words);
+    }
+  return checked (make, shape, caller, words);
+}
+
+outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
+                 const std::vector<double> &d, double angle, const TopoDS_Shape &face,
+                 const std::string &caller)
+{
+  static const char words[] = ": Open CASCADE could not chamfer the edges.";
+  BRepFilletAPI_MakeChamfer make (shape);
+  try
+    {
+      OCC_CATCH_SIGNALS
+      if (angle > 0)
+        {
+          const TopoDS_Face &f = TopoDS::Face (face);
+          for (const TopoDS_Shape &e : edges)
+            make.AddDA (d[0], angle * M_PI / 180, TopoDS::Edge (e), f);
+        }
+      else if (d.size () == 2)
+        {
+          const TopoDS_Face &f = TopoDS::Face (face);
+          for (const TopoDS_Shape &e : edges)
+            make.Add (d[0], d[1], TopoDS::Edge (e), f);
+        }
+      else
+        for (const TopoDS_Shape &e : edges)
+          make.Add (d[0], TopoDS::Edge (e));
+      make.Build ();
+    }
+  catch (const Standard_Failure &)
+    {
+      throw failure (caller + words);
+    }
+  return checked (make, shape, caller, words);
+}
+
+outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t,
+                bool outward, const TopTools_ListOfShape &faces,
+                const std::vector<double> &thicknesses, const std::string &caller)
+{
+  const double sign = outward ? 1 : -1;
+  BRepOffset_MakeOffset offset;
+  offset.Initialize (shape, sign * t, 1e-6, BRepOffset_Skin, false, false,
+                     GeomAbs_Intersection, false, false);
+  for (const TopoDS_Shape &f : open)
+    offset.AddFace (TopoDS::Face (f));
+  if (thicknesses.size () < std::size_t (faces.Extent ()))
+    throw failure (caller + ": every further face needs its own thickness.");
+  std::size_t i = 0;
+  for (const TopoDS_Shape &f : faces)
+    offset.SetOffsetOnFace (TopoDS::Face (f), sign * thicknesses[i++]);
+  offset.MakeThickSolid ();
+  TopoDS_Shape r;
+  if (offset.IsDone ())
+    r = offset.Shape ();
+
+  if (open.IsEmpty () && ! r.IsNull ())
+    {
+      // A closed offset body: the wall is what lies between it and the shape.
+      if (volume (r) < 0)
+        r.Reverse ();
+      BRepAlgoAPI_Cut cut;
+      TopTools_ListOfShape a, b;
+      a.Append (outward ? r : shape);
+      b.Append (outward ? shape : r);
+      cut.SetArguments (a);
+      cut.SetTools (b);
+      cut.Build ();
+      if (! cut.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! cut.IsDone ())
+        r.Nullify ();
+      else
+        r = cut.Shape ();
+    }
+
+  const std::string failed = caller + ": Open CASCADE could not hollow the shape.";
+  if (r.IsNull () || ! valid (r))
+    throw failure (failed);
+  const double v0 = volume (shape), v1 = volume (r);
+  if (v1 <= 0 || std::abs (v1 - v0) <= 1e-9 * v0 || (! outward && v1 > v0))
+    throw failure (failed);
+  return {r, overlap (shape, r)};
+}

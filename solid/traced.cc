@@ -1,0 +1,25 @@
+#include "traced.h"
+
+#include <algorithm>
+
+#include <octave/Cell.h>
+
+#include "octshape.h"
+
+octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets)
+{
+  std::size_t cols = 0;
+  for (const std::set<int> &s : sets)
+    cols = std::max (cols, s.size ());
+  Matrix m (sets.size (), cols, 0.0);
+  for (std::size_t r = 0; r < sets.size (); r++)
+    {
+      std::size_t c = 0;
+      for (int k : sets[r])
+        m(r, c++) = k;
+    }
+  Cell out (1, 2);
+  out(0) = todata (shape);
+  out(1) = m;
+  return octave_value (out);
+}

@@ -1,0 +1,12 @@
+// The result cell of the commands that change solids: {shape data, lineage
+// matrix}, one row per result solid listing its input solids, ascending,
+// padded with zeros.
+#pragma once
+
+#include <octave/oct.h>
+
+#include <TopoDS_Shape.hxx>
+
+#include "shapes.h"
+
+octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets);
