@@ -42,4 +42,7 @@ octave_value cut (const arglist &, const std::string &);
 octave_value common (const arglist &, const std::string &);
 octave_value compound (const arglist &, const std::string &);
 
+// octsection.cc
+octave_value section (const arglist &, const std::string &);
+
 }

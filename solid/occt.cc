@@ -43,6 +43,7 @@ const row table[] = {
   {"cut", cmd::cut},
   {"common", cmd::common},
   {"compound", cmd::compound},
+  {"section", cmd::section},
 };
 
 command find (const std::string &word)

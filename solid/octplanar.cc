@@ -1,0 +1,122 @@
+#include "octplanar.h"
+
+#include <octave/ov-struct.h>
+
+namespace {
+
+void framesize (const Matrix &m, const std::string &caller)
+{
+  if (m.rows () < 4 || m.cols () < 3)
+    error ("%s: a frame must be a 4x3 matrix.", caller.c_str ());
+}
+
+gp_XYZ row (const Matrix &m, octave_idx_type r)
+{
+  return gp_XYZ (m(r, 0), m(r, 1), m(r, 2));
+}
+
+// The first n numbers of a field, checked to be there.
+NDArray numbers (const octave_scalar_map &s, const char *field, octave_idx_type n,
+                 const std::string &caller)
+{
+  const NDArray a = s.contents (field).array_value ();
+  if (a.numel () < n)
+    error ("%s: a spline needs a weight for every pole and a multiplicity for every knot.",
+           caller.c_str ());
+  return a;
+}
+
+spline tospline (const octave_value &value, const std::string &caller)
+{
+  const octave_scalar_map s = value.scalar_map_value ();
+  const Matrix poles = s.contents ("poles").matrix_value ();
+  const octave_idx_type np = poles.rows ();
+  if (np > 0 && poles.cols () < 3)
+    error ("%s: spline poles need three coordinates.", caller.c_str ());
+  const NDArray weights = numbers (s, "weights", np, caller);
+  const NDArray knots = s.contents ("knots").array_value ();
+  const octave_idx_type nk = knots.numel ();
+  const NDArray mults = numbers (s, "mults", nk, caller);
+
+  spline out;
+  out.poles.reserve (np);
+  out.weights.reserve (np);
+  for (octave_idx_type i = 0; i < np; i++)
+    {
+      out.poles.emplace_back (row (poles, i));
+      out.weights.push_back (weights(i));
+    }
+  out.knots.reserve (nk);
+  out.mults.reserve (nk);
+  for (octave_idx_type i = 0; i < nk; i++)
+    {
+      out.knots.push_back (knots(i));
+      out.mults.push_back (octave_value (mults(i)).int_value ());
+    }
+  out.degree = s.contents ("degree").int_value ();
+  return out;
+}
+
+}
+
+gp_Trsf intoframe (const Matrix &frame, const std::string &caller)
+{
+  framesize (frame, caller);
+  return intoframe (row (frame, 0), row (frame, 1), row (frame, 3));
+}
+
+path topath (const octave_value &value, const std::string &caller)
+{
+  const octave_scalar_map s = value.scalar_map_value ();
+  const Matrix vertices = s.contents ("vertices").matrix_value ();
+  const Matrix midpoints = s.contents ("midpoints").matrix_value ();
+  const Cell splines = s.contents ("splines").cell_value ();
+  path p;
+  p.closed = s.contents ("closed").bool_value ();
+
+  const octave_idx_type n = vertices.rows ();
+  const octave_idx_type segments = p.closed ? n : std::max<octave_idx_type> (n - 1, 0);
+  if ((n > 0 && vertices.cols () < 3)
+      || (segments > 0 && (midpoints.rows () < segments || midpoints.cols () < 3))
+      || splines.numel () < segments)
+    error ("%s: a path needs three coordinates per vertex and a midpoint row and "
+           "a splines element for every segment.", caller.c_str ());
+
+  p.vertices.reserve (n);
+  for (octave_idx_type i = 0; i < n; i++)
+    p.vertices.emplace_back (row (vertices, i));
+  p.midpoints.reserve (segments);
+  p.splines.reserve (segments);
+  for (octave_idx_type i = 0; i < segments; i++)
+    {
+      p.midpoints.emplace_back (row (midpoints, i));
+      if (splines(i).isempty ())
+        p.splines.emplace_back ();
+      else
+        p.splines.emplace_back (tospline (splines(i), caller));
+    }
+  return p;
+}
+
+TopoDS_Wire chain (const octave_value &value, const std::string &caller)
+{
+  return chain (topath (value, caller));
+}
+
+region toregion (const octave_value &value, const std::string &caller)
+{
+  const octave_scalar_map s = value.scalar_map_value ();
+  const Matrix frame = s.contents ("frame").matrix_value ();
+  framesize (frame, caller);
+  region r;
+  r.origin = gp_Pnt (row (frame, 0));
+  r.x = unitaxis (row (frame, 1));
+  r.y = unitaxis (row (frame, 2));
+  r.normal = unitaxis (row (frame, 3));
+  r.outline = chain (s.contents ("outline"), caller);
+  const Cell holes = s.contents ("holes").cell_value ();
+  r.holes.reserve (holes.numel ());
+  for (octave_idx_type i = 0; i < holes.numel (); i++)
+    r.holes.push_back (chain (holes(i), caller));
+  return r;
+}

@@ -1,0 +1,143 @@
+#include "planar.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_ConstructionError.hxx>
+#include <StdFail_NotDone.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Vec.hxx>
+
+gp_Dir unitaxis (const gp_XYZ &row)
+{
+  const double s = row.SquareModulus ();
+  if (s == 1)
+    return gp_Dir (row);
+  if (! (s > 0))
+    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
+  return gp_Dir (row / std::sqrt (s));
+}
+
+gp_Trsf intoframe (const gp_XYZ &origin, const gp_XYZ &xaxis, const gp_XYZ &normal)
+{
+  const gp_Dir n = unitaxis (normal);
+  const gp_Dir x = unitaxis (xaxis);
+  gp_Trsf t;
+  t.SetTransformation (gp_Ax3 (gp_Pnt (origin), n, x));
+  return t;
+}
+
+namespace {
+
+Handle (Geom_BSplineCurve) curveof (const spline &s)
+{
+  // Open CASCADE refuses empty arrays and inconsistent counts itself.
+  const int np = int (s.poles.size ()), nk = int (s.knots.size ());
+  TColgp_Array1OfPnt poles (1, np);
+  TColStd_Array1OfReal weights (1, np);
+  for (int i = 0; i < np; i++)
+    {
+      poles.SetValue (i + 1, s.poles[i]);
+      weights.SetValue (i + 1, s.weights.at (i));
+    }
+  TColStd_Array1OfReal knots (1, nk);
+  TColStd_Array1OfInteger mults (1, nk);
+  for (int i = 0; i < nk; i++)
+    {
+      knots.SetValue (i + 1, s.knots[i]);
+      mults.SetValue (i + 1, s.mults.at (i));
+    }
+  return new Geom_BSplineCurve (poles, weights, knots, mults, s.degree, false, true);
+}
+
+TopoDS_Edge edgeon (const Handle (Geom_Curve) &c)
+{
+  return BRepBuilderAPI_MakeEdge (c).Edge ();
+}
+
+}
+
+std::vector<TopoDS_Edge> splineedges (const spline &s)
+{
+  const Handle (Geom_BSplineCurve) c = curveof (s);
+  const int k = c->NbKnots ();
+  std::vector<int> split {1};
+  for (int j = 2; j < k; j++)
+    {
+      if (c->Multiplicity (j) < c->Degree ())
+        continue;
+      gp_Pnt p;
+      gp_Vec left, right;
+      c->LocalD1 (c->Knot (j), j - 1, j, p, left);
+      c->LocalD1 (c->Knot (j), j, j + 1, p, right);
+      if (left.Magnitude () > DBL_MIN && right.Magnitude () > DBL_MIN
+          && left.Angle (right) > 1e-12)
+        split.push_back (j);
+    }
+  split.push_back (k);
+
+  std::vector<TopoDS_Edge> edges;
+  if (split.size () == 2)
+    {
+      edges.push_back (edgeon (c));
+      return edges;
+    }
+  for (std::size_t i = 0; i + 1 < split.size (); i++)
+    edges.push_back (edgeon (GeomConvert::SplitBSplineCurve (c, split[i], split[i + 1], true)));
+  return edges;
+}
+
+TopoDS_Edge segmentedge (const gp_Pnt &a, const gp_Pnt &m, const gp_Pnt &b)
+{
+  if (std::isnan (m.X ()))
+    return BRepBuilderAPI_MakeEdge (a, b).Edge ();
+  const gp_Vec chord (a, b);
+  const double l = chord.Magnitude ();
+  // A midpoint this close to the chord's line would make a huge, unstable arc.
+  if (l > 0 && gp_Vec (a, m).Crossed (chord).Magnitude () <= 1e-6 * l * l)
+    return BRepBuilderAPI_MakeEdge (a, b).Edge ();
+  return edgeon (GC_MakeArcOfCircle (a, m, b).Value ());
+}
+
+TopoDS_Wire chain (const path &p)
+{
+  const std::size_t n = p.vertices.size ();
+  const std::size_t segments = p.closed ? n : (n > 0 ? n - 1 : 0);
+  BRepBuilderAPI_MakeWire wire;
+  for (std::size_t i = 0; i < segments; i++)
+    {
+      const std::optional<spline> &s = p.splines.at (i);
+      if (s)
+        {
+          for (const TopoDS_Edge &e : splineedges (*s))
+            wire.Add (e);
+          continue;
+        }
+      const gp_Pnt &a = p.vertices[i];
+      const gp_Pnt &b = p.vertices[(i + 1) % n];
+      wire.Add (segmentedge (a, p.midpoints.at (i), b));
+    }
+  return wire.Wire ();
+}
+
+TopoDS_Face planarface (const region &r)
+{
+  // Face () of a builder that is not done hands back a null face here.
+  BRepBuilderAPI_MakeFace make (r.outline, true);
+  if (! make.IsDone ())
+    throw StdFail_NotDone ("BRep_API: command not done");
+  for (const TopoDS_Wire &h : r.holes)
+    make.Add (h);
+  if (! make.IsDone ())
+    throw StdFail_NotDone ("BRep_API: command not done");
+  return make.Face ();
+}

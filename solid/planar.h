@@ -1,0 +1,67 @@
+// Planar input as Open CASCADE objects: frames, paths of straight, arc and
+// spline segments, and regions with holes. No Octave here; octplanar.h reads
+// the Octave values into these records.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_XYZ.hxx>
+
+// One B-spline curve; the arrays are taken as they come (the curve's own
+// constructor rejects inconsistent ones).
+struct spline
+{
+  std::vector<gp_Pnt> poles;
+  std::vector<double> weights;  // one per pole
+  std::vector<double> knots;    // distinct, ascending
+  std::vector<int> mults;       // one per knot
+  int degree = 0;
+};
+
+// Segment i runs from vertex i to vertex i + 1 (back to the first when
+// closed). A segment with a spline is that spline; otherwise a midpoint
+// whose x is NaN, or that lies on the chord's line, makes it straight, and
+// any other midpoint makes it the arc through that point.
+struct path
+{
+  std::vector<gp_Pnt> vertices;
+  std::vector<gp_Pnt> midpoints;               // at least one per segment
+  std::vector<std::optional<spline>> splines;  // at least one per segment
+  bool closed = false;
+};
+
+struct region
+{
+  TopoDS_Wire outline;
+  std::vector<TopoDS_Wire> holes;  // released before the outline
+  gp_Pnt origin;
+  gp_Dir x, y, normal;             // each normalised alone, not orthogonalised
+};
+
+// A frame axis as a unit direction; a zero (or NaN) row is Open CASCADE's
+// zero-norm construction error.
+gp_Dir unitaxis (const gp_XYZ &row);
+
+// World coordinates to the frame's own: the origin goes to (0, 0, 0), the x
+// axis to +X and the normal to +Z.
+gp_Trsf intoframe (const gp_XYZ &origin, const gp_XYZ &xaxis, const gp_XYZ &normal);
+
+// One edge per smooth piece of the spline, split at the full-multiplicity
+// knots where the tangent turns.
+std::vector<TopoDS_Edge> splineedges (const spline &s);
+
+// The straight edge from a to b, or the arc from a through m to b.
+TopoDS_Edge segmentedge (const gp_Pnt &a, const gp_Pnt &m, const gp_Pnt &b);
+
+// One wire with one or more edges per segment, in segment order.
+TopoDS_Wire chain (const path &p);
+
+// The planar face bounded by the outline, holes cut out as they come.
+TopoDS_Face planarface (const region &r);

@@ -1,0 +1,280 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax3.hxx>
+
+#include "planar.h"
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN ();
+const gp_Pnt straight (nan, 0, 0);
+
+int edges (const TopoDS_Shape &s)
+{
+  int n = 0;
+  for (TopExp_Explorer ex (s, TopAbs_EDGE); ex.More (); ex.Next ())
+    n++;
+  return n;
+}
+
+double length (const TopoDS_Shape &s)
+{
+  GProp_GProps g;
+  BRepGProp::LinearProperties (s, g);
+  return g.Mass ();
+}
+
+double distanceto (const TopoDS_Edge &e, const gp_Pnt &p)
+{
+  double f, l;
+  const Handle (Geom_Curve) c = BRep_Tool::Curve (e, f, l);
+  GeomAPI_ProjectPointOnCurve proj (p, c, f, l);
+  return proj.NbPoints () ? proj.LowerDistance () : 1e300;
+}
+
+path polyline (std::vector<gp_Pnt> vertices, bool closed)
+{
+  path p;
+  p.vertices = vertices;
+  p.closed = closed;
+  p.midpoints.assign (vertices.size (), straight);
+  p.splines.resize (vertices.size ());
+  return p;
+}
+
+// Degree 2 through (0,0) (1,0) (2,0) and on to two more poles; the middle
+// knot has full multiplicity.
+spline corner (gp_Pnt p4, gp_Pnt p5, int middle)
+{
+  spline s;
+  s.poles = {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (2, 0, 0), p4, p5};
+  s.weights.assign (5, 1.0);
+  s.knots = {0, 1, 2};
+  s.mults = {3, middle, 3};
+  s.degree = 2;
+  if (middle == 1)
+    {
+      s.poles.pop_back ();
+      s.weights.pop_back ();
+    }
+  return s;
+}
+
+// Degree 3 with a double knot at 0.3 where two poles coincide: a cusp, the
+// derivatives on either side are rounding noise pointing anywhere.
+spline cusp ()
+{
+  spline s;
+  s.poles = {gp_Pnt (-3, 7, 0), gp_Pnt (-8, -5, 0), gp_Pnt (-8, 5, 0), gp_Pnt (-8, 5, 0),
+             gp_Pnt (0, -4, 0), gp_Pnt (5, -7, 0)};
+  s.weights = {1, 1, 6, 3, 6, 7};
+  s.knots = {0, 0.3, 1};
+  s.mults = {4, 2, 4};
+  s.degree = 3;
+  return s;
+}
+
+TEST (planar, midpoints_make_lines_or_arcs_through_them)
+{
+  const gp_Pnt a (0, 0, 0), b (10, 0, 0);
+  const struct
+  {
+    gp_Pnt m;
+    bool line;
+  } rows[] = {
+    {straight, true},
+    {gp_Pnt (5, 0, 0), true},
+    {gp_Pnt (5, 0.5e-5, 0), true},    // 0.5e-6 of the chord off its line
+    {gp_Pnt (15, 0.9e-5, 0), true},   // on the line, beyond b
+    {gp_Pnt (-3, 0, 0), true},        // on the line, before a
+    {gp_Pnt (5, 2e-5, 0), false},     // 2e-6 of the chord off: a huge arc
+    {gp_Pnt (5, 5, 0), false},
+    {gp_Pnt (1, -2, 0.5), false},
+  };
+  for (const auto &r : rows)
+    {
+      const TopoDS_Edge e = segmentedge (a, r.m, b);
+      const BRepAdaptor_Curve c (e);
+      EXPECT_EQ (c.GetType (), r.line ? GeomAbs_Line : GeomAbs_Circle) << r.m.X () << " " << r.m.Y ();
+      EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e)).Distance (a), 1e-9);
+      EXPECT_LT (BRep_Tool::Pnt (TopExp::LastVertex (e)).Distance (b), 1e-9);
+      if (! r.line)
+        EXPECT_LT (distanceto (e, r.m), 1e-6) << r.m.Y ();
+    }
+  // No arc runs through three points of which two coincide.
+  EXPECT_THROW (segmentedge (a, gp_Pnt (1, 1, 0), a), Standard_Failure);
+  EXPECT_THROW (segmentedge (a, straight, a), Standard_Failure);
+}
+
+TEST (planar, paths_give_open_or_closed_wires)
+{
+  const std::vector<gp_Pnt> square {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0),
+                                    gp_Pnt (0, 1, 0)};
+  const TopoDS_Wire closed = chain (polyline (square, true));
+  EXPECT_EQ (edges (closed), 4);
+  EXPECT_TRUE (BRep_Tool::IsClosed (closed));
+  const TopoDS_Wire open = chain (polyline (square, false));
+  EXPECT_EQ (edges (open), 3);
+  EXPECT_FALSE (BRep_Tool::IsClosed (open));
+  EXPECT_NEAR (length (open), 3, 1e-12);
+
+  // Two vertices and midpoints on either side of the chord: a full circle.
+  path circle = polyline ({gp_Pnt (-1, 0, 0), gp_Pnt (1, 0, 0)}, true);
+  circle.midpoints = {gp_Pnt (0, 1, 0), gp_Pnt (0, -1, 0)};
+  const TopoDS_Wire round = chain (circle);
+  EXPECT_EQ (edges (round), 2);
+  EXPECT_TRUE (BRep_Tool::IsClosed (round));
+  EXPECT_NEAR (length (round), 2 * M_PI, 1e-9);
+
+  // Without segments there is no wire.
+  EXPECT_THROW (chain (polyline ({gp_Pnt (0, 0, 0)}, false)), Standard_Failure);
+  EXPECT_THROW (chain (polyline ({}, true)), Standard_Failure);
+  // Segments must meet.
+  path gap = polyline (square, false);
+  gap.splines[1] = corner (gp_Pnt (2, 1, 0), gp_Pnt (2, 2, 0), 2);
+  EXPECT_THROW (chain (gap), Standard_Failure);
+}
+
+TEST (planar, a_spline_segment_ignores_its_midpoint)
+{
+  path p = polyline ({gp_Pnt (0, 0, 0), gp_Pnt (4, 0, 0)}, false);
+  spline s;
+  s.poles = {gp_Pnt (0, 0, 0), gp_Pnt (2, 2, 0), gp_Pnt (4, 0, 0)};
+  s.weights = {1, 1, 1};
+  s.knots = {0, 1};
+  s.mults = {3, 3};
+  s.degree = 2;
+  for (const gp_Pnt &m : {straight, gp_Pnt (2, -5, 0)})
+    {
+      p.midpoints[0] = m;
+      p.splines[0] = s;
+      const TopoDS_Wire w = chain (p);
+      ASSERT_EQ (edges (w), 1);
+      TopExp_Explorer ex (w, TopAbs_EDGE);
+      const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
+      EXPECT_EQ (c.GetType (), GeomAbs_BSplineCurve);
+      EXPECT_LT (c.Value ((c.FirstParameter () + c.LastParameter ()) / 2).Distance (gp_Pnt (2, 1, 0)), 1e-12);
+    }
+}
+
+TEST (planar, splines_split_at_kinks_of_full_multiplicity_knots)
+{
+  const struct
+  {
+    spline s;
+    std::size_t pieces;
+  } rows[] = {
+    {corner (gp_Pnt (2, 1, 0), gp_Pnt (2, 2, 0), 2), 2},  // the tangent turns at (2, 0)
+    {corner (gp_Pnt (3, 0, 0), gp_Pnt (4, 0, 0), 2), 1},  // straight through
+    {corner (gp_Pnt (2, 1, 0), gp_Pnt (), 1), 1},         // multiplicity below the degree
+    {cusp (), 1},                                          // turning, but below the degree
+  };
+  for (const auto &r : rows)
+    {
+      const std::vector<TopoDS_Edge> e = splineedges (r.s);
+      ASSERT_EQ (e.size (), r.pieces);
+      if (r.pieces == 2)
+        {
+          // The edges meet exactly at the knot's point.
+          EXPECT_LT (BRep_Tool::Pnt (TopExp::LastVertex (e[0])).Distance (gp_Pnt (2, 0, 0)), 1e-12);
+          EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e[1])).Distance (gp_Pnt (2, 0, 0)), 1e-12);
+          EXPECT_NEAR (length (e[0]) + length (e[1]), 4, 1e-9);
+        }
+    }
+
+  // Weights that are all equal make a plain B-spline; others a rational one.
+  spline r = corner (gp_Pnt (3, 0, 0), gp_Pnt (4, 0, 0), 2);
+  EXPECT_FALSE (BRepAdaptor_Curve (splineedges (r)[0]).BSpline ()->IsRational ());
+  r.weights = {2, 2, 2, 2, 2};
+  EXPECT_FALSE (BRepAdaptor_Curve (splineedges (r)[0]).BSpline ()->IsRational ());
+  r.weights[1] = 1;
+  EXPECT_TRUE (BRepAdaptor_Curve (splineedges (r)[0]).BSpline ()->IsRational ());
+
+  // Arrays that make no B-spline are Open CASCADE's construction errors.
+  spline bad = corner (gp_Pnt (3, 0, 0), gp_Pnt (4, 0, 0), 2);
+  bad.mults = {3, 1, 3};
+  EXPECT_THROW (splineedges (bad), Standard_Failure);
+  bad.mults = {-3, 2, 3};
+  EXPECT_THROW (splineedges (bad), Standard_Failure);
+  bad = spline ();
+  EXPECT_THROW (splineedges (bad), Standard_Failure);
+  bad = corner (gp_Pnt (3, 0, 0), gp_Pnt (4, 0, 0), 2);
+  bad.knots = {0, 2, 1};
+  EXPECT_THROW (splineedges (bad), Standard_Failure);
+}
+
+TEST (planar, frames_map_world_to_frame)
+{
+  // Origin (1, 2, 3), normal along world x, x axis along world y (not unit).
+  const gp_Trsf t = intoframe (gp_XYZ (1, 2, 3), gp_XYZ (0, 5, 0), gp_XYZ (2, 0, 0));
+  EXPECT_LT (gp_Pnt (1, 2, 3).Transformed (t).Distance (gp_Pnt (0, 0, 0)), 1e-12);
+  EXPECT_LT (gp_Pnt (1, 3, 3).Transformed (t).Distance (gp_Pnt (1, 0, 0)), 1e-12);
+  EXPECT_LT (gp_Pnt (2, 2, 3).Transformed (t).Distance (gp_Pnt (0, 0, 1)), 1e-12);
+  EXPECT_LT (gp_Pnt (1, 2, 4).Transformed (t).Distance (gp_Pnt (0, 1, 0)), 1e-12);
+  // An x axis with a normal part is made perpendicular to the normal.
+  const gp_Trsf s = intoframe (gp_XYZ (0, 0, 0), gp_XYZ (1, 0, 1), gp_XYZ (0, 0, 1));
+  EXPECT_LT (gp_Pnt (1, 0, 0).Transformed (s).Distance (gp_Pnt (1, 0, 0)), 1e-12);
+
+  EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (0, 0, 0), gp_XYZ (0, 0, 1)), Standard_Failure);
+  EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (1, 0, 0), gp_XYZ (nan, 0, 1)), Standard_Failure);
+  EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (0, 0, 2), gp_XYZ (0, 0, 1)), Standard_Failure);
+  try
+    {
+      unitaxis (gp_XYZ (0, 0, 0));
+      FAIL ();
+    }
+  catch (const Standard_Failure &e)
+    {
+      EXPECT_STREQ (e.GetMessageString (), "gp_Dir() - input vector has zero norm");
+    }
+  const gp_Dir d = unitaxis (gp_XYZ (3, 4, 0));
+  EXPECT_DOUBLE_EQ (d.X (), 0.6);
+  EXPECT_DOUBLE_EQ (d.Y (), 0.8);
+}
+
+TEST (planar, faces_carry_their_holes)
+{
+  region r;
+  r.outline = chain (polyline ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0),
+                                gp_Pnt (0, 10, 0)}, true));
+  GProp_GProps g;
+  BRepGProp::SurfaceProperties (planarface (r), g);
+  EXPECT_NEAR (g.Mass (), 100, 1e-9);
+
+  // Holes run the other way round, as the Octave side sends them.
+  path hole = polyline ({gp_Pnt (4, 5, 0), gp_Pnt (6, 5, 0)}, true);
+  hole.midpoints = {gp_Pnt (5, 6, 0), gp_Pnt (5, 4, 0)};
+  r.holes.push_back (chain (hole));
+  r.holes.push_back (chain (polyline ({gp_Pnt (1, 1, 0), gp_Pnt (1, 2, 0), gp_Pnt (2, 2, 0),
+                                       gp_Pnt (2, 1, 0)}, true)));
+  const TopoDS_Face f = planarface (r);
+  GProp_GProps h;
+  BRepGProp::SurfaceProperties (f, h);
+  EXPECT_NEAR (h.Mass (), 100 - M_PI - 1, 1e-9);
+  int wires = 0;
+  for (TopExp_Explorer ex (f, TopAbs_WIRE); ex.More (); ex.Next ())
+    wires++;
+  EXPECT_EQ (wires, 3);
+
+  // An outline off any plane makes no face.
+  region bent;
+  bent.outline = chain (polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1),
+                                   gp_Pnt (0, 1, 0)}, true));
+  EXPECT_THROW (planarface (bent), Standard_Failure);
+}
+
+}
