@@ -1,5 +1,7 @@
 // The boolean runner's check for cuts that lost a tool, the hollowing
 // volumes, and compounds of arguments that hold no faces.
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
