@@ -31,6 +31,14 @@ octave_value count (const arglist &, const std::string &);
 octave_value bbox (const arglist &, const std::string &);
 octave_value version (const arglist &, const std::string &);
 
+// analysis.cc
+octave_value volume (const arglist &, const std::string &);
+octave_value centroid (const arglist &, const std::string &);
+octave_value area (const arglist &, const std::string &);
+octave_value strays (const arglist &, const std::string &);
+octave_value tessellate (const arglist &, const std::string &);
+octave_value points (const arglist &, const std::string &);
+
 // rounds.cc
 octave_value fillet (const arglist &, const std::string &);
 octave_value chamfer (const arglist &, const std::string &);

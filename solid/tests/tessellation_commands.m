@@ -1,0 +1,46 @@
+% "tessellate" and "points" through __occt__: the mesh matrices, angles in
+% degrees, and points that are the mesh's nodes.
+b = __occt__ ('box', 'c', 1, 1, 1);
+r = __occt__ ('tessellate', 'c', b, 0.1, 30);
+assert (iscell (r) && isequal (size (r), [1 3]));
+[V, T, K] = r{:};
+assert (size (V), [24 3]);
+assert (size (T), [12 3]);
+assert (K, ones (12, 1));
+assert (all (T(:) >= 1 & T(:) <= 24) && all (T(:) == round (T(:))));
+% Every triangle faces out of the box.
+n = cross (V(T(:,2),:) - V(T(:,1),:), V(T(:,3),:) - V(T(:,1),:));
+mid = (V(T(:,1),:) + V(T(:,2),:) + V(T(:,3),:)) / 3;
+assert (all (sum (n .* (mid - 0.5), 2) > 0));
+
+% The points of one solid are the nodes of its mesh, in the same order.
+s = __occt__ ('translate', 'c', __occt__ ('sphere', 'c', 2), [1 2 3]);
+r = __occt__ ('tessellate', 'c', s, 0.05, 20);
+assert (__occt__ ('points', 'c', s, 0.05, 20), r{1});
+assert (all (r{3} == 1));
+
+% The angle is in degrees: 5 degrees needs more triangles than 60.
+s = __occt__ ('sphere', 'c', 1);
+fine = __occt__ ('tessellate', 'c', s, 1, 5);
+coarse = __occt__ ('tessellate', 'c', s, 1, 60);
+assert (rows (fine{2}) > 10 * rows (coarse{2}));
+
+% No shape, no mesh: empty matrices of the right widths.
+r = __occt__ ('tessellate', 'c', [], 0.1, 30);
+assert (size (r{1}), [0 3]);
+assert (size (r{2}), [0 3]);
+assert (size (r{3}), [0 1]);
+assert (size (__occt__ ('points', 'c', [], 0.1, 30)), [0 3]);
+
+for w = {'tessellate', 'points'}
+  expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', b, 0.1), ...
+                sprintf ("__occt__: too few arguments for '%s'.", w{1}));
+  expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', 1), ...
+                'solid.Shape.mesh: shape data must be uint8.');
+end
+
+% Two solids in a compound: each triangle carries its solid's number.
+two = __occt__ ('compound', 'c', b, __occt__ ('translate', 'c', b, [3 0 0]));
+r = __occt__ ('tessellate', 'c', two{1}, 0.1, 30);
+assert (r{3}, [ones(12, 1); 2 * ones(12, 1)]);
+assert (all (r{1}(1:24, 1) <= 1) && all (r{1}(25:48, 1) >= 3));
