@@ -1,5 +1,7 @@
 #include "octplanar.h"
 
+#include <algorithm>
+
 #include <octave/ov-struct.h>
 
 namespace {

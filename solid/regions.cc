@@ -1,5 +1,7 @@
 #include "regions.h"
 
+#include <initializer_list>
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
@@ -29,7 +31,8 @@ gp_Pnt flat (const gp_Pnt &p)
 
 namespace {
 
-piece plain (const char *type, std::initializer_list<gp_Pnt> points)
+// A line or arc piece: type and points only.
+piece sectionpiece (const char *type, std::initializer_list<gp_Pnt> points)
 {
   piece p;
   p.type = type;
@@ -106,18 +109,18 @@ void sectionedge (const TopoDS_Edge &edge, loop &pieces, const std::string &call
   const GeomAbs_CurveType type = BRepAdaptor_Curve (edge).GetType ();
   if (type == GeomAbs_Line)
     {
-      pieces.push_back (plain ("line", {p1, p2}));
+      pieces.push_back (sectionpiece ("line", {p1, p2}));
       return;
     }
   if (type == GeomAbs_Circle)
     {
       const gp_Pnt m = c->Value ((first + last) / 2);
       if (p1.Distance (p2) >= 1e-7)
-        pieces.push_back (plain ("arc", {p1, m, p2}));
+        pieces.push_back (sectionpiece ("arc", {p1, m, p2}));
       else
         {
-          pieces.push_back (plain ("arc", {p1, c->Value (a + (b - a) / 4), m}));
-          pieces.push_back (plain ("arc", {m, c->Value (a + 3 * (b - a) / 4), p1}));
+          pieces.push_back (sectionpiece ("arc", {p1, c->Value (a + (b - a) / 4), m}));
+          pieces.push_back (sectionpiece ("arc", {m, c->Value (a + 3 * (b - a) / 4), p1}));
         }
       return;
     }
@@ -141,7 +144,7 @@ void sectionedge (const TopoDS_Edge &edge, loop &pieces, const std::string &call
           const gp_Pnt next = j == n ? p2 : s->Pole (j);
           if (next.Distance (previous) > 1e-7)
             {
-              pieces.push_back (plain ("line", {previous, next}));
+              pieces.push_back (sectionpiece ("line", {previous, next}));
               previous = next;
             }
         }
