@@ -1,32 +1,15 @@
 function demo_20_measure ()
   % Measuring a part: volume, area and centre of mass, then its triangle
   % mesh written to an STL file for printing or viewing.
-  here = fileparts (mfilename ('fullpath'));
-  outdir = fullfile (here, 'out');
-  if (! exist (outdir, 'dir'))
-    mkdir (outdir);
-  end
+  out = outdir ();
 
-  % The part: a plate with a hole, as in the solid demo.
-  plate = __occt__ ('box', 'demo', 80, 50, 8);
-  pin = __occt__ ('cylinder', 'demo', 10, 20);
-  pin = __occt__ ('translate', 'demo', pin, [40 25 -6]);
-  try
-    r = __occt__ ('cut', 'demo', plate, pin);
-    part = r{1};
-    hole = true;
-  catch
-    part = plate;     % before booleans exist, the plate alone
-    hole = false;
-  end
+  part = demopart ();
 
   v = __occt__ ('volume', 'demo', part, 1e-9);
   a = __occt__ ('area', 'demo', part);
   c = __occt__ ('centroid', 'demo', part, 1e-9);
   printf ('volume   %.4f mm^3', v);
-  if (hole)
-    printf ('   (80*50*8 - pi*10^2*8 = %.4f)', 80 * 50 * 8 - pi * 100 * 8);
-  end
+  printf ('   (80*50*8 - pi*10^2*8 = %.4f)', 80 * 50 * 8 - pi * 100 * 8);
   printf ('\narea     %.4f mm^2\n', a);
   printf ('centroid [%.4f %.4f %.4f]\n', c);
   t = __occt__ ('strays', 'demo', part);
@@ -43,7 +26,7 @@ function demo_20_measure ()
           rows (V), rows (T), mat2str (unique (K)'));
 
   % The mesh plug-in writes the file when it is built.
-  file = fullfile (outdir, 'part.stl');
+  file = fullfile (out, 'part.stl');
   if (exist ('__mesh__') == 3)
     __mesh__ ('write', 'demo', file, V, T, zeros (0, 3), zeros (0, 3), 'stl', true);
     s = dir (file);

@@ -1,10 +1,7 @@
 function demo_30_section ()
   % Cross-sections of the demo part (a plate with a hole) through its hole,
   % as regions of line, arc and spline pieces in each frame's coordinates.
-  plate = __occt__ ('box', 'demo', 80, 50, 8);
-  pin = __occt__ ('translate', 'demo', __occt__ ('cylinder', 'demo', 10, 20), [40 25 -6]);
-  r = __occt__ ('cut', 'demo', plate, pin);
-  part = r{1};
+  part = demopart ();
 
   % Across the plate at half its thickness: one region with the hole in it.
   show ('flat, z = 4', __occt__ ('section', 'demo', part, [0 0 4; 1 0 0; 0 1 0; 0 0 1]));

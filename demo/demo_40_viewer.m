@@ -1,21 +1,8 @@
 function demo_40_viewer ()
   % The viewer __spyglass__ shows a part off screen and captures a picture.
-  here = fileparts (mfilename ('fullpath'));
-  outdir = fullfile (here, 'out');
-  if (! exist (outdir, 'dir'))
-    mkdir (outdir);
-  end
+  out = outdir ();
 
-  % The part: a plate with a hole, as in the solid demo.
-  plate = __occt__ ('box', 'demo', 80, 50, 8);
-  pin = __occt__ ('cylinder', 'demo', 10, 20);
-  pin = __occt__ ('translate', 'demo', pin, [40 25 -6]);
-  try
-    r = __occt__ ('cut', 'demo', plate, pin);
-    part = r{1};
-  catch
-    part = plate;     % before booleans exist, the plate alone
-  end
+  part = demopart ();
 
   viewer = file_in_loadpath ('__spyglass__');
   if (isempty (viewer))
@@ -47,7 +34,7 @@ function demo_40_viewer ()
       pixels = readbytes (from, 3 * wh(1) * wh(2));
       % Rows come top first, each pixel red, green, blue.
       img = permute (reshape (pixels, 3, wh(1), wh(2)), [3 2 1]);
-      file = fullfile (outdir, 'part.png');
+      file = fullfile (out, 'part.png');
       imwrite (img, file);
       printf ('shape data of %d bytes shown, picture of %dx%d pixels in %s\n', ...
               numel (part), wh(1), wh(2), file);
