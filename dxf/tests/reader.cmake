@@ -19,6 +19,7 @@ add_gtest(dxf_reader_asan_test reader_load_test.cc reader_entities_test.cc
   LIBS dxfreader_asan)
 target_compile_definitions(dxf_reader_asan_test PRIVATE DATA_DIR="${READER_DATA}")
 
-foreach(t readgeom_errors readgeom_entities readgeom_groups readgeom_foreign)
+foreach(t readgeom_errors readgeom_entities readgeom_groups readgeom_foreign
+    readgeom_roundtrip)
   add_octave_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/${t}.m)
 endforeach()
