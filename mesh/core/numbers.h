@@ -7,7 +7,8 @@
 // after it, or nullptr when no number starts there.
 const char *readdouble (const char *p, const char *end, double &out);
 
+// The C locale's isspace.
 inline bool blank (char c)
 {
-  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }

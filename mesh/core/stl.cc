@@ -64,10 +64,11 @@ bool startssolid (std::string_view s, std::size_t &at)
   return s.size () - i >= 5 && sameword (&s[i], "solid", 5);
 }
 
+// Anywhere in the file; searched from the end, where a text has it.
 bool hasendsolid (std::string_view s)
 {
-  for (std::size_t i = 0; i + 8 <= s.size (); i++)
-    if (lower (s[i]) == 'e' && sameword (&s[i + 1], "ndsolid", 7))
+  for (std::size_t i = s.size (); i >= 8; i--)
+    if (lower (s[i - 8]) == 'e' && sameword (&s[i - 7], "ndsolid", 7))
       return true;
   return false;
 }
@@ -96,9 +97,10 @@ meshread ascii (std::string_view s, const std::string &caller)
   if (! startssolid (s, at))
     unreadable (caller);
   meshread out;
-  // A guess backed by the bytes: a facet of three vertex lines takes about
-  // 250 bytes; the vector grows past it if need be.
-  out.corners.reserve (s.size () / 28 + 9);
+  // Backed by the bytes: a coordinate takes at least 4 of them ("vertex 0 0
+  // 0\n"), and real files use 12 or more. Pages that stay unused are never
+  // touched; a denser file grows the vector.
+  out.corners.reserve (s.size () / 12 + 9);
   const char *p = s.data () + at;
   const char *end = s.data () + s.size ();
   for (;;)
@@ -139,8 +141,7 @@ meshread parsestl (std::string_view s, const std::string &caller)
   if (len == need)
     return binary (s, n);
   std::size_t at;
-  const bool textlike = startssolid (s, at) && hasendsolid (s);
-  if (len < need || textlike)
+  if (len < need || (startssolid (s, at) && hasendsolid (s)))
     return ascii (s, caller);
   return binary (s, n);
 }

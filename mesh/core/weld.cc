@@ -1,5 +1,6 @@
 #include "weld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -49,29 +50,35 @@ std::size_t pow2at (std::size_t n)
   return c;
 }
 
-// Open addressing over a well-mixed hash: each slot holds the high half of
-// the hash as a tag and the entry number + 1 (0 for an empty slot).
+// Open addressing over a well-mixed hash; a slot holds an entry number + 1
+// (0 for an empty slot), compared through the caller's test. Four bytes a
+// slot keep the table in cache: it is probed once per corner.
 class slots
 {
 public:
-  explicit slots (std::size_t expect) : cap (pow2at (expect)), table (cap, 0) { }
+  explicit slots (std::size_t expect) : cap (pow2at (2 * expect)), table (cap, 0) { }
 
   template <class Same>
   std::uint32_t find (std::uint64_t h, Same &&same) const
   {
-    const std::uint64_t tag = h >> 32;
     for (std::size_t i = h & (cap - 1);; i = (i + 1) & (cap - 1))
       {
-        const std::uint64_t s = table[i];
+        const std::uint32_t s = table[i];
         if (s == 0)
           return none;
-        if ((s >> 32) == tag && same (static_cast<std::uint32_t> (s) - 1))
-          return static_cast<std::uint32_t> (s) - 1;
+        if (same (s - 1))
+          return s - 1;
       }
   }
 
+  // Asks for the slot of hash h ahead of its use: each probe of a large
+  // table is a cache miss, and hiding it is most of the welding's time.
+  void prefetch (std::uint64_t h) const { __builtin_prefetch (&table[h & (cap - 1)]); }
+  // The entry in h's first slot, or none: a guess for prefetching only.
+  std::uint32_t first (std::uint64_t h) const { return table[h & (cap - 1)] - 1; }
+
   // e must not be in the table yet; hashof (e) gives an entry's hash again
-  // when the table grows.
+  // when the table grows, which keeps it at most half full.
   template <class Hashof>
   void add (std::uint64_t h, std::uint32_t e, Hashof &&hashof)
   {
@@ -87,54 +94,81 @@ private:
     std::size_t i = h & (cap - 1);
     while (table[i] != 0)
       i = (i + 1) & (cap - 1);
-    table[i] = ((h >> 32) << 32) | (std::uint64_t (e) + 1);
+    table[i] = e + 1;
   }
 
   template <class Hashof>
   void grow (Hashof &&hashof)
   {
-    bigvec<std::uint64_t> old (cap * 2, 0);
+    bigvec<std::uint32_t> old (cap * 2, 0);
     old.swap (table);
     cap *= 2;
-    for (const std::uint64_t s : old)
+    for (const std::uint32_t s : old)
       if (s != 0)
-        {
-          const std::uint32_t e = static_cast<std::uint32_t> (s) - 1;
-          place (hashof (e), e);
-        }
+        place (hashof (s - 1), s - 1);
   }
 
   std::size_t cap;
   std::size_t count = 0;
-  bigvec<std::uint64_t> table;
+  bigvec<std::uint32_t> table;
 };
 
+// The welded vertices and, per corner, the vertex it became.
 struct weldstate
 {
-  bigvec<double> &w;            // welded vertices, x y z each
-  bigvec<std::uint32_t> &vertexof;
-
+  bigvec<double> &w;  // x y z per vertex
   std::uint32_t added (const double *p)
   {
     const std::size_t v = w.size () / 3;
-    w.insert (w.end (), p, p + 3);
+    w.push_back (p[0]);
+    w.push_back (p[1]);
+    w.push_back (p[2]);
     return static_cast<std::uint32_t> (v);
   }
 };
 
-void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st)
+// A closed mesh has about one vertex per six corners; the tables start at
+// twice that and grow when a soup shares less.
+std::size_t expected (std::size_t corners) { return corners / 6; }
+
+template <class Vertexof>
+void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
 {
-  // A closed mesh has about one vertex per six corners; the table grows
-  // when a soup shares less.
-  slots map (n / 2);
+  slots map (expected (n));
   const bigvec<double> &w = st.w;
+  // Hashes are computed a few corners ahead so that their slots can be
+  // fetched while earlier corners are welded.
+  constexpr std::size_t ahead = 16;
+  std::uint64_t hashes[ahead];
+  for (std::size_t k = 0; k < std::min (ahead, n); k++)
+    {
+      hashes[k] = mixed (hash3 (exactkey (&c[3 * k])));
+      map.prefetch (hashes[k]);
+    }
   for (std::size_t k = 0; k < n; k++)
     {
       const double *p = &c[3 * k];
       const key3 key = exactkey (p);
-      const std::uint64_t h = mixed (hash3 (key));
+      const std::uint64_t h = hashes[k % ahead];
+      // Half way: the slot has arrived, fetch the vertex it names.
+      if (k + ahead / 2 < n)
+        {
+          const std::uint32_t guess = map.first (hashes[(k + ahead / 2) % ahead]);
+          if (guess != none)
+            __builtin_prefetch (w.data () + 3 * std::size_t (guess));
+        }
+      if (k + ahead < n)
+        {
+          const std::uint64_t later = mixed (hash3 (exactkey (&c[3 * (k + ahead)])));
+          hashes[k % ahead] = later;
+          map.prefetch (later);
+        }
       std::uint32_t v = map.find (h, [&] (std::uint32_t e) {
-        return exactkey (&w[3 * std::size_t (e)]) == key;
+        const double *q = &w[3 * std::size_t (e)];
+        // Equal numbers have equal keys (zeros included); NaNs by their bits.
+        if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
+          return true;
+        return exactkey (q) == key;
       });
       if (v == none)
         {
@@ -143,7 +177,7 @@ void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st)
             return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
           });
         }
-      st.vertexof[k] = v;
+      vertexof (k, v);
     }
 }
 
@@ -153,12 +187,68 @@ struct cell
   std::uint32_t head, tail;
 };
 
-void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st)
+// Which cells may exist, by a cheap linear hash of their key: most of the
+// 27 neighbours of a corner are empty, and a bit here is far cheaper to
+// look at than a probe of the cell table.
+class cellbits
 {
-  slots map (n / 2);
+public:
+  explicit cellbits (std::size_t cells) { resize (cells); }
+
+  static std::uint64_t base (const key3 &k)
+  {
+    return std::uint64_t (k.w[0]) * kx + std::uint64_t (k.w[1]) * ky + std::uint64_t (k.w[2]) * kz;
+  }
+  static std::uint64_t step (int dx, int dy, int dz)
+  {
+    return std::uint64_t (std::int64_t (dx)) * kx + std::uint64_t (std::int64_t (dy)) * ky
+           + std::uint64_t (std::int64_t (dz)) * kz;
+  }
+  bool maybe (std::uint64_t h) const
+  {
+    const std::uint64_t i = (h * 0x9e3779b97f4a7c15ULL) >> shift;
+    return (bits[i >> 6] >> (i & 63)) & 1;
+  }
+  void set (std::uint64_t h)
+  {
+    const std::uint64_t i = (h * 0x9e3779b97f4a7c15ULL) >> shift;
+    bits[i >> 6] |= std::uint64_t (1) << (i & 63);
+  }
+  // Keeps at most one cell in 8 bits; refills from the cells when it grows.
+  bool full (std::size_t cells) const { return 8 * cells > (bits.size () << 6); }
+  void resize (std::size_t cells)
+  {
+    std::size_t n = 1 << 12;
+    shift = 52;
+    while (n < 16 * cells)
+      {
+        n <<= 1;
+        shift--;
+      }
+    bits.assign (n / 64, 0);
+  }
+
+private:
+  static constexpr std::uint64_t kx = 0x8cb92ba72f3d8dd7ULL;
+  static constexpr std::uint64_t ky = 0xd6e8feb86659fd93ULL;
+  static constexpr std::uint64_t kz = 0xa0761d6478bd642fULL;
+  bigvec<std::uint64_t> bits;
+  int shift;
+};
+
+template <class Vertexof>
+void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st, Vertexof &&vertexof)
+{
+  slots map (expected (n));
+  cellbits some (expected (n));
   std::vector<cell> cells;
   bigvec<std::uint32_t> next;  // the next vertex of the same cell
   const bigvec<double> &w = st.w;
+  std::uint64_t steps[27];
+  for (int dx = -1, i = 0; dx <= 1; dx++)
+    for (int dy = -1; dy <= 1; dy++)
+      for (int dz = -1; dz <= 1; dz++)
+        steps[i++] = cellbits::step (dx, dy, dz);
   // A negative or NaN tolerance welds nothing; a corner with a NaN or
   // infinite coordinate is never within a finite tolerance of anything.
   const bool nothing = ! (tol > 0);
@@ -167,48 +257,59 @@ void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st
       const double *p = &c[3 * k];
       if (nothing || ! (std::isfinite (p[0]) && std::isfinite (p[1]) && std::isfinite (p[2])))
         {
-          st.vertexof[k] = st.added (p);
+          vertexof (k, st.added (p));
           next.push_back (none);
           continue;
         }
       const key3 own = gridkey (p, tol);
+      const std::uint64_t b = cellbits::base (own);
       std::uint32_t found = none;
-      for (int dx = -1; dx <= 1 && found == none; dx++)
-        for (int dy = -1; dy <= 1 && found == none; dy++)
-          for (int dz = -1; dz <= 1 && found == none; dz++)
+      // dx outermost, dz innermost; the first vertex within tol wins.
+      for (int i = 0; i < 27 && found == none; i++)
+        {
+          if (! some.maybe (b + steps[i]))
+            continue;
+          const int dx = i / 9 - 1, dy = i / 3 % 3 - 1, dz = i % 3 - 1;
+          // Wrap-around at the ends of the range only meets cells whose
+          // vertices are far away.
+          const key3 key = {{static_cast<std::int64_t> (std::uint64_t (own.w[0]) + std::uint64_t (std::int64_t (dx))),
+                             static_cast<std::int64_t> (std::uint64_t (own.w[1]) + std::uint64_t (std::int64_t (dy))),
+                             static_cast<std::int64_t> (std::uint64_t (own.w[2]) + std::uint64_t (std::int64_t (dz)))}};
+          const std::uint32_t e = map.find (mixed (hash3 (key)), [&] (std::uint32_t j) {
+            return cells[j].key == key;
+          });
+          if (e == none)
+            continue;
+          for (std::uint32_t v = cells[e].head; v != none; v = next[v])
             {
-              // Wrap-around at the ends of the range only meets cells
-              // whose vertices are far away.
-              const key3 key = {{static_cast<std::int64_t> (std::uint64_t (own.w[0]) + std::uint64_t (dx)),
-                                 static_cast<std::int64_t> (std::uint64_t (own.w[1]) + std::uint64_t (dy)),
-                                 static_cast<std::int64_t> (std::uint64_t (own.w[2]) + std::uint64_t (dz))}};
-              const std::uint32_t e = map.find (mixed (hash3 (key)), [&] (std::uint32_t i) {
-                return cells[i].key == key;
-              });
-              if (e == none)
-                continue;
-              for (std::uint32_t v = cells[e].head; v != none; v = next[v])
+              const double *q = &w[3 * std::size_t (v)];
+              if (std::hypot (p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= tol)
                 {
-                  const double *q = &w[3 * std::size_t (v)];
-                  if (std::hypot (p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= tol)
-                    {
-                      found = v;
-                      break;
-                    }
+                  found = v;
+                  break;
                 }
             }
+        }
       if (found == none)
         {
           found = st.added (p);
           next.push_back (none);
           const std::uint64_t h = mixed (hash3 (own));
-          const std::uint32_t e = map.find (h, [&] (std::uint32_t i) { return cells[i].key == own; });
+          const std::uint32_t e = map.find (h, [&] (std::uint32_t j) { return cells[j].key == own; });
           if (e == none)
             {
               cells.push_back ({own, found, found});
-              map.add (h, static_cast<std::uint32_t> (cells.size () - 1), [&] (std::uint32_t i) {
-                return mixed (hash3 (cells[i].key));
+              map.add (h, static_cast<std::uint32_t> (cells.size () - 1), [&] (std::uint32_t j) {
+                return mixed (hash3 (cells[j].key));
               });
+              if (some.full (cells.size ()))
+                {
+                  some.resize (2 * cells.size ());
+                  for (const cell &x : cells)
+                    some.set (cellbits::base (x.key));
+                }
+              else
+                some.set (b);
             }
           else
             {
@@ -216,7 +317,7 @@ void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st
               cells[e].tail = found;
             }
         }
-      st.vertexof[k] = found;
+      vertexof (k, found);
     }
 }
 
@@ -286,30 +387,40 @@ welded weld (const meshread &soup, double tol)
   if (n >= none)
     throw std::bad_alloc ();
   welded out;
-  bigvec<std::uint32_t> vertexof (n);
-  out.vertices.reserve (3 * (n / 4 + 16));
-  weldstate st {out.vertices, vertexof};
-  if (tol == 0)
-    weldexact (soup.corners, n, st);
-  else
-    weldgrid (soup.corners, n, tol, st);
-
   const std::size_t nt = n / 3;
+  out.vertices.reserve (3 * (expected (n) + 16));
   const bool tcolours = soup.trianglecolours.size () == 3 * nt && nt > 0;
-  out.triangles.reserve (3 * nt);
+  const bool vcolours = n > 0 && soup.cornercolours.size () == 3 * n;
   if (tcolours)
     out.trianglecolours.reserve (3 * nt);
-  for (std::size_t t = 0; t < nt; t++)
-    {
-      const std::uint32_t a = vertexof[3 * t], b = vertexof[3 * t + 1], c = vertexof[3 * t + 2];
-      if (a == b || b == c || a == c)
-        continue;
-      out.triangles.insert (out.triangles.end (), {a, b, c});
-      if (tcolours)
-        out.trianglecolours.insert (out.trianglecolours.end (), &soup.trianglecolours[3 * t],
-                                    &soup.trianglecolours[3 * t] + 3);
-    }
-  if (n > 0 && soup.cornercolours.size () == 3 * n)
+  // Triangles are kept as their corners arrive; the corners' vertices are
+  // only stored for the colours.
+  bigvec<std::uint32_t> vertexof (vcolours ? n : 0);
+  out.triangles.resize (3 * nt);
+  std::uint32_t *kept = out.triangles.data ();
+  std::uint32_t tri[3];
+  auto corner = [&] (std::size_t k, std::uint32_t v) {
+    if (vcolours)
+      vertexof[k] = v;
+    const std::size_t r = k % 3;
+    tri[r] = v;
+    if (r != 2 || tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+      return;
+    kept[0] = tri[0];
+    kept[1] = tri[1];
+    kept[2] = tri[2];
+    kept += 3;
+    if (tcolours)
+      out.trianglecolours.insert (out.trianglecolours.end (), &soup.trianglecolours[k - 2],
+                                  &soup.trianglecolours[k - 2] + 3);
+  };
+  weldstate st {out.vertices};
+  if (tol == 0)
+    weldexact (soup.corners, n, st, corner);
+  else
+    weldgrid (soup.corners, n, tol, st, corner);
+  out.triangles.resize (std::size_t (kept - out.triangles.data ()));
+  if (vcolours)
     vertexcolours (soup, vertexof, out.vertices.size () / 3, out.vertexcolours);
   return out;
 }
