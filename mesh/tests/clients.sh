@@ -40,6 +40,7 @@ check () { # file facets
     echo "$out" | grep -Eq "Number of facets +: +$2 +$2\$" || { echo "admesh: $1 facets wrong"; fail=1; }
     echo "$out" | grep -Eq "Backwards edges +: +0\$" || { echo "admesh: $1 has backwards edges"; fail=1; }
     echo "$out" | grep -Eq "Normals fixed +: +0\$" || { echo "admesh: $1 normals were fixed"; fail=1; }
+    echo "$out" | grep -Eq "Facets reversed +: +0\$" || { echo "admesh: $1 facets were reversed"; fail=1; }
     echo "$out" | grep -Eq "Total disconnected facets +: +0 +0\$" || { echo "admesh: $1 not closed"; fail=1; }
     ;;
   esac
