@@ -187,7 +187,8 @@ TEST (stl, writerefusesbadindices)
 
 TEST (stl, notregularfiles)
 {
-  // A directory once read as a length of 2^63 - 1 and a FIFO blocked forever.
+  // A directory once read as a length of 2^63 - 1 and a FIFO blocked forever:
+  // neither is read.
   char dir[] = "/tmp/meshstlXXXXXX";
   ASSERT_NE (mkdtemp (dir), nullptr);
   const std::string fifo = std::string (dir) + "/fifo";
@@ -212,6 +213,20 @@ TEST (stl, notregularfiles)
   catch (const failure &f)
     {
       EXPECT_EQ (f.what (), "c: cannot open '" + std::string (dir) + "/no/such/dir.stl' for writing.");
+    }
+  // Nor is anything but a regular file written: a FIFO would block (and a
+  // failed write to a device would remove the device node).
+  for (const std::string &path : {fifo, std::string (dir)})
+    {
+      try
+        {
+          putfile (path, "c", "x");
+          ADD_FAILURE () << path;
+        }
+      catch (const failure &f)
+        {
+          EXPECT_EQ (f.what (), "c: cannot open '" + path + "' for writing.");
+        }
     }
   unlink (fifo.c_str ());
   rmdir (dir);
