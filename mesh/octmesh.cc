@@ -16,9 +16,24 @@ namespace {
 Matrix fresh (std::size_t m, std::size_t n, double *&data)
 {
   const std::size_t count = m * n;
-  data = std::allocator<double> ().allocate (count ? count : 1);
+  if (count == 0)
+    {
+      data = nullptr;
+      return Matrix (octave_idx_type (m), octave_idx_type (n));
+    }
+  std::allocator<double> alloc;
+  data = alloc.allocate (count);
   hugepages (data, count * sizeof (double));
-  return Matrix (Array<double> (data, dim_vector (octave_idx_type (m), octave_idx_type (n))));
+  try
+    {
+      // The array takes the block over and frees it with the same allocator.
+      return Matrix (Array<double> (data, dim_vector (octave_idx_type (m), octave_idx_type (n))));
+    }
+  catch (...)
+    {
+      alloc.deallocate (data, count);
+      throw;
+    }
 }
 
 // Row-major triples to a column-major k x 3 matrix.
