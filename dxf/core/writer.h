@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -136,6 +137,11 @@ public:
   int lastdim = 0;  // N of the last "*D" block
   int nexthandle = 1;
 
+  // The dash lengths and description of a linetype name, asked of the
+  // package by the Octave layer; leaves both as they are when it knows none.
+  std::function<void (const std::string &name, std::vector<double> &dashes,
+                      std::string &description)> dashlookup;
+
   void uselayer (std::string_view name);
   void useltype (std::string_view name);
   void deflayer (std::string_view name, const LayRec &rec);
@@ -177,6 +183,23 @@ public:
   void hatch (std::vector<Item> &items, const Attr &attr, const std::vector<Loop> &loops,
               std::string_view pattern, bool solid, double angle, double spacing,
               double elevation, V3 normal);
+
+  // The whole file text: R12 with opts.r12, else R2000. The R2000 text
+  // gives every block, item, entity and group its handle first.
+  std::string text ();
+  void emitr12 (std::string &out) const;
+  void emitr2000 (std::string &out);
+  // One LTYPE record; handle and owner are written in R2000 only.
+  void ltyperecord (std::string &out, std::string_view name, bool r12,
+                    std::string_view handle, std::string_view owner) const;
 };
+
+// One item with its head, body, extended data and children; owner and a
+// non-empty reactor (a group's handle) are written in R2000 only.
+void emititem (std::string &out, const Item &item, bool r12, std::string_view owner,
+               std::string_view reactor);
+
+// The values of a DIMSTYLE record; package adds tick marks and text above.
+void dimstylebody (std::string &out, bool package);
 
 }
