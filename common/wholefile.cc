@@ -1,6 +1,7 @@
 #include "wholefile.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -37,20 +38,34 @@ fileresult readwhole (const std::string &path, std::string &out)
     return fileresult::notregular;
 
   out.clear ();
-  std::size_t want = static_cast<std::size_t> (st.st_size);
+  const std::size_t want = static_cast<std::size_t> (st.st_size);
+  out.resize (want);
   if (want >= (std::size_t (1) << 21))
     {
       // Large buffers: first-touch page faults cost more than the parsing.
-      out.reserve (want + 1);
-      ::madvise (out.data (), want, MADV_HUGEPAGE);
+      // madvise wants page-aligned ranges, so advise the aligned inside.
+      const std::uintptr_t page = 4096;
+      const std::uintptr_t a = reinterpret_cast<std::uintptr_t> (out.data ());
+      const std::uintptr_t lo = (a + page - 1) & ~(page - 1);
+      const std::uintptr_t hi = (a + want) & ~(page - 1);
+      if (hi > lo)
+        ::madvise (reinterpret_cast<void *> (lo), hi - lo, MADV_HUGEPAGE);
     }
-  out.resize (want);
   std::size_t got = 0;
   for (;;)
     {
-      if (got == out.size ())
-        out.resize (out.size () + 65536);  // the file grew since fstat
-      const ssize_t r = ::read (f.n, &out[got], out.size () - got);
+      ssize_t r;
+      if (got < out.size ())
+        r = ::read (f.n, &out[got], out.size () - got);
+      else
+        {
+          // At the size fstat gave: a small read tells the end of the file
+          // from a file that grew, without copying the whole buffer.
+          char more[4096];
+          r = ::read (f.n, more, sizeof more);
+          if (r > 0)
+            out.append (more, static_cast<std::size_t> (r));
+        }
       if (r < 0)
         {
           if (errno == EINTR)
@@ -69,9 +84,18 @@ fileresult writewhole (const std::string &path, std::string_view bytes)
 {
   if (path.empty () || hasnul (path))
     return fileresult::cannotopen;
-  fd f (::open (path.c_str (), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Opened without truncating and without blocking, so that a FIFO or a
+  // device is refused as it stands, never waited on, emptied or removed.
+  fd f (::open (path.c_str (), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
   if (f.n < 0)
-    return fileresult::cannotopen;
+    return errno == ENXIO || errno == EISDIR ? fileresult::notregular : fileresult::cannotopen;
+  struct stat st;
+  if (::fstat (f.n, &st) != 0)
+    return fileresult::failed;
+  if (! S_ISREG (st.st_mode))
+    return fileresult::notregular;
+  if (::ftruncate (f.n, 0) != 0)
+    return fileresult::failed;
   std::size_t done = 0;
   while (done < bytes.size ())
     {

@@ -16,6 +16,7 @@ enum class fileresult
 // Reads the regular file at path into out (replaced). Never blocks on a FIFO.
 fileresult readwhole (const std::string &path, std::string &out);
 
-// Writes bytes to path, replacing its contents. On a failed write the
-// half-written file is removed; a failure to open leaves any file untouched.
+// Writes bytes to the regular file at path, replacing its contents. A FIFO,
+// device or directory is refused untouched (notregular); on a failed write
+// the half-written file is removed; a failure to open leaves any file as it was.
 fileresult writewhole (const std::string &path, std::string_view bytes);
