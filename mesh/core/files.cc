@@ -3,7 +3,6 @@
 #include "failure.h"
 #include "wholefile.h"
 
-#include <sys/stat.h>
 
 std::string slurp (const std::string &path, const std::string &caller, const char *kind)
 {
@@ -17,12 +16,6 @@ std::string slurp (const std::string &path, const std::string &caller, const cha
 
 void putfile (const std::string &path, const std::string &caller, std::string_view bytes)
 {
-  // Only regular files (or new ones) are written: opening a FIFO without a
-  // reader blocks forever, and a failed write removes what it wrote to,
-  // which for a device such as /dev/full would be the device itself.
-  struct stat st;
-  if (::stat (path.c_str (), &st) == 0 && ! S_ISREG (st.st_mode))
-    fail (says ("%s: cannot open '%s' for writing.", caller.c_str (), path.c_str ()));
   switch (writewhole (path, bytes))
     {
     case fileresult::ok:
