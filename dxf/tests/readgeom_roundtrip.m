@@ -1,6 +1,5 @@
 % readgeom on files that write made: a polyline in its own frame, a path and
-% a region with a hole, each back as one object in its frame. Runs once the
-% write command exists; until then it says so and passes.
+% a region with a hole, each back as one object in its frame.
 [d, cleanup] = readgeom_scratch ();
 f = fullfile (d, 'round.dxf');
 u = geom.UCS ([0 0 1], [0 0 5], [1 0 5]);
@@ -11,15 +10,7 @@ path = geom.Path ([0 0; 10 0; 10 10; 0 10], 'Midpoints', [NaN NaN NaN; 15 5 0; N
 outline = geom.Path ([0 0; 20 0; 20 20; 0 20], 'Closed', true);
 hole = geom.Path ([5 5; 10 5; 10 10; 5 10], 'Closed', true);
 region = geom.Region (outline, {hole});
-try
-  __dxf__ ('write', f, {poly, path, region}, {}, 'geom.write');
-catch err
-  if (! isempty (strfind (err.message, 'not available yet')))
-    disp ('skipped: the write command is not built yet');
-    return;
-  end
-  rethrow (err);
-end
+__dxf__ ('write', f, {poly, path, region}, {}, 'geom.write');
 
 [o, l, t, s, c] = __dxf__ ('readgeom', f, 'geom.read');
 assert (t, {'LWPOLYLINE', 'GROUP', 'GROUP'});
