@@ -13,8 +13,6 @@ using namespace dxf;
 
 namespace {
 
-Cell one (const std::vector<octave_value> &v) { return cellof (v); }
-
 octave_value only (const octave_value &cell)
 {
   const Cell c = cell.cell_value ();
@@ -45,7 +43,7 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
 
   if (xf.classname == "geom.Path")
     {
-      octave_value path = only (callstatic ("geom.Path.chain", ovl (one (pieces))));
+      octave_value path = only (callstatic ("geom.Path.chain", ovl (cellof (pieces))));
       if (inframe)
         path = call ("__into__", ovl (path, ucsobject (f)));
       return path;
@@ -58,7 +56,7 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
     (prop (p, "Closed").bool_value () ? closed : open).push_back (p);
   if (! open.empty ())
     {
-      const Cell chained = callstatic ("geom.Path.chain", ovl (one (open))).cell_value ();
+      const Cell chained = callstatic ("geom.Path.chain", ovl (cellof (open))).cell_value ();
       for (octave_idx_type k = 0; k < chained.numel (); k++)
         {
           if (! prop (chained(k), "Closed").bool_value ())
@@ -66,7 +64,7 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
           closed.push_back (chained(k));
         }
     }
-  octave_value region = only (callstatic ("geom.Region.nest", ovl (one (closed))));
+  octave_value region = only (callstatic ("geom.Region.nest", ovl (cellof (closed))));
   if (inframe && sameplane (ucsframe (prop (region, "UCS")), f))
     {
       const octave_value ucs = ucsobject (f);
