@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <octave/oct.h>
 #include <octave/interpreter.h>
 #include <octave/parse.h>
@@ -140,14 +138,9 @@ std::string shown (const std::string &file)
 
 void writefile (const std::string &file, const std::string &text)
 {
-  // Only regular files are written: opening a FIFO would wait for a reader.
-  struct stat st;
-  const bool nul = file.find ('\0') != std::string::npos;
-  fileresult r = fileresult::cannotopen;
-  if (nul || (::stat (file.c_str (), &st) == 0 && ! S_ISREG (st.st_mode)))
-    r = fileresult::cannotopen;
-  else
-    r = writewhole (file, text);
+  // A name with a NUL byte, a folder, a FIFO or a device is never opened
+  // for writing (a FIFO would block until some reader came).
+  const fileresult r = writewhole (file, text);
   if (r == fileresult::ok)
     return;
   if (r == fileresult::failed)

@@ -71,6 +71,9 @@ expect_error (@() __dxf__ ('write', g, {p}, {}, 'geom.write'), ...
               sprintf ('geom.write: cannot open ''%s'' for writing.', g));
 g = fullfile (dir, 'fifo.dxf');
 if (system (sprintf ('mkfifo ''%s''', g)) == 0)
+  % A reader for a few seconds, so that a write which forgot the check
+  % fails this test instead of hanging it.
+  system (sprintf ('timeout 5 cat ''%s'' </dev/null >/dev/null 2>&1 &', g));
   expect_error (@() __dxf__ ('write', g, {p}, {}, 'geom.write'), ...
                 sprintf ('geom.write: cannot open ''%s'' for writing.', g));
 else
