@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """write_check.py FILE: an independent reading of a DXF file written by the
-package. Loads it with ezdxf (strict: a structure error fails), audits it,
-and prints what a test compares:
+package. Loads it with ezdxf (strict: a structure error or a byte that is no
+text fails), audits it, and prints what a test compares:
 
   audit ERRORS FIXES                   after filtering the known R12 noise
   problem error|fix CODE MESSAGE       one per error or fix left
@@ -39,7 +39,7 @@ def points(e):
 
 def main(name):
     try:
-        doc = ezdxf.readfile(name)
+        doc = ezdxf.readfile(name, errors="strict")
     except Exception as x:  # noqa: BLE001 - any failure to load is the answer
         print("load failed:", type(x).__name__, x)
         return 2
