@@ -21,6 +21,7 @@ struct row
 const row table[] = {
   {"read", 5, cmd::read},
   {"write", 9, cmd::write},
+  {"fit", -1, cmd::fit},
   {"alive", 3, cmd::alive},
 };
 

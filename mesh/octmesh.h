@@ -12,6 +12,7 @@ namespace cmd {
 
 octave_value_list read (const octave_value_list &, const std::string &);
 octave_value_list write (const octave_value_list &, const std::string &);
+octave_value_list fit (const octave_value_list &, const std::string &);
 octave_value_list alive (const octave_value_list &, const std::string &);
 
 }

@@ -16,7 +16,7 @@ expect_error (@() __mesh__ ('Read', 'c', 'f', 0, 'stl'), "__mesh__: unknown comm
 expect_error (@() __mesh__ ('', 'c'), "__mesh__: unknown command ''.");
 expect_error (@() __mesh__ ('%s%n', 'c'), "__mesh__: unknown command '%s%n'.");
 % Commands of this plug-in that are not built yet answer as unknown words.
-for w = {'write3mf', 'read3mftree', 'section', 'fit', 'hull', 'crossings'}
+for w = {'write3mf', 'read3mftree', 'section', 'hull', 'crossings'}
   expect_error (@() __mesh__ (w{1}, 'c', 1, 2, 3), sprintf ("__mesh__: unknown command '%s'.", w{1}));
 end
 % An unknown word is reported before its argument count is looked at.

@@ -1,0 +1,245 @@
+#include "fitgreedy.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "fitlines.h"
+#include "fitsplines.h"
+
+namespace {
+
+constexpr double sixthturn = 1.0471975511965976;  // pi / 3
+
+struct found
+{
+  std::size_t j;  // run index where the piece ends; the start index when none
+  piece p;
+  double sweep = 0;
+};
+
+// A stretch that only short pieces could follow, waiting for the next
+// accepted piece (or the run's end) to be bridged.
+struct stretch
+{
+  std::size_t p;
+  pt start;
+  bool smooth;
+  pt tangent;
+};
+
+struct fitter
+{
+  const run &r;
+  int mode;
+  double tol, extent;
+  std::size_t last;
+  cursor at;
+  pt tangent;
+  bool smooth = false;
+  std::optional<stretch> pending;
+  std::vector<piece> out;
+
+  fitter (const run &rr, int m, double t, double e)
+    : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1)
+  {
+    at.r = &r;
+    at.S = r.points[0];
+    at.tol = tol;
+  }
+
+  bool trial (bool isarc, std::size_t j, const std::optional<pt> &t, found &f) const
+  {
+    double sweep = 0;
+    if (!(isarc ? arcto (at, j, t, f.p, sweep) : lineto (at, j, t, f.p)))
+      return false;
+    f.j = j;
+    f.sweep = sweep;
+    return true;
+  }
+
+  // The longest line or arc from the cursor: offsets double until a trial
+  // fails or the run's end is reached, then bisection.
+  found longest (bool isarc, const std::optional<pt> &t) const
+  {
+    found f {at.i, piece ()};
+    std::size_t off = isarc && !t ? 2 : 1;
+    if (off > last - at.i || !trial (isarc, at.i + off, t, f))
+      return f;
+    std::size_t bad = 0;
+    while (f.j < last)
+      {
+        off *= 2;
+        const std::size_t j = off >= last - at.i ? last : at.i + off;
+        if (!trial (isarc, j, t, f))
+          {
+            bad = j;
+            break;
+          }
+      }
+    if (bad)
+      while (bad - f.j > 1)
+        {
+          const std::size_t mid = f.j + (bad - f.j) / 2;
+          if (!trial (isarc, mid, t, f))
+            bad = mid;
+        }
+    return f;
+  }
+
+  // How far the next piece could reach after p, ending at run index k.
+  std::size_t reach (std::size_t k, const piece &p)
+  {
+    const cursor saved = at;
+    at.i = k;
+    at.S = p.points.back ();
+    const std::optional<pt> t = endtangent (p);
+    std::size_t far = longest (false, t).j;
+    if (mode >= 2)
+      far = std::max (far, longest (true, t).j);
+    at = saved;
+    return far;
+  }
+
+  void emit (piece p, std::size_t from, std::size_t to)
+  {
+    p.from = from;
+    p.to = to;
+    out.push_back (std::move (p));
+  }
+
+  void line (pt a, pt b, std::size_t from, std::size_t to)
+  {
+    piece p;
+    p.type = piece::line;
+    p.points = {a, b};
+    emit (std::move (p), from, to);
+  }
+
+  // Covers the pending stretch up to run index j, ending at e: one spline when
+  // it fits, else lines from point to point.
+  void bridge (std::size_t j, pt e, const std::optional<pt> &t1)
+  {
+    const stretch s = *pending;
+    pending.reset ();
+    if (j >= s.p + 2)
+      {
+        std::optional<pt> t0;
+        if (s.smooth)
+          t0 = s.tangent;
+        piece sp;
+        if (splinefit (r, s.p, j, s.start, e, t0, t1, tol, sp))
+          return emit (std::move (sp), s.p, j);
+      }
+    pt from = s.start;
+    for (std::size_t k = s.p + 1; k <= j; k++)
+      {
+        const pt to = k == j ? e : r.points[k];
+        line (from, to, k - 1, k);
+        from = to;
+      }
+  }
+
+  bool refused (bool isarc, const found &f) const
+  {
+    const std::vector<double> &l = r.lengths;
+    if (isarc)
+      return !(f.j - at.i >= 4 && f.sweep >= sixthturn);
+    return !(f.j - at.i >= 2 && l[f.j] - l[at.i] >= 0.02 * extent);
+  }
+
+  // Steps over one run point, leaving it to the pending stretch.
+  void defer ()
+  {
+    if (!pending)
+      pending = stretch {at.i, at.S, smooth, tangent};
+    at.i++;
+    at.S = r.points[at.i];
+    smooth = false;
+  }
+
+  void fit ()
+  {
+    while (at.i < last)
+      {
+        std::optional<pt> t;
+        if (smooth && !pending)
+          t = tangent;
+        found fl = longest (false, t);
+        found fa = mode >= 2 ? longest (true, t) : found {at.i, piece ()};
+        if (t && fl.j == at.i && fa.j == at.i)
+          {
+            t.reset ();
+            smooth = false;
+            fl = longest (false, t);
+            if (mode >= 2)
+              fa = longest (true, t);
+          }
+        const bool isarc = fa.j > fl.j;
+        found best = isarc ? fa : fl;
+
+        if (best.j == at.i)
+          {
+            // A pending stretch already holds the points behind the cursor:
+            // a line emitted now would overlap the bridge made later.
+            if (pending)
+              {
+                defer ();
+                continue;
+              }
+            const std::size_t i = at.i;
+            line (at.S, r.points[i + 1], i, i + 1);
+            at.i = i + 1;
+            at.S = r.points[at.i];
+            smooth = false;
+            continue;
+          }
+        if (mode == 3 && refused (isarc, best))
+          {
+            defer ();
+            continue;
+          }
+
+        if (best.j < last)
+          {
+            // Tune the split: a shorter piece that lets the next one reach
+            // further wins; among equal reaches the longer one.
+            const std::size_t j0 = best.j;
+            const std::size_t lo = std::max (at.i + 1, j0 > 64 ? j0 - 64 : 0);
+            std::size_t far = reach (j0, best.p);
+            for (std::size_t k = j0 - 1; k >= lo && k > at.i; k--)
+              {
+                found f {k, piece ()};
+                if (!trial (isarc, k, t, f))
+                  continue;
+                const std::size_t rk = reach (k, f.p);
+                if (rk > far)
+                  {
+                    far = rk;
+                    best = std::move (f);
+                  }
+              }
+          }
+        if (pending)
+          bridge (at.i, at.S, starttangent (best.p));
+        const std::size_t i = at.i;
+        at.S = best.p.points.back ();
+        tangent = endtangent (best.p);
+        at.i = best.j;
+        smooth = true;
+        emit (std::move (best.p), i, best.j);
+      }
+    if (pending)
+      bridge (last, r.points[last], std::nullopt);
+  }
+};
+
+}
+
+std::vector<piece> fitrun (const run &r, int mode, double tol, double extent)
+{
+  if (r.points.size () < 2 || r.lengths.size () != r.points.size ())
+    return {};
+  fitter f (r, mode, tol, extent);
+  f.fit ();
+  return std::move (f.out);
+}

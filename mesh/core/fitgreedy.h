@@ -1,0 +1,13 @@
+// The greedy piece fitter: a run replaced from its first point to its last by
+// the longest lines and arcs that stay within tol, joined smoothly where the
+// data allow, and in mode 3 splines over stretches that only short lines or
+// small arcs could follow.
+#pragma once
+
+#include <vector>
+
+#include "fitpiece.h"
+
+// mode: 1 lines, 2 lines and arcs, 3 also splines with minimum sizes for
+// lines and arcs (2 % of extent, the shortest line that stands on its own).
+std::vector<piece> fitrun (const run &r, int mode, double tol, double extent);

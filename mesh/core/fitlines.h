@@ -1,0 +1,55 @@
+// Lines and arcs along a chain: positions by length, arcs through three
+// points, tangents at piece ends, least-squares lines, and the two trials
+// with which the piece fitter asks whether one line or one arc will do.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "fitpiece.h"
+
+struct arc
+{
+  pt start, end, centre;
+  double radius = 0;
+  double sweep = 0;  // radians travelled from start to end, in [0, 2 pi)
+  bool ccw = true;
+
+  double dist (pt q) const;
+};
+
+// The point at distance s along a chain whose cumulative lengths are given
+// (one more length than points when closed: s then wraps).
+pt along (const std::vector<pt> &points, const std::vector<double> &lengths, bool closed, double s);
+
+// The arc from p1 through p2 to p3; false, and out untouched, when the points
+// are collinear or the sweep is not positive.
+bool arc3 (pt p1, pt p2, pt p3, arc &out);
+
+// Unit tangents at the start and end of a piece, in the direction of travel.
+pt starttangent (const piece &p);
+pt endtangent (const piece &p);
+
+// Orthogonal least-squares line over the chain between distances a and b;
+// the direction runs from a towards b.
+void fitline (const std::vector<pt> &points, const std::vector<double> &lengths, bool closed,
+              double a, double b, pt &point, pt &direction);
+
+double segdist (pt q, pt a, pt b);
+
+// Where the piece fitter stands: the next piece starts at run index i, at
+// the point S (the end of the previous piece, which need not be a run point).
+struct cursor
+{
+  const run *r = nullptr;
+  std::size_t i = 0;
+  pt S;
+  double tol = 0;
+};
+
+// One line (arc) from the cursor to run index j > i within tol of every run
+// point and segment midpoint it replaces; t, when given, is the unit tangent
+// the piece must continue. On failure out is left untouched.
+bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out);
+bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out, double &sweep);

@@ -1,0 +1,17 @@
+// Outline fitting: a planar chain, open or closed, replaced by a few lines,
+// arcs and cubic splines within tol, cut at its sharp corners.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fitpiece.h"
+
+// mode: 1 lines only, 2 lines and arcs, 3 all three (below 2 acts as 1,
+// above 3 as 2); angle in radians; length is the feature length over which
+// turning is measured.
+std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, double tol,
+                               double angle, double length);
+
+// Refuses a chain with a coordinate that is not finite, under the caller's name.
+void needfinite (const std::vector<pt> &points, const std::string &caller);

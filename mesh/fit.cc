@@ -1,0 +1,64 @@
+// The "fit" command: a point chain from Octave fitted by the core, the pieces
+// back as a cell of structs with fields type, points and knots.
+#include <vector>
+
+#include "core/fitoutline.h"
+#include "octmesh.h"
+
+namespace {
+
+const char *const words[] = {"line", "arc", "spline"};
+
+Cell topieces (const std::vector<piece> &pieces)
+{
+  Cell out (1, octave_idx_type (pieces.size ()));
+  for (std::size_t k = 0; k < pieces.size (); k++)
+    {
+      const piece &p = pieces[k];
+      const octave_idx_type n = octave_idx_type (p.points.size ());
+      Matrix pts (n, 2);
+      for (octave_idx_type i = 0; i < n; i++)
+        {
+          pts(i, 0) = p.points[std::size_t (i)].x;
+          pts(i, 1) = p.points[std::size_t (i)].y;
+        }
+      RowVector knots (octave_idx_type (p.knots.size ()));
+      for (std::size_t i = 0; i < p.knots.size (); i++)
+        knots(octave_idx_type (i)) = p.knots[i];
+      octave_scalar_map s;
+      s.assign ("type", words[p.type >= 0 && p.type <= 2 ? p.type : 0]);
+      s.assign ("points", pts);
+      s.assign ("knots", knots);
+      out(octave_idx_type (k)) = s;
+    }
+  return out;
+}
+
+}
+
+namespace cmd {
+
+octave_value_list fit (const octave_value_list &args, const std::string &caller)
+{
+  // The count is not part of the dispatch, but a short list must not be
+  // read past its end.
+  if (args.length () < 8)
+    print_usage ();
+  const Matrix p = args(2).matrix_value ();
+  const bool closed = args(3).bool_value ();
+  const int mode = args(4).int_value ();
+  const double tol = args(5).double_value ();
+  const double angle = args(6).double_value ();
+  const double length = args(7).double_value ();
+
+  const octave_idx_type n = p.rows ();
+  if (n > 0 && p.columns () < 2)
+    error ("%s: P must have two columns.", caller.c_str ());
+  std::vector<pt> points (static_cast<std::size_t> (n));
+  for (octave_idx_type i = 0; i < n; i++)
+    points[std::size_t (i)] = {p(i, 0), p(i, 1)};
+  needfinite (points, caller);
+  return ovl (topieces (fitpolygon (std::move (points), closed, mode, tol, angle, length)));
+}
+
+}
