@@ -1,42 +1,15 @@
 #include "entry.h"
 
-#include <exception>
-#include <new>
 #include <string>
 
-#include <octave/quit.h>
-
 #include "failure.h"
+#include "octcatch.h"
 
 using dxf::g_caller;
 
 void guarded (const std::function<void ()> &body)
 {
-  try
-    {
-      body ();
-    }
-  // Octave's own derive from std::exception: they must pass first, or a
-  // message gets a second prefix and Ctrl-C turns into an error.
-  catch (const octave::execution_exception &) { throw; }
-  catch (const octave::interrupt_exception &) { throw; }
-  catch (const octave::exit_exception &) { throw; }
-  catch (const std::bad_alloc &) { throw; }
-  catch (const dxf::failure &f)
-    {
-      error ("%s", f.what ());
-    }
-  catch (const std::exception &e)
-    {
-      const std::string who = g_caller.empty () ? "__dxf__" : g_caller;
-      error ("%s: %s", who.c_str (), e.what ());
-    }
-  catch (...)
-    {
-      // Anything else would end Octave.
-      const std::string who = g_caller.empty () ? "__dxf__" : g_caller;
-      error ("%s: unexpected failure.", who.c_str ());
-    }
+  octcaught (g_caller, body, foreign::plain, "__dxf__");
 }
 
 octave_value_list dispatch (const octave_value_list &args, const cmdrow *rows, std::size_t n)

@@ -1,12 +1,11 @@
 // __glyphcut__: a line of text in an installed font as shape data and its box.
 // The entry checks the call, reads the arguments and runs the work inside the
 // guard; the outlines themselves are built in outline.cc.
-#include <new>
 #include <string>
 
 #include <octave/oct.h>
-#include <octave/quit.h>
 
+#include "octcatch.h"
 #include "octshape.h"
 #include "outline.h"
 
@@ -45,32 +44,16 @@ DEFUN_DLD (__glyphcut__, args, ,
   const glyph::request r = readargs (args);
 
   octave_value data, box;
-  try
+  // Measuring the result and writing its bytes can fail inside Open
+  // CASCADE too: they run under the same shelter as the building.
+  octcaught (r.caller, [&] ()
     {
-      // Measuring the result and writing its bytes can fail inside Open
-      // CASCADE too: they run under the same shelter as the building.
       glyph::sheltered (r.caller, [&] ()
         {
           const glyph::outline o = glyph::finish (glyph::build (r));
           data = todata (o.shape);
           box = boxrow (o.box);
         });
-    }
-  catch (const octave::execution_exception &) { throw; }
-  catch (const octave::interrupt_exception &) { throw; }
-  catch (const octave::exit_exception &) { throw; }
-  catch (const std::bad_alloc &) { throw; }
-  catch (const failure &f)
-    {
-      error ("%s", f.what ());
-    }
-  catch (const std::exception &e)
-    {
-      error ("%s: unexpected failure: %s.", r.caller.c_str (), e.what ());
-    }
-  catch (...)
-    {
-      error ("%s: unexpected failure.", r.caller.c_str ());
-    }
+    });
   return ovl (data, box);
 }

@@ -1,12 +1,11 @@
 // __mesh__: the entry of the mesh plug-in. It checks the call, finds the
 // command word and turns every failure into an error under the caller's name.
-#include <new>
 #include <string>
 
 #include <octave/oct.h>
-#include <octave/quit.h>
 
 #include "core/failure.h"
+#include "octcatch.h"
 #include "octmesh.h"
 
 namespace {
@@ -49,24 +48,5 @@ DEFUN_DLD (__mesh__, args, ,
   if (r.count >= 0 && args.length () != r.count)
     print_usage ();
 
-  try
-    {
-      return r.run (args, caller);
-    }
-  catch (const octave::execution_exception &) { throw; }
-  catch (const octave::interrupt_exception &) { throw; }
-  catch (const octave::exit_exception &) { throw; }
-  catch (const std::bad_alloc &) { throw; }
-  catch (const failure &f)
-    {
-      error ("%s", f.what ());
-    }
-  catch (const std::exception &e)
-    {
-      error ("%s: unexpected failure: %s.", caller.c_str (), e.what ());
-    }
-  catch (...)
-    {
-      error ("%s: unexpected failure.", caller.c_str ());
-    }
+  return octcaught (caller, [&] () { return r.run (args, caller); });
 }

@@ -11,16 +11,12 @@
 #include <streambuf>
 #include <string>
 
+#include "reporting.h"
+
 #include <OSD_Signal.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 
-// A failure with its finished message text (caller name included).
-class failure : public std::runtime_error
-{
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // Removes every printer from Open CASCADE's default messenger, once.
 void quiet ();

@@ -1,15 +1,14 @@
 // __occt__: the entry of the solid-modelling plug-in. It checks the call,
 // finds the command word and runs the command inside the crash guard.
 #include <cstring>
-#include <new>
 #include <string>
 
 #include <octave/oct.h>
-#include <octave/quit.h>
 
 #include "args.h"
 #include "commands.h"
 #include "guard.h"
+#include "octcatch.h"
 
 namespace {
 
@@ -91,25 +90,6 @@ DEFUN_DLD (__occt__, args, ,
   quiet ();
 
   octave_value result;
-  try
-    {
-      shielded (caller, [&] () { result = find (word) (a, caller); });
-    }
-  catch (const octave::execution_exception &) { throw; }
-  catch (const octave::interrupt_exception &) { throw; }
-  catch (const octave::exit_exception &) { throw; }
-  catch (const std::bad_alloc &) { throw; }
-  catch (const failure &f)
-    {
-      error ("%s", f.what ());
-    }
-  catch (const std::exception &e)
-    {
-      error ("%s: unexpected failure: %s.", caller.c_str (), e.what ());
-    }
-  catch (...)
-    {
-      error ("%s: unexpected failure.", caller.c_str ());
-    }
+  octcaught (caller, [&] () { shielded (caller, [&] () { result = find (word) (a, caller); }); });
   return ovl (result);
 }

@@ -86,7 +86,7 @@ void nosolid (const strays &counts, const std::string &file, const std::string &
 }
 
 void leftout (const strays &counts, const std::string &file, const std::string &caller,
-              const std::function<void (const std::string &)> &warn)
+              const warnsink &warn)
 {
   const std::string what = describe (counts);
   if (what.empty ())

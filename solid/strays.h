@@ -7,6 +7,8 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include "reporting.h"
+
 struct strays
 {
   int surfaces = 0;  // free shells not made into solids, free faces
@@ -28,4 +30,4 @@ std::string describe (const strays &counts);
 
 // Passes the warning about dropped leftovers to warn, if there are any.
 void leftout (const strays &counts, const std::string &file, const std::string &caller,
-              const std::function<void (const std::string &)> &warn);
+              const warnsink &warn);

@@ -2,9 +2,10 @@
 // with. The Octave layer turns a failure into error ("%s", what ()).
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "reporting.h"
 
 namespace dxf {
 
@@ -12,11 +13,7 @@ namespace dxf {
 // the entry at every call, set by each command from its last argument.
 extern std::string g_caller;
 
-class failure : public std::runtime_error
-{
-public:
-  using std::runtime_error::runtime_error;
-};
+using ::failure;
 
 // g_caller, a colon, a blank and the sentence.
 std::string said (std::string_view sentence);

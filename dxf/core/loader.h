@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records.h"
+#include "reporting.h"
 
 namespace dxf {
 
@@ -14,7 +15,7 @@ namespace dxf {
 struct Hooks
 {
   // A recoverable oddity, already a finished message.
-  std::function<void (const std::string &)> warn;
+  warnsink warn;
   // Text in a code page to UTF-8; false keeps the bytes as they are.
   std::function<bool (const std::string &bytes, const std::string &codepage,
                       std::string &utf8)> recode;
