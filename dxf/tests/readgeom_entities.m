@@ -1,6 +1,6 @@
 % readgeom: single entities to geometry objects, in and out of their frames,
 % with unit scale, and the skip summary.
-[d, cleanup] = readgeom_scratch ();
+[d, cleanup] = scratchdir ();
 read = @(f) __dxf__ ('readgeom', f, 'geom.read');
 ents = @(varargin) readgeom_dxf (d, 0, 'SECTION', 2, 'ENTITIES', varargin{:}, 0, 'ENDSEC', 0, 'EOF');
 t225 = tan (pi / 8);

@@ -1,5 +1,5 @@
 % readgeom: arguments, files that are not ASCII DXF, warnings.
-[d, cleanup] = readgeom_scratch ();
+[d, cleanup] = scratchdir ();
 read = @(f) __dxf__ ('readgeom', f, 'geom.read');
 
 expect_error (@() __dxf__ ('readgeom', 'x.dxf'), '__dxf__: invalid number of input arguments.');

@@ -1,7 +1,7 @@
 % readgeom: paths and regions that the package wrote as groups come back as
 % one object each, at the place of their first member, in their frames;
 % groups that cannot be restored leave their members single.
-[d, cleanup] = readgeom_scratch ();
+[d, cleanup] = scratchdir ();
 read = @(f) __dxf__ ('readgeom', f, 'geom.read');
 
 % A file laid out as the write command lays it out, and the same file after

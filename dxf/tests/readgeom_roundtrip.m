@@ -1,6 +1,6 @@
 % readgeom on files that write made: a polyline in its own frame, a path and
 % a region with a hole, each back as one object in its frame.
-[d, cleanup] = readgeom_scratch ();
+[d, cleanup] = scratchdir ();
 f = fullfile (d, 'round.dxf');
 u = geom.UCS ([0 0 1], [0 0 5], [1 0 5]);
 turned = geom.UCS ([0 0 1], [50 0 0], [50 1 0]);

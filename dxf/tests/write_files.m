@@ -1,7 +1,7 @@
 % The file itself: written whole or not at all. Every failure before the
 % text is complete leaves an existing file byte for byte as it was; names
 % that cannot be opened are refused and nothing else is touched.
-[dir, cleanup] = write_scratch ();
+[dir, cleanup] = scratchdir ();
 p = geom.Polyline ([0 0 0; 1 0 0; 1 1 0]);
 s = geom.Spline ([0 0; 1 1; 2 0]);
 f = fullfile (dir, 'old.dxf');

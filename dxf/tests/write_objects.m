@@ -1,6 +1,6 @@
 % Geometry objects as DXF entities: what the written file holds for
 % polylines, splines, paths and regions, their frames and groups.
-[dir, cleanup] = write_scratch ();
+[dir, cleanup] = scratchdir ();
 f = fullfile (dir, 'objects.dxf');
 function e = entities (f, objs, varargin)
   __dxf__ ('write', f, objs, varargin, 'geom.write');

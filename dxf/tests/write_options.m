@@ -1,6 +1,6 @@
 % The write command's arguments and options: every refusal with its exact
 % message, and the accepted spellings.
-[dir, cleanup] = write_scratch ();
+[dir, cleanup] = scratchdir ();
 f = fullfile (dir, 'a.dxf');
 p = geom.Polyline ([0 0 0; 1 0 0; 1 1 0]);
 q = geom.Polyline ([0 0 0; 2 0 0]);

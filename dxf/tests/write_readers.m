@@ -1,7 +1,7 @@
 % Files the write command produces, read by independent DXF readers:
 % ezdxf must load them strictly and find nothing to audit, and both ezdxf
 % and GDAL's ogrinfo must find every object where the package puts it.
-[dir, cleanup] = write_scratch ();
+[dir, cleanup] = scratchdir ();
 [st, out] = system ('/usr/bin/python3 -c "import ezdxf" 2>&1');
 haveezdxf = st == 0;
 if (! haveezdxf)

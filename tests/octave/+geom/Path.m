@@ -19,7 +19,7 @@ classdef Path
       if (nargin < 1)
         error ('geom.Path: expected the vertices P.');
       end
-      o = options (varargin, {'Closed', 'Midpoints', 'Splines', 'UCS'}, who);
+      o = __geomoptions__ (varargin, {'Closed', 'Midpoints', 'Splines', 'UCS'}, who);
       if (! isnumeric (P) || ! isreal (P) || ! any (columns (P) == [2 3]) || isempty (P) ...
           || ! all (isfinite (P(:))))
         error ('geom.Path: P must be a real finite matrix of two or three columns.');
@@ -27,7 +27,7 @@ classdef Path
       P = double (P);
       P(:, end+1:3) = 0;
       if (isfield (o, 'Closed'))
-        p.Closed = flag (o.Closed, who);
+        p.Closed = __geomflag__ (o.Closed, who);
       end
       n = rows (P);
       ns = n - 1 + p.Closed;
@@ -66,7 +66,7 @@ classdef Path
       p.Midpoints = M;
       p.Splines = S;
       if (isfield (o, 'UCS'))
-        p.UCS = ucsof (o.UCS, who);
+        p.UCS = __geomucs__ (o.UCS, who);
       end
     end
   end
@@ -217,36 +217,5 @@ function s = backwards (s)
     if (s(i).kind == 2)
       s(i).spl = s(i).spl.reverse ();
     end
-  end
-end
-
-function o = options (args, names, who)
-  o = struct ();
-  if (mod (numel (args), 2) != 0)
-    error ('%s: Name/Value arguments must come in pairs.', who);
-  end
-  for k = 1:2:numel (args)
-    name = args{k};
-    if (! ischar (name) || rows (name) > 1)
-      error ('%s: option names must be character vectors.', who);
-    end
-    hit = find (strcmpi (name, names), 1);
-    if (isempty (hit))
-      error ("%s: unknown option '%s'.", who, name);
-    end
-    o.(names{hit}) = args{k + 1};
-  end
-end
-
-function c = flag (v, who)
-  if (! (islogical (v) || isnumeric (v)) || ! isscalar (v) || ! isreal (v) || isnan (v))
-    error ('%s: Closed must be true or false.', who);
-  end
-  c = logical (v);
-end
-
-function u = ucsof (u, who)
-  if (! isa (u, 'geom.UCS') || ! isscalar (u))
-    error ('%s: UCS must be a geom.UCS.', who);
   end
 end

@@ -15,7 +15,7 @@ classdef Polyline
       if (nargin < 1)
         error ('geom.Polyline: expected the vertices V.');
       end
-      o = options (varargin, {'Closed', 'UCS'}, who);
+      o = __geomoptions__ (varargin, {'Closed', 'UCS'}, who);
       if (! isnumeric (V) || ! isreal (V) || ! any (columns (V) == [2 3]) || rows (V) < 2 ...
           || ! all (isfinite (V(:))))
         error ('geom.Polyline: V must be a real finite matrix of two or three columns and at least two rows.');
@@ -24,10 +24,10 @@ classdef Polyline
       V(:, end+1:3) = 0;
       p.Vertices = V;
       if (isfield (o, 'Closed'))
-        p.Closed = flag (o.Closed, who);
+        p.Closed = __geomflag__ (o.Closed, who);
       end
       if (isfield (o, 'UCS'))
-        p.UCS = ucsof (o.UCS, who);
+        p.UCS = __geomucs__ (o.UCS, who);
       end
     end
   end
@@ -75,36 +75,5 @@ classdef Polyline
       q.Vertices = [L(:, 1:2), turn * V(:, 3)];
       q.UCS = u;
     end
-  end
-end
-
-function o = options (args, names, who)
-  o = struct ();
-  if (mod (numel (args), 2) != 0)
-    error ('%s: Name/Value arguments must come in pairs.', who);
-  end
-  for k = 1:2:numel (args)
-    name = args{k};
-    if (! ischar (name) || rows (name) > 1)
-      error ('%s: option names must be character vectors.', who);
-    end
-    hit = find (strcmpi (name, names), 1);
-    if (isempty (hit))
-      error ("%s: unknown option '%s'.", who, name);
-    end
-    o.(names{hit}) = args{k + 1};
-  end
-end
-
-function c = flag (v, who)
-  if (! (islogical (v) || isnumeric (v)) || ! isscalar (v) || ! isreal (v) || isnan (v))
-    error ('%s: Closed must be true or false.', who);
-  end
-  c = logical (v);
-end
-
-function u = ucsof (u, who)
-  if (! isa (u, 'geom.UCS') || ! isscalar (u))
-    error ('%s: UCS must be a geom.UCS.', who);
   end
 end

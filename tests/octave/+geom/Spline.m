@@ -20,13 +20,13 @@ classdef Spline
         return;
       end
       who = 'geom.Spline';
-      o = options (varargin, {'Tangents', 'Closed', 'UCS'}, who);
+      o = __geomoptions__ (varargin, {'Tangents', 'Closed', 'UCS'}, who);
       F = points (F, who, 'F');
       if (isfield (o, 'Closed'))
-        s.Closed = flag (o.Closed, who);
+        s.Closed = __geomflag__ (o.Closed, who);
       end
       if (isfield (o, 'UCS'))
-        s.UCS = ucsof (o.UCS, who);
+        s.UCS = __geomucs__ (o.UCS, who);
       end
       if (isfield (o, 'Tangents'))
         T = o.Tangents;
@@ -92,7 +92,7 @@ classdef Spline
       if (nargin < 3)
         error ('geom.Spline.nurbs: expected P, KNOTS and WEIGHTS.');
       end
-      o = options (varargin, {'UCS'}, who);
+      o = __geomoptions__ (varargin, {'UCS'}, who);
       P = points (P, who, 'P');
       n = rows (P);
       if (! isnumeric (knots) || ! isreal (knots) || (! isvector (knots) && ! isempty (knots)))
@@ -122,7 +122,7 @@ classdef Spline
       s.Weights = double (weights(:));
       s.ControlPoints = P;
       if (isfield (o, 'UCS'))
-        s.UCS = ucsof (o.UCS, who);
+        s.UCS = __geomucs__ (o.UCS, who);
       end
       [a, b] = s.domain ();
       e = s.evaluate ([a; b]);
@@ -276,35 +276,4 @@ function P = points (P, who, name)
   end
   P = double (P);
   P(:, end+1:3) = 0;
-end
-
-function o = options (args, names, who)
-  o = struct ();
-  if (mod (numel (args), 2) != 0)
-    error ('%s: Name/Value arguments must come in pairs.', who);
-  end
-  for k = 1:2:numel (args)
-    name = args{k};
-    if (! ischar (name) || rows (name) > 1)
-      error ('%s: option names must be character vectors.', who);
-    end
-    hit = find (strcmpi (name, names), 1);
-    if (isempty (hit))
-      error ("%s: unknown option '%s'.", who, name);
-    end
-    o.(names{hit}) = args{k + 1};
-  end
-end
-
-function c = flag (v, who)
-  if (! (islogical (v) || isnumeric (v)) || ! isscalar (v) || ! isreal (v) || isnan (v))
-    error ('%s: Closed must be true or false.', who);
-  end
-  c = logical (v);
-end
-
-function u = ucsof (u, who)
-  if (! isa (u, 'geom.UCS') || ! isscalar (u))
-    error ('%s: UCS must be a geom.UCS.', who);
-  end
 end

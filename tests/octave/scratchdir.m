@@ -1,6 +1,6 @@
-function [d, cleanup] = readgeom_scratch ()
-  % [DIR, CLEANUP] = readgeom_scratch (): a fresh folder, removed with its
-  % files when CLEANUP is cleared.
+function [d, cleanup] = scratchdir ()
+  % [DIR, CLEANUP] = scratchdir (): a fresh folder, removed with all it holds
+  % when CLEANUP is cleared.
   d = tempname ();
   mkdir (d);
   cleanup = onCleanup (@() removeall (d));
