@@ -122,6 +122,14 @@ bool arc3 (pt p1, pt p2, pt p3, arc &out)
 double arc::dist (pt q) const
 {
   const pt w = q - centre;
+  // Most points tested lie between the two rays of an arc of at most half a
+  // turn; the signs of two cross products say so without an arc tangent.
+  if (sweep <= 3.141592653589793)
+    {
+      const double a = cross (start - centre, w), b = cross (w, end - centre);
+      if (ccw ? a >= 0 && b >= 0 : a <= 0 && b <= 0)
+        return std::fabs (norm (w) - radius);
+    }
   const double a = turn (start - centre, w, ccw);
   if (a <= sweep + 1e-9 || a >= twopi - 1e-9)
     return std::fabs (norm (w) - radius);
