@@ -86,7 +86,16 @@ frame next (std::string_view pending)
   frame f;
   std::size_t eol = pending.find ('\n');
   if (eol == std::string_view::npos)
-    return f;
+    {
+      if (pending.size () > maxline)
+        {
+          f.what = state::refused;
+          f.why = "the command line is too long";
+          f.used = pending.size ();
+          f.unfinished = true;
+        }
+      return f;
+    }
   f.line = pending.substr (0, eol);
   std::uint64_t size;
   if (!payloadsize (f.line, size, f.why))

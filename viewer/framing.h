@@ -13,6 +13,10 @@ namespace framing {
 // stall the protocol or grow the input buffer without end.
 constexpr std::uint64_t maxpayload = std::uint64_t (1) << 32;
 
+// A command line longer than this with no line feed in sight is refused,
+// and the rest of it is dropped as it arrives, so input never piles up.
+constexpr std::size_t maxline = std::size_t (1) << 20;
+
 enum class state { wait, ready, refused };
 
 struct frame
@@ -22,6 +26,7 @@ struct frame
   std::string_view payload;
   std::size_t used = 0;       // bytes to drop from the front once handled
   std::string why;            // text of a refusal
+  bool unfinished = false;    // refused before its line feed came
 };
 
 // Payload size that the start of a line announces ("shape ", "opacity ",

@@ -95,6 +95,7 @@ int main (int argc, char **argv)
   const int xfd = ConnectionNumber (dpy);
   std::string pending;
   std::size_t start = 0;  // bytes at the front of pending already consumed
+  bool skipping = false;  // dropping the rest of a refused overlong line
   std::vector<char> buf (65536);
 
   while (!v->closed)
@@ -132,7 +133,13 @@ int main (int argc, char **argv)
         break;
       pending.append (buf.data (), std::size_t (got));
 
-      while (!v->closed)
+      if (skipping)
+        {
+          const std::size_t eol = pending.find ('\n');
+          skipping = eol == std::string::npos;
+          start = skipping ? pending.size () : eol + 1;
+        }
+      while (!v->closed && !skipping)
         {
           const framing::frame f = framing::next (std::string_view (pending).substr (start));
           if (f.what == framing::state::wait)
@@ -142,6 +149,7 @@ int main (int argc, char **argv)
           else
             run (*v, f.line, f.payload);
           start += f.used;
+          skipping = f.unfinished;
         }
       pending.erase (0, start);
       start = 0;

@@ -93,6 +93,19 @@ TEST (framing, refusalreason)
   EXPECT_EQ (f.used, 12u);
 }
 
+TEST (framing, overlonglineisrefusedbeforeitsend)
+{
+  const std::string atlimit (framing::maxline, 'x');
+  EXPECT_EQ (framing::next (atlimit).what, state::wait);
+  const framing::frame f = framing::next (atlimit + "x");
+  ASSERT_EQ (f.what, state::refused);
+  EXPECT_TRUE (f.unfinished);
+  EXPECT_EQ (f.used, framing::maxline + 1);
+  EXPECT_EQ (f.why, "the command line is too long");
+  // A long line that has its line feed is an ordinary (unknown) command.
+  EXPECT_EQ (framing::next (atlimit + "x\n").what, state::ready);
+}
+
 TEST (framing, oneline)
 {
   EXPECT_EQ (framing::oneline ("BinTools: bad\nheader\r\nend\n"), "BinTools: bad header  end ");

@@ -372,6 +372,21 @@ TEST (spyglass, endofinputinsidepayload)
   s.close_ok ();
 }
 
+TEST (spyglass, overlonglinedoesnotpileup)
+{
+  session s (true);
+  EXPECT_EQ (s.line (), "ready");
+  // Three MiB without a line feed: refused once, the rest of the line
+  // dropped as it comes, and the next command answered.
+  const std::string chunk (1 << 20, 'x');
+  for (int i = 0; i < 3; i++)
+    s.send (chunk);
+  s.send ("still the same line\ngetturn\n");
+  EXPECT_EQ (s.line (), "error the command line is too long");
+  EXPECT_EQ (s.line (), "turn upright");
+  s.close_ok ();
+}
+
 TEST (spyglass, nodisplay)
 {
   session s (true, ":4093");
