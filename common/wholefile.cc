@@ -39,18 +39,20 @@ fileresult readwhole (const std::string &path, std::string &out)
 
   out.clear ();
   const std::size_t want = static_cast<std::size_t> (st.st_size);
-  out.resize (want);
   if (want >= (std::size_t (1) << 21))
     {
-      // Large buffers: first-touch page faults cost more than the parsing.
-      // madvise wants page-aligned ranges, so advise the aligned inside.
-      const std::uintptr_t page = 4096;
+      // Large buffers: first-touch page faults cost more than the parsing,
+      // so ask for huge pages before anything touches the memory. madvise
+      // wants aligned ranges: advise the 2 MiB-aligned inside.
+      out.reserve (want + 1);
+      const std::uintptr_t huge = std::uintptr_t (1) << 21;
       const std::uintptr_t a = reinterpret_cast<std::uintptr_t> (out.data ());
-      const std::uintptr_t lo = (a + page - 1) & ~(page - 1);
-      const std::uintptr_t hi = (a + want) & ~(page - 1);
+      const std::uintptr_t lo = (a + huge - 1) & ~(huge - 1);
+      const std::uintptr_t hi = (a + want) & ~(huge - 1);
       if (hi > lo)
         ::madvise (reinterpret_cast<void *> (lo), hi - lo, MADV_HUGEPAGE);
     }
+  out.resize (want);
   std::size_t got = 0;
   for (;;)
     {
