@@ -45,15 +45,15 @@ DEFUN_DLD (__glyphcut__, args, ,
 
   octave_value data, box;
   // Measuring the result and writing its bytes can fail inside Open
-  // CASCADE too: they run under the same shelter as the building.
+  // CASCADE too: they run under the same guard as the building.
   octcaught (r.caller, [&] ()
     {
-      glyph::sheltered (r.caller, [&] ()
+      shielded (r.caller, [&] ()
         {
           const glyph::outline o = glyph::finish (glyph::build (r));
           data = todata (o.shape);
           box = boxrow (o.box);
-        });
+        }, glyph::couldnot);
     });
   return ovl (data, box);
 }

@@ -46,22 +46,4 @@ outline finish (const TopoDS_Shape &shape);
 // "CALLER: Open CASCADE could not build the text: TEXT".
 std::string couldnot (const std::string &caller, const Standard_Failure &e);
 
-// Runs body with Open CASCADE's signal handlers lent for its length (so a
-// crash becomes an exception) and the host's floating-point state kept;
-// every Open CASCADE failure inside leaves as a failure with the text message.
-template <class F>
-void sheltered (const std::string &caller, F &&body)
-{
-  faults guard;
-  try
-    {
-      OCC_CATCH_SIGNALS
-      body ();
-    }
-  catch (const Standard_Failure &e)
-    {
-      throw failure (couldnot (caller, e));
-    }
-}
-
 }

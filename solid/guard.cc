@@ -68,3 +68,8 @@ std::string failed (const std::string &caller, const Standard_Failure &e)
     return caller + ": Open CASCADE failed (" + type + ").";
   return caller + ": Open CASCADE failed: " + text + " (" + type + ").";
 }
+
+std::string occtwording (const std::string &caller, const Standard_Failure &e)
+{
+  return e.IsKind (STANDARD_TYPE (OSD_Signal)) ? crashed (caller, e) : failed (caller, e);
+}

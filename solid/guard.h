@@ -52,10 +52,16 @@ private:
 std::string crashed (const std::string &caller, const Standard_Failure &e);
 std::string failed (const std::string &caller, const Standard_Failure &e);
 
+// How an Open CASCADE failure is worded for the caller.
+using wording = std::string (*) (const std::string &caller, const Standard_Failure &e);
+
+// __occt__'s own wording: a signal "crashed", anything else "failed".
+std::string occtwording (const std::string &caller, const Standard_Failure &e);
+
 // Runs body inside the guard; an Open CASCADE exception or a signal leaves as
 // a failure with the caller's message. Anything else passes unchanged.
 template <class F>
-void shielded (const std::string &caller, F &&body)
+void shielded (const std::string &caller, F &&body, wording word = occtwording)
 {
   faults guard;
   try
@@ -63,12 +69,8 @@ void shielded (const std::string &caller, F &&body)
       OCC_CATCH_SIGNALS
       body ();
     }
-  catch (const OSD_Signal &e)
-    {
-      throw failure (crashed (caller, e));
-    }
   catch (const Standard_Failure &e)
     {
-      throw failure (failed (caller, e));
+      throw failure (word (caller, e));
     }
 }

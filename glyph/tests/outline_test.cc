@@ -1,5 +1,5 @@
 // The text core without Octave: the checks that run before Open CASCADE, and
-// the shelter that every Open CASCADE step, measuring and writing included,
+// the guard that every Open CASCADE step, measuring and writing included,
 // runs under.
 #include <climits>
 #include <stdexcept>
@@ -82,21 +82,21 @@ TEST (outline, no_shape_is_null_with_a_zero_box)
 
 // Open CASCADE failures and crashes in any step, the last ones included,
 // leave as the text message; nothing else is caught.
-TEST (outline, shelter_turns_open_cascade_failures_into_the_text_message)
+TEST (outline, guard_turns_open_cascade_failures_into_the_text_message)
 {
   const std::string prefix = "g.text: Open CASCADE could not build the text: ";
   EXPECT_EQ (message ([] {
-               glyph::sheltered ("g.text", [] {
+               shielded ("g.text", [] {
                  double v[6];
                  Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
-               });
+               }, glyph::couldnot);
              }),
              prefix + "Bnd_Box is void");
   const std::string crash
-    = message ([] { glyph::sheltered ("g.text", [] { *nowhere = 1; }); });
+    = message ([] { shielded ("g.text", [] { *nowhere = 1; }, glyph::couldnot); });
   EXPECT_EQ (crash.compare (0, prefix.size (), prefix), 0) << crash;
   EXPECT_NE (crash.find ("SIGSEGV"), std::string::npos) << crash;
 
-  EXPECT_THROW (glyph::sheltered ("g.text", [] { throw std::logic_error ("x"); }),
+  EXPECT_THROW (shielded ("g.text", [] { throw std::logic_error ("x"); }, glyph::couldnot),
                 std::logic_error);
 }
