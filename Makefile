@@ -10,7 +10,7 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
   python3-ezdxf gdal-bin admesh assimp-utils python3-stl python3-meshio
 
 # Peers for make bench only.
-BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio hyperfine
+BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio
 
 .PHONY: deps deps-bench build test demo bench clean
 
