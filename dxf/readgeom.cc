@@ -20,7 +20,7 @@ void cmdreadgeom (const octave_value_list &args, octave_value_list &out)
     error ("__dxf__: invalid number of input arguments.");
   g_caller = args(2).is_string () ? args(2).string_value () : "__dxf__";
   const octave_value &file = args(1);
-  if (! file.is_string () || file.rows () != 1 || file.numel () < 1)
+  if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
     error ("%s: FILE must be a non-empty character vector.", g_caller.c_str ());
 
   Reader r;

@@ -4,7 +4,7 @@ read = @(f) __dxf__ ('readgeom', f, 'geom.read');
 
 expect_error (@() __dxf__ ('readgeom', 'x.dxf'), '__dxf__: invalid number of input arguments.');
 expect_error (@() __dxf__ ('readgeom', 'x.dxf', 'a', 'b'), '__dxf__: invalid number of input arguments.');
-for bad = {5, '', ['ab'; 'cd'], {'x.dxf'}}
+for bad = {5, '', ['ab'; 'cd'], reshape('abcd', 1, 2, 2), {'x.dxf'}}
   expect_error (@() read (bad{1}), 'geom.read: FILE must be a non-empty character vector.');
 end
 
