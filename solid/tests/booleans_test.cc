@@ -12,11 +12,16 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include "boolean.h"
 #include "combine.h"
 #include "guard.h"
+#include "lineage.h"
 #include "rounding.h"
 #include "shapes.h"
 
@@ -183,6 +188,53 @@ TEST (compounded, leaves_out_arguments_without_faces)
   EXPECT_EQ (o.shape.NbChildren (), 1);
   EXPECT_EQ (o.sets, lineagesets ({{1}}));
   EXPECT_EQ (compounded ({}).shape.NbChildren (), 0);
+}
+
+TEST (shapes, lists_counts_and_boxes)
+{
+  const TopoDS_Shape a = box (0, 0, 0, 1, 1, 1), b = box (1, 0, 0, 2, 1, 1);
+  EXPECT_EQ (count (TopoDS_Shape (), TopAbs_FACE), 0);
+  EXPECT_EQ (count (TopoDS_Shape (), TopAbs_SOLID), 0);
+  EXPECT_EQ (count (a, TopAbs_EDGE), 12);
+  EXPECT_EQ (count (a, TopAbs_VERTEX), 8);
+
+  // One shape comes back as it is; two go into a compound, unflattened.
+  EXPECT_TRUE (gather ({a}).IsEqual (a));
+  const TopoDS_Shape pair = gather ({a, b});
+  ASSERT_EQ (pair.ShapeType (), TopAbs_COMPOUND);
+  EXPECT_EQ (pair.NbChildren (), 2);
+  EXPECT_EQ (gather ({pair, a}).NbChildren (), 2);
+  EXPECT_EQ (gather ({}).NbChildren (), 0);
+
+  // The solids in map order; a shape without solids is listed itself.
+  const std::vector<TopoDS_Shape> solids = eachsolid (pair);
+  ASSERT_EQ (solids.size (), 2u);
+  EXPECT_TRUE (solids[0].IsSame (a));
+  EXPECT_TRUE (solids[1].IsSame (b));
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes (a, TopAbs_FACE, faces);
+  const std::vector<TopoDS_Shape> face = eachsolid (faces (1));
+  ASSERT_EQ (face.size (), 1u);
+  EXPECT_TRUE (face[0].IsEqual (faces (1)));
+
+  // Only the row asked for is written.
+  struct { double v[3][6] = {}; double &operator() (int r, int c) { return v[r][c]; } } m;
+  boxrow (a, m, 1);
+  const double want[6] = {0, 0, 0, 1, 1, 1};
+  for (int c = 0; c < 6; c++)
+    {
+      EXPECT_NEAR (m.v[1][c], want[c], 1e-12);
+      EXPECT_EQ (m.v[0][c], 0);
+      EXPECT_EQ (m.v[2][c], 0);
+    }
+  EXPECT_EQ (itself (3), lineagesets ({{1}, {2}, {3}}));
+  EXPECT_TRUE (itself (0).empty ());
+}
+
+TEST (overlap, boxes_that_touch_count)
+{
+  const TopoDS_Shape a = box (0, 0, 0, 1, 1, 1), b = box (1, 0, 0, 2, 1, 1), c = box (5, 0, 0, 6, 1, 1);
+  EXPECT_EQ (overlap (gather ({a, b, c}), gather ({b, c})), lineagesets ({{1, 2}, {3}}));
 }
 
 TEST (picked, numbers_name_sub_shapes_or_fail)
