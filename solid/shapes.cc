@@ -33,7 +33,7 @@ std::string numbertext (double x)
   if (std::isinf (x))
     return x > 0 ? "Inf" : "-Inf";
   char buf[32];
-  std::snprintf (buf, sizeof buf, "%g", x);
+  std::snprintf (buf, sizeof buf, "%.15g", x);
   return buf;
 }
 

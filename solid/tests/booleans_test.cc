@@ -255,6 +255,7 @@ TEST (picked, numbers_name_sub_shapes_or_fail)
     {0.5, "c: there is no edge number 0.5."},
     {NAN, "c: there is no edge number NaN."},
     {1e300, "c: there is no edge number 1e+300."},
+    {1234567, "c: there is no edge number 1234567."},
   };
   for (const row &r : bad)
     EXPECT_EQ (message ([&] { picked (b, TopAbs_EDGE, &r.n, 1, "c"); }), r.text);
