@@ -26,10 +26,11 @@ struct discard : std::streambuf
   std::streamsize xsputn (const char *, std::streamsize n) override { return n; }
 };
 
-// Standard output carries the protocol alone. Open CASCADE's shape reader
-// writes to std::cout and other libraries may print too, so both C++
-// streams are discarded and descriptor 1 itself goes to /dev/null; the
-// protocol is written to a private duplicate of the original descriptor.
+// Standard output carries the protocol alone and standard error stays
+// silent. Open CASCADE's shape reader writes to std::cout and other
+// libraries (the OpenGL loader, Xlib) print too, so both C++ streams are
+// discarded and descriptors 1 and 2 themselves go to /dev/null; the
+// protocol is written to a private duplicate of the original descriptor 1.
 std::FILE *protocolout ()
 {
   static discard nothing;
@@ -44,6 +45,7 @@ std::FILE *protocolout ()
   if (null >= 0)
     {
       dup2 (null, 1);
+      dup2 (null, 2);
       close (null);
     }
   return out;

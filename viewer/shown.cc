@@ -89,7 +89,9 @@ void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
   if (tri.IsNull ())
     return;
   const int n = tri->NbNodes ();
-  const bool coloured = !colours.empty ();
+  // The colours are those of the mesh this face was made from; a count
+  // that differs is never read past its end.
+  const bool coloured = !colours.empty () && colours.size () == std::size_t (n);
   Handle (Graphic3d_ArrayOfTriangles) array = new Graphic3d_ArrayOfTriangles (
     n, 0, Graphic3d_ArrayFlags_VertexNormal | (coloured ? Graphic3d_ArrayFlags_VertexColor : 0));
   for (int i = 0; i < n; i++)
@@ -322,9 +324,12 @@ TopoDS_Shape viewer::meshface (std::string_view payload, std::uint64_t nv, std::
       const gp_Pnt p = vertexat (verts, get<std::uint32_t> (tris + 12 * t));
       const gp_Pnt q = vertexat (verts, get<std::uint32_t> (tris + 12 * t + 4));
       const gp_Pnt r = vertexat (verts, get<std::uint32_t> (tris + 12 * t + 8));
-      gp_Vec n = gp_Vec (p, q).Crossed (gp_Vec (p, r));
+      const gp_Vec n = gp_Vec (p, q).Crossed (gp_Vec (p, r));
       const double len = n.Magnitude ();
-      const gp_Dir dir = len > 0 ? gp_Dir (n / len) : gp_Dir (0, 0, 1);
+      // Divided as it is: a length that overflows must not raise, as a
+      // gp_Dir of the quotient would.
+      const gp_Vec3f dir = len > 0 ? gp_Vec3f (float (n.X () / len), float (n.Y () / len), float (n.Z () / len))
+                                   : gp_Vec3f (0.0f, 0.0f, 1.0f);
       const int first = int (3 * t) + 1;
       tri->SetNode (first, p);
       tri->SetNode (first + 1, q);

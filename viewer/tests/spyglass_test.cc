@@ -111,6 +111,9 @@ public:
         for (int fd : {in[0], in[1], out[0], out[1], err})
           close (fd);
         setenv ("DISPLAY", disp.c_str (), 1);
+        // Mesa's loader then reports on standard error, which the viewer
+        // must keep silent.
+        setenv ("LIBGL_DEBUG", "verbose", 1);
         execl (SPYGLASS, SPYGLASS, hidden ? "--hidden" : (char *) nullptr, (char *) nullptr);
         _exit (127);
       }
@@ -452,6 +455,18 @@ TEST (spyglass, damagedinputkeepsstep)
   EXPECT_EQ (s.line (), before);
   s.send ("shape 0 0\n" + probe);
   EXPECT_EQ (s.line (), "none");
+  s.close_ok ();
+}
+
+TEST (spyglass, meshnormalthatoverflows)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  // The cross product of the edges is finite, its length is not: the mesh
+  // is taken without an error line, with its triangle colour.
+  s.send (meshline ({{0, 0, 0}, {1e100, 0, 0}, {0, 1e100, 1e100}}, {{{0, 1, 2}}}, {}, {{255, 0, 0}})
+          + "getlook\n");
+  EXPECT_EQ (s.line (), "look face off");
   s.close_ok ();
 }
 
