@@ -22,7 +22,9 @@ gp_Dir unitaxis (const gp_XYZ &row)
   const double s = row.SquareModulus ();
   if (s == 1)
     return gp_Dir (row);
-  if (! (s > 0))
+  // An infinite entry would divide to NaN, and NaN geometry can hang the
+  // booleans; a row too large to square divides to zero anyway.
+  if (! (s > 0) || std::isinf (s))
     throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
   return gp_Dir (row / std::sqrt (s));
 }

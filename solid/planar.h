@@ -45,8 +45,8 @@ struct region
   gp_Dir x, y, normal;             // each normalised alone, not orthogonalised
 };
 
-// A frame axis as a unit direction; a zero (or NaN) row is Open CASCADE's
-// zero-norm construction error.
+// A frame axis as a unit direction; a zero, NaN or infinite row is Open
+// CASCADE's zero-norm construction error.
 gp_Dir unitaxis (const gp_XYZ &row);
 
 // World coordinates to the frame's own: the origin goes to (0, 0, 0), the x

@@ -232,6 +232,13 @@ TEST (planar, frames_map_world_to_frame)
   EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (0, 0, 0), gp_XYZ (0, 0, 1)), Standard_Failure);
   EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (1, 0, 0), gp_XYZ (nan, 0, 1)), Standard_Failure);
   EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (0, 0, 2), gp_XYZ (0, 0, 1)), Standard_Failure);
+  // An infinite entry leaves no direction either (it would divide to NaN).
+  const double inf = std::numeric_limits<double>::infinity ();
+  for (const gp_XYZ &row : {gp_XYZ (inf, 0, 0), gp_XYZ (1, -inf, 0), gp_XYZ (1e300, 0, 0)})
+    {
+      EXPECT_THROW (intoframe (gp_XYZ (), row, gp_XYZ (0, 0, 1)), Standard_Failure);
+      EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (1, 0, 0), row), Standard_Failure);
+    }
   try
     {
       unitaxis (gp_XYZ (0, 0, 0));
