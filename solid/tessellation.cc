@@ -1,10 +1,12 @@
 #include "tessellation.h"
 
+#include <cmath>
 #include <utility>
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_NumericError.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -19,6 +21,10 @@ namespace {
 void mesh (const TopoDS_Shape &shape, double deflection, double angle,
            const std::string &caller)
 {
+  // The mesher refuses values that are too small itself, but a NaN passes
+  // all its tests and then never returns: refuse it the same way.
+  if (! std::isfinite (deflection) || ! std::isfinite (angle))
+    throw Standard_NumericError ("BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
   const BRepMesh_IncrementalMesh mesher (shape, deflection, false, angle, true);
   if (! mesher.IsDone ())
     throw failure (caller + ": Open CASCADE could not triangulate the shape.");

@@ -37,6 +37,13 @@ for w = {'tessellate', 'points'}
                 sprintf ("__occt__: too few arguments for '%s'.", w{1}));
   expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', 1), ...
                 'solid.Shape.mesh: shape data must be uint8.');
+  % A NaN deflection or angle would never come back from the mesher; it is
+  % refused like a zero one.
+  invalid = 'solid.Shape.mesh: Open CASCADE failed: BRepMesh_IncrementalMesh::initParameters : invalid parameter value (Standard_NumericError).';
+  ball = __occt__ ('sphere', 'c', 10);
+  for bad = {{0, 30}, {NaN, 30}, {0.1, NaN}, {Inf, 30}}
+    expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', ball, bad{1}{:}), invalid);
+  end
 end
 
 % Two solids in a compound: each triangle carries its solid's number.
