@@ -32,7 +32,9 @@ gp_Dir todir (const octave_value &v, const std::string &caller)
   const double s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
   if (s == 1)
     return gp_Dir (d[0], d[1], d[2]);
-  if (! (s > 0))
+  // An infinite entry would divide into a NaN direction that Open CASCADE
+  // accepts and carries into every coordinate: it is no direction either.
+  if (! (s > 0) || std::isinf (s))
     throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
   const double r = std::sqrt (s);
   return gp_Dir (d[0] / r, d[1] / r, d[2] / r);
@@ -52,7 +54,10 @@ gp_Pnt framerow (const Matrix &m, int r, const std::string &caller)
 
 gp_Dir framedir (const Matrix &m, int r, const std::string &caller)
 {
-  return gp_Dir (framerow (m, r, caller).XYZ ());
+  const gp_XYZ d = framerow (m, r, caller).XYZ ();
+  if (std::isinf (d.SquareModulus ()))
+    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
+  return gp_Dir (d);
 }
 
 octave_value moved (const arglist &a, const std::string &caller, const gp_Trsf &t)

@@ -26,6 +26,11 @@ expect_error (@() __occt__ ('bbox', 'c', bad), 'c: shape data is not an Open CAS
 % Open CASCADE failures under the caller's name.
 expect_error (@() __occt__ ('rotate', 'solid.Shape.rotate', b, 90, [0 0 0], [0 0 0]), ...
   'solid.Shape.rotate: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).');
+% Directions with an infinite entry are no directions either.
+zeronorm = 'c: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).';
+expect_error (@() __occt__ ('rotate', 'c', b, 90, [Inf 0 0], [0 0 0]), zeronorm);
+expect_error (@() __occt__ ('mirror', 'c', b, [1e300 1 0], [0 0 0]), zeronorm);
+expect_error (@() __occt__ ('place', 'c', b, [0 0 0; -Inf 0 0; 0 1 0; 0 0 1]), zeronorm);
 expect_error (@() __occt__ ('bbox', 'bb', []), ...
   'bb: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
 expect_error (@() __occt__ ('valid', 'v', []), ...
