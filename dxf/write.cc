@@ -22,6 +22,7 @@
 
 using dxf::Attr;
 using dxf::Writer;
+using dxf::shown;
 
 namespace {
 
@@ -122,18 +123,6 @@ void dashesof (const std::string &name, std::vector<double> &dashes, std::string
     {
       octave::interpreter::the_interpreter ()->recover_from_exception ();
     }
-}
-
-// The file name as a message shows it: a NUL byte would end the text.
-std::string shown (const std::string &file)
-{
-  std::string s;
-  for (char c : file)
-    if (c == '\0')
-      s += "\\0";
-    else
-      s += c;
-  return s;
 }
 
 void writefile (const std::string &file, const std::string &text)

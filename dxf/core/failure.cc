@@ -12,4 +12,15 @@ std::string said (std::string_view sentence)
   return m;
 }
 
+std::string shown (std::string_view path)
+{
+  std::string s;
+  for (char c : path)
+    if (c == '\0')
+      s += "\\0";
+    else
+      s += c;
+  return s;
+}
+
 }

@@ -18,4 +18,7 @@ using ::failure;
 // g_caller, a colon, a blank and the sentence.
 std::string said (std::string_view sentence);
 
+// A file name as a message shows it: a NUL byte would end the text early.
+std::string shown (std::string_view path);
+
 }

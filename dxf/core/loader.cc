@@ -30,18 +30,6 @@ bool is (std::string_view value, std::string_view word)
   return true;
 }
 
-// A path for a message: a NUL byte would cut the message short in C.
-std::string shown (const std::string &path)
-{
-  std::string s;
-  for (char c : path)
-    if (c == '\0')
-      s += "\\0";
-    else
-      s += c;
-  return s;
-}
-
 [[noreturn]] void fail (const std::string &path, const char *before, const char *after)
 {
   std::string m = before;
