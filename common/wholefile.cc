@@ -1,10 +1,11 @@
 #include "wholefile.h"
 
+#include "hugepages.h"
+
 #include <cerrno>
 #include <cstdint>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,18 +40,11 @@ fileresult readwhole (const std::string &path, std::string &out)
 
   out.clear ();
   const std::size_t want = static_cast<std::size_t> (st.st_size);
-  if (want >= (std::size_t (1) << 21))
+  if (want >= hugepage)
     {
-      // Large buffers: first-touch page faults cost more than the parsing,
-      // so ask for huge pages before anything touches the memory. madvise
-      // wants aligned ranges: advise the 2 MiB-aligned inside.
+      // Huge pages are asked for before anything touches the memory.
       out.reserve (want + 1);
-      const std::uintptr_t huge = std::uintptr_t (1) << 21;
-      const std::uintptr_t a = reinterpret_cast<std::uintptr_t> (out.data ());
-      const std::uintptr_t lo = (a + huge - 1) & ~(huge - 1);
-      const std::uintptr_t hi = (a + want) & ~(huge - 1);
-      if (hi > lo)
-        ::madvise (reinterpret_cast<void *> (lo), hi - lo, MADV_HUGEPAGE);
+      hugepages (out.data (), want);
     }
   out.resize (want);
   std::size_t got = 0;
@@ -82,22 +76,81 @@ fileresult readwhole (const std::string &path, std::string &out)
   return fileresult::ok;
 }
 
+namespace {
+
+// The file a path names once its symbolic links are followed, so that a
+// link stays a link and the file it points at is the one replaced. The last
+// link may point at a file that does not exist yet.
+bool followlinks (std::string &path)
+{
+  for (int hops = 0; hops < 40; hops++)
+    {
+      struct stat st;
+      if (::lstat (path.c_str (), &st) != 0 || ! S_ISLNK (st.st_mode))
+        return true;
+      std::string to (std::size_t (st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+      const ssize_t n = ::readlink (path.c_str (), &to[0], to.size ());
+      if (n < 0 || std::size_t (n) >= to.size ())
+        return false;
+      to.resize (std::size_t (n));
+      const std::size_t slash = path.rfind ('/');
+      if (to[0] != '/' && slash != std::string::npos)
+        to = path.substr (0, slash + 1) + to;
+      path = to;
+    }
+  return false;
+}
+
+mode_t newfilemode ()
+{
+  const mode_t mask = ::umask (022);
+  ::umask (mask);
+  return 0666 & ~mask;
+}
+
+}
+
 fileresult writewhole (const std::string &path, std::string_view bytes)
 {
   if (path.empty () || hasnul (path))
     return fileresult::cannotopen;
-  // Opened without truncating and without blocking, so that a FIFO or a
-  // device is refused as it stands, never waited on, emptied or removed.
-  fd f (::open (path.c_str (), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (f.n < 0)
-    return errno == ENXIO || errno == EISDIR ? fileresult::notregular : fileresult::cannotopen;
+  std::string target = path;
+  if (! followlinks (target))
+    return fileresult::cannotopen;
+
+  // A FIFO, device or directory is refused as it stands: never opened,
+  // waited on, emptied or replaced.
+  mode_t mode;
   struct stat st;
-  if (::fstat (f.n, &st) != 0)
-    return fileresult::failed;
-  if (! S_ISREG (st.st_mode))
-    return fileresult::notregular;
-  if (::ftruncate (f.n, 0) != 0)
-    return fileresult::failed;
+  if (::stat (target.c_str (), &st) == 0)
+    {
+      if (! S_ISREG (st.st_mode))
+        return fileresult::notregular;
+      if (::access (target.c_str (), W_OK) != 0)
+        return fileresult::cannotopen;
+      mode = st.st_mode & 07777;
+    }
+  else if (errno == ENOENT)
+    mode = newfilemode ();
+  else
+    return fileresult::cannotopen;
+
+  // The new text goes to a temporary file in the target's folder and is
+  // renamed over the target only once it is whole and on disk: a write that
+  // fails part-way (a full disk, a size limit) leaves the old file as it was.
+  // Its name is the target's, hidden and cut to stay within NAME_MAX.
+  const std::size_t cut = target.rfind ('/') + 1;  // 0 when no folder is named
+  std::string temp = target.substr (0, cut) + "." + target.substr (cut, 200) + ".XXXXXX";
+  fd f (::mkostemp (&temp[0], O_CLOEXEC));
+  if (f.n < 0)
+    return fileresult::cannotopen;
+  auto fail = [&] ()
+    {
+      ::unlink (temp.c_str ());
+      return fileresult::failed;
+    };
+  if (::fchmod (f.n, mode) != 0)
+    return fail ();
   std::size_t done = 0;
   while (done < bytes.size ())
     {
@@ -105,18 +158,16 @@ fileresult writewhole (const std::string &path, std::string_view bytes)
       if (w < 0 && errno == EINTR)
         continue;
       if (w <= 0)
-        {
-          ::unlink (path.c_str ());
-          return fileresult::failed;
-        }
+        return fail ();
       done += static_cast<std::size_t> (w);
     }
+  if (::fsync (f.n) != 0)
+    return fail ();
   const int fdn = f.n;
   f.n = -1;
   if (::close (fdn) != 0)
-    {
-      ::unlink (path.c_str ());
-      return fileresult::failed;
-    }
+    return fail ();
+  if (::rename (temp.c_str (), target.c_str ()) != 0)
+    return fail ();
   return fileresult::ok;
 }

@@ -16,7 +16,9 @@ enum class fileresult
 // Reads the regular file at path into out (replaced). Never blocks on a FIFO.
 fileresult readwhole (const std::string &path, std::string &out);
 
-// Writes bytes to the regular file at path, replacing its contents. A FIFO,
-// device or directory is refused untouched (notregular); on a failed write
-// the half-written file is removed; a failure to open leaves any file as it was.
+// Writes bytes as the whole regular file at path. The old file stays until
+// the new one is complete: a temporary file beside it is written, synced and
+// renamed over it, keeping its permissions; a symbolic link stays a link and
+// the file it points at is replaced. A FIFO, device or directory is refused
+// untouched (notregular); a failure leaves no temporary file behind.
 fileresult writewhole (const std::string &path, std::string_view bytes);

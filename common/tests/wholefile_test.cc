@@ -1,6 +1,10 @@
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <csignal>
 
@@ -10,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "filetexts.h"
+#include "reporting.h"
 #include "wholefile.h"
 
 namespace {
@@ -87,6 +93,140 @@ TEST (wholefile, large_files_read_whole)
   EXPECT_EQ (writewhole (f, "short"), fileresult::ok);  // replaced, not overlaid
   ASSERT_EQ (readwhole (f, back), fileresult::ok);
   EXPECT_EQ (back, "short");
+}
+
+// The names in a folder, hidden ones included.
+std::vector<std::string> names (const std::string &dir)
+{
+  std::vector<std::string> v;
+  DIR *d = opendir (dir.c_str ());
+  while (dirent *e = readdir (d))
+    if (std::string (e->d_name) != "." && std::string (e->d_name) != "..")
+      v.push_back (e->d_name);
+  closedir (d);
+  std::sort (v.begin (), v.end ());
+  return v;
+}
+
+std::string contents (const std::string &f)
+{
+  std::ifstream in (f, std::ios::binary);
+  return std::string (std::istreambuf_iterator<char> (in), {});
+}
+
+TEST (wholefile, a_failed_write_keeps_the_old_file)
+{
+  const std::string dir = tmpdir ();
+  const std::string f = dir + "/kept";
+  ASSERT_EQ (writewhole (f, "old"), fileresult::ok);
+  struct rlimit old;
+  getrlimit (RLIMIT_FSIZE, &old);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 2;
+  signal (SIGXFSZ, SIG_IGN);
+  setrlimit (RLIMIT_FSIZE, &tiny);
+  const fileresult r = writewhole (f, "abcdef");
+  setrlimit (RLIMIT_FSIZE, &old);
+  EXPECT_EQ (r, fileresult::failed);
+  EXPECT_EQ (contents (f), "old");
+  EXPECT_EQ (names (dir), std::vector<std::string> {"kept"});  // no temporary left
+}
+
+TEST (wholefile, replacing_keeps_permissions_and_links)
+{
+  const std::string dir = tmpdir ();
+  const std::string f = dir + "/real";
+  ASSERT_EQ (writewhole (f, "one"), fileresult::ok);
+  ASSERT_EQ (chmod (f.c_str (), 0640), 0);
+  const std::string link = dir + "/link";
+  ASSERT_EQ (symlink ("real", link.c_str ()), 0);
+  ASSERT_EQ (writewhole (link, "two"), fileresult::ok);
+
+  struct stat st;
+  ASSERT_EQ (lstat (link.c_str (), &st), 0);
+  EXPECT_TRUE (S_ISLNK (st.st_mode));
+  ASSERT_EQ (stat (f.c_str (), &st), 0);
+  EXPECT_EQ (st.st_mode & 07777, 0640u);
+  EXPECT_EQ (contents (f), "two");
+  EXPECT_EQ (names (dir), (std::vector<std::string> {"link", "real"}));
+
+  // A dangling link gets its file made where it points.
+  const std::string dangling = dir + "/dangling";
+  ASSERT_EQ (symlink ("made", dangling.c_str ()), 0);
+  ASSERT_EQ (writewhole (dangling, "three"), fileresult::ok);
+  EXPECT_EQ (contents (dir + "/made"), "three");
+}
+
+int openfiles ()
+{
+  return int (names ("/proc/self/fd").size ());
+}
+
+TEST (wholefile, no_descriptor_is_left_open)
+{
+  const std::string dir = tmpdir ();
+  const std::string f = dir + "/f";
+  ASSERT_EQ (writewhole (f, "abc"), fileresult::ok);
+  ASSERT_EQ (mkfifo ((dir + "/p").c_str (), 0600), 0);
+  const int before = openfiles ();
+  std::string back;
+  for (int i = 0; i < 10; i++)
+    {
+      readwhole (f, back);
+      readwhole (dir, back);
+      readwhole (dir + "/p", back);
+      readwhole (dir + "/missing", back);
+      writewhole (f, "abc");
+      writewhole (dir + "/p", "abc");
+      writewhole (dir, "abc");
+    }
+  EXPECT_EQ (openfiles (), before);
+}
+
+TEST (filetexts, names_and_write_messages)
+{
+  EXPECT_EQ (shownpath (std::string ("a\0b", 3)), "a\\0b");
+  EXPECT_EQ (shownpath ("plain.dxf"), "plain.dxf");
+
+  const std::string dir = tmpdir ();
+  const struct
+  {
+    std::string path, message;
+  } cases[] = {
+    {dir, "f: cannot open '" + dir + "' for writing."},
+    {dir + "/no/such", "f: cannot open '" + dir + "/no/such' for writing."},
+    {std::string ("x\0y", 3), "f: cannot open 'x\\0y' for writing."},
+  };
+  for (const auto &c : cases)
+    {
+      try
+        {
+          putwhole (c.path, "z", "f");
+          ADD_FAILURE () << c.path;
+        }
+      catch (const failure &e)
+        {
+          EXPECT_EQ (e.what (), c.message);
+        }
+    }
+
+  struct rlimit old;
+  getrlimit (RLIMIT_FSIZE, &old);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 2;
+  signal (SIGXFSZ, SIG_IGN);
+  setrlimit (RLIMIT_FSIZE, &tiny);
+  std::string said;
+  try
+    {
+      putwhole (dir + "/big", "abcdef", "f");
+    }
+  catch (const failure &e)
+    {
+      said = e.what ();
+    }
+  setrlimit (RLIMIT_FSIZE, &old);
+  EXPECT_EQ (said, "f: cannot write '" + dir + "/big'.");
 }
 
 }

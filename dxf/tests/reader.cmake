@@ -11,7 +11,7 @@ set(READER_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all
 add_library(dxfreader_asan STATIC
   ../core/scan.cc ../core/records.cc ../core/loader.cc ../core/skips.cc
   ../core/entities.cc ../core/failure.cc ../core/frames.cc
-  ${CMAKE_SOURCE_DIR}/common/wholefile.cc)
+  ${CMAKE_SOURCE_DIR}/common/wholefile.cc ${CMAKE_SOURCE_DIR}/common/hugepages.cc)
 target_include_directories(dxfreader_asan PUBLIC ../core ${CMAKE_SOURCE_DIR}/common)
 target_compile_options(dxfreader_asan PUBLIC ${READER_SANITIZE})
 target_link_options(dxfreader_asan PUBLIC ${READER_SANITIZE})

@@ -1,0 +1,27 @@
+#include "filetexts.h"
+
+#include "reporting.h"
+#include "wholefile.h"
+
+std::string shownpath (std::string_view path)
+{
+  std::string s;
+  s.reserve (path.size ());
+  for (char c : path)
+    if (c == '\0')
+      s += "\\0";
+    else
+      s += c;
+  return s;
+}
+
+void putwhole (const std::string &path, std::string_view bytes, const std::string &caller)
+{
+  const fileresult r = writewhole (path, bytes);
+  if (r == fileresult::ok)
+    return;
+  const std::string name = shownpath (path);
+  if (r == fileresult::failed)
+    throw failure (caller + ": cannot write '" + name + "'.");
+  throw failure (caller + ": cannot open '" + name + "' for writing.");
+}
