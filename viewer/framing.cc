@@ -2,14 +2,11 @@
 
 #include <cstring>
 
+#include "numbers.h"
+
 namespace framing {
 
 namespace {
-
-bool isspace (char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Reads the counts after a prefix as decimal numbers: leading white space,
 // an optional '+', digits. A missing number reads as 0, and so does every
@@ -22,7 +19,7 @@ bool counts (std::string_view text, std::uint64_t *out, int n)
     {
       out[k] = 0;
       std::size_t j = i;
-      while (j < text.size () && isspace (text[j]))
+      while (j < text.size () && blank (text[j]))
         j++;
       if (j < text.size () && (text[j] == '+' || text[j] == '-'))
         {

@@ -14,17 +14,11 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include <streambuf>
 
+#include "discard.h"
 #include "framing.h"
 
 namespace {
-
-struct discard : std::streambuf
-{
-  int overflow (int c) override { return c == EOF ? 0 : c; }
-  std::streamsize xsputn (const char *, std::streamsize n) override { return n; }
-};
 
 // Standard output carries the protocol alone and standard error stays
 // silent. Open CASCADE's shape reader writes to std::cout and other
