@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -14,6 +15,8 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_DomainError.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
@@ -27,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -561,6 +565,112 @@ TEST (spyglass, camera)
         EXPECT_NEAR (got[0], t.azimuth, 1e-6) << t.command;
       EXPECT_NEAR (got[1], t.elevation, 1e-6) << t.command;
     }
+  s.close_ok ();
+}
+
+TEST (spyglass, getviewfullprecision)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
+  // Angles, zoom and centre that no short text holds: each number must come
+  // back as the 17 significant digits that give its double exactly.
+  const double set[] = {31.123456789012345, 17.987654321098765, 1.2345678901234567, 0.1, 0.2, 0.3};
+  s.send ("view 31.123456789012345 17.987654321098765 1.2345678901234567 0.1 0.2 0.3\ngetview\n");
+  EXPECT_EQ (s.line (), "viewed");
+  const std::string reply = s.line ();
+  std::vector<std::string> parts;
+  for (std::size_t b = 0, e; b <= reply.size (); b = e + 1)
+    {
+      e = std::min (reply.find (' ', b), reply.size ());
+      parts.push_back (reply.substr (b, e - b));
+    }
+  ASSERT_EQ (parts.size (), 7u) << reply;
+  EXPECT_EQ (parts[0], "view");
+  for (int i = 0; i < 6; i++)
+    {
+      const std::string &text = parts[i + 1];
+      char *end = nullptr;
+      const double x = std::strtod (text.c_str (), &end);
+      EXPECT_EQ (end, text.c_str () + text.size ()) << text;
+      char exact[40];
+      std::snprintf (exact, sizeof exact, "%.17g", x);
+      EXPECT_EQ (text, exact) << "number " << i;
+      EXPECT_NEAR (x, set[i], 1e-9) << "number " << i;
+    }
+  s.close_ok ();
+}
+
+// Every way a pick ends with "cancel", and the ways it does not; a click
+// afterwards shows that nothing is left running.
+TEST (spyglass, cancelreplies)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  const std::string shape = shapeline (box (0, 0, 0, 10, 10, 10));
+  s.send (shape);
+  const auto p = project (s, 5, 5, 10);
+  const std::string click = "click " + std::to_string (p.first) + " " + std::to_string (p.second) + "\n";
+  const struct
+  {
+    const char *name;
+    std::string commands;
+    std::vector<std::string> replies;
+  } rows[] = {
+    {"cancel ends a session", "pick face\n" + click + "cancel\nenter\n", {"selected 1", "cancel"}},
+    {"cancel ends a single pick", "pickone face\ncancel\n", {"cancel"}},
+    {"cancel ends both", "pickone point\npick edge\ncancel\ncancel\n", {"cancel", "cancel"}},
+    {"pickone ends a session", "pick face\npickone face\ncancel\n", {"cancel", "cancel"}},
+    {"a new shape ends both", "pickone face\npick edge\n" + shape, {"cancel", "cancel"}},
+    {"enter ends a single pick with skip", "pickone face\nenter\ncancel\n", {"skip"}},
+    {"nothing running", "cancel\n", {}},
+  };
+  for (const auto &r : rows)
+    {
+      s.send (r.commands + click + "getturn\n");
+      std::vector<std::string> got;
+      for (std::string l; (l = s.line ()) != "turn upright" && l != "<none>";)
+        got.push_back (l);
+      std::vector<std::string> want = r.replies;
+      want.push_back ("selected 0");
+      EXPECT_EQ (got, want) << r.name;
+    }
+  s.close_ok ();
+}
+
+// A cylinder's seam is no edge of its own: neither a probe nor a click in a
+// pick session finds it, while its circles stay pickable.
+TEST (spyglass, seamsarenotpicked)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder (5, 10).Shape ();
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes (cylinder, TopAbs_EDGE, edges);
+  int top = 0;
+  for (int i = 1; i <= edges.Extent (); i++)
+    {
+      const BRepAdaptor_Curve c (TopoDS::Edge (edges (i)));
+      if (c.GetType () == GeomAbs_Circle && std::abs (c.Circle ().Location ().Z () - 10) < 1e-9)
+        top = i;
+    }
+  ASSERT_NE (top, 0);
+  s.send (shapeline (cylinder) + "view 90 20\n");
+  EXPECT_EQ (s.line (), "viewed");
+  // The seam runs at x = 5, y = 0, facing the eye; the point on the top
+  // circle is well away from it.
+  const auto seam = project (s, 5, 0, 5), circle = project (s, 2.5, 5 * std::sqrt (0.75), 10);
+  const std::string atseam = " " + std::to_string (seam.first) + " " + std::to_string (seam.second) + "\n";
+  const std::string atcircle = " " + std::to_string (circle.first) + " " + std::to_string (circle.second) + "\n";
+  const std::string topedge = "edge " + std::to_string (top);
+  s.send ("pickat edge" + atseam + "pickat edge" + atcircle);
+  EXPECT_EQ (s.line (), "none");
+  EXPECT_EQ (s.line (), topedge);
+  s.send ("pick edge\nclick" + atseam + "click" + atcircle + "enter\n");
+  EXPECT_EQ (s.line (), "selected 0");
+  EXPECT_EQ (s.line (), "selected 1");
+  EXPECT_EQ (s.line (), topedge);
+  EXPECT_EQ (s.line (), "done");
   s.close_ok ();
 }
 
