@@ -393,7 +393,7 @@ classdef Drawing
       if (! isnumeric (t) || ! isreal (t) || ! isequal (size (t), [1 2]))
         error ('draw.Drawing.transform: the translation must be a real 1x2 row.');
       end
-      d.Entities = draw.Drawing.moved (d.Entities, 1, 0, double (t));
+      d.Entities = moved (d.Entities, 1, 0, double (t));
     end
 
     function d = __entities__ (d, s)
@@ -404,10 +404,17 @@ classdef Drawing
         return;
       end
       f = fixedfields ();
-      if (! isstruct (s) || numel (fieldnames (s)) != numel (f) || ! all (isfield (s, f)))
+      if (! isstruct (s))
         error ('__entities__: S must be a struct array of drawing entities.');
       end
-      d.Entities = reshape (orderfields (s, f), 1, []);
+      g = __fieldnames__ (s);
+      if (numel (g) != numel (f) || ! all (strcmp (g, f)))
+        if (numel (g) != numel (f) || ! all (isfield (s, f)))
+          error ('__entities__: S must be a struct array of drawing entities.');
+        end
+        s = orderfields (s, f);
+      end
+      d.Entities = reshape (s, 1, []);
     end
 
     function d = expand (d)
@@ -466,40 +473,16 @@ classdef Drawing
       end
     end
   end
-
-  methods (Static, Hidden)
-    function E = moved (E, s, rho, t)
-      % Entities E scaled by s about the origin, turned by rho degrees and
-      % moved by t (1x2).
-      if (s < 0)
-        s = -s;
-        rho += 180;
-      end
-      R = [cosd(rho), -sind(rho); sind(rho), cosd(rho)];
-      for i = 1:numel (E)
-        e = E(i);
-        if (! isempty (e.pts))
-          e.pts = s * e.pts(:, 1:2) * R.' + t;
-        end
-        e.radius = s * e.radius;
-        e.angles = e.angles + rho;
-        e.angle = e.angle + rho;
-        e.height = s * e.height;
-        e.spacing = s * e.spacing;
-        e.scale = s * e.scale;
-        if (isobject (e.shape))
-          e.shape = movedshape (e.shape, s, rho, t);
-        end
-        E(i) = e;
-      end
-    end
-  end
 end
 
 function f = fixedfields ()
-  f = {'type'; 'layer'; 'linetype'; 'colour'; 'lineweight'; 'pts'; 'shape'; 'radius'; ...
+  persistent names
+  if (isempty (names))
+    names = {'type'; 'layer'; 'linetype'; 'colour'; 'lineweight'; 'pts'; 'shape'; 'radius'; ...
        'angles'; 'angle'; 'pattern'; 'spacing'; 'bulge'; 'closed'; 'height'; 'text'; ...
-       'block'; 'scale'};
+             'block'; 'scale'};
+  end
+  f = names;
 end
 
 function d = add (d, type, varargin)
@@ -510,7 +493,11 @@ end
 function e = entity (attrs, type, varargin)
   % An entity of the attributes {layer, linetype, colour, lineweight} and
   % the given Name/Value fields; other fields [].
-  e = cell2struct (cell (numel (fixedfields ()), 1), fixedfields (), 1);
+  persistent blank
+  if (isempty (blank))
+    blank = cell2struct (cell (numel (fixedfields ()), 1), fixedfields (), 1);
+  end
+  e = blank;
   e.type = type;
   [e.layer, e.linetype, e.colour, e.lineweight] = attrs{:};
   for k = 1:2:numel (varargin)
@@ -656,7 +643,33 @@ function E = expanded (d, outer, stack)
       angle = e.angle;
     end
     inner = expanded (b, scope, [stack, {name}]);
-    E = [E, draw.Drawing.moved(inner, scale, angle, e.pts(1, 1:2))];
+    E = [E, moved(inner, scale, angle, e.pts(1, 1:2))];
+  end
+end
+
+function E = moved (E, s, rho, t)
+  % Entities E scaled by s about the origin, turned by rho degrees and
+  % moved by t (1x2).
+  if (s < 0)
+    s = -s;
+    rho += 180;
+  end
+  R = [cosd(rho), -sind(rho); sind(rho), cosd(rho)];
+  for i = 1:numel (E)
+    e = E(i);
+    if (! isempty (e.pts))
+      e.pts = s * e.pts(:, 1:2) * R.' + t;
+    end
+    e.radius = s * e.radius;
+    e.angles = e.angles + rho;
+    e.angle = e.angle + rho;
+    e.height = s * e.height;
+    e.spacing = s * e.spacing;
+    e.scale = s * e.scale;
+    if (isobject (e.shape))
+      e.shape = movedshape (e.shape, s, rho, t);
+    end
+    E(i) = e;
   end
 end
 
@@ -675,10 +688,8 @@ function obj = movedshape (obj, s, rho, t)
         obj.Splines{k} = scaledspline (obj.Splines{k}, s);
       end
     end
-  elseif (isa (obj, 'geom.Spline'))
-    obj = scaledspline (obj, s);
   else
-    obj.Vertices(:, 1:2) = s * obj.Vertices(:, 1:2);
+    obj = scaledspline (obj, s);
   end
   u = obj.UCS;
   u.Origin = s * u.Origin * R.' + [t, 0];
@@ -694,7 +705,7 @@ function sp = scaledspline (sp, s)
 end
 
 function p = row2 (p, method, what)
-  if (! isnumeric (p) || ! isreal (p) || ! isequal (size (p), [1 2]))
+  if (! isnumeric (p) || ! isreal (p) || ndims (p) != 2 || rows (p) != 1 || columns (p) != 2)
     error ('draw.Drawing.%s: %s must be a real 1x2 row.', method, what);
   end
   p = double (p);
