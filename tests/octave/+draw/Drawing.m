@@ -44,7 +44,7 @@ classdef Drawing
       % Without NAME the drawing is made silently, for the stand-ins' own use.
       d.Layers = reshape (struct ('name', {}, 'colour', {}, 'linetype', {}, 'lineweight', {}, ...
                                   'visible', {}, 'plot', {}), 1, 0);
-      d.Entities = reshape (cell2struct (cell (18, 0), fixedfields (), 1), 1, 0);
+      d.Entities = reshape (cell2struct (cell (numel (fixedfields ()), 0), fixedfields (), 1), 1, 0);
       d.Blocks = reshape (struct ('name', {}, 'drawing', {}), 1, 0);
       if (nargin == 0)
         return;
@@ -63,257 +63,128 @@ classdef Drawing
 
     % Current attributes of new entities.
     function d = set.Layer (d, v)
-      [hit, g] = drawcalls ('call', 'set.Layer', d.Name, {v});
-      if (hit)
-        v = g;
-      else
-        textrow (v, 'draw.Drawing', 'Layer', false);
-      end
-      d.Layer = v;
+      d.Layer = attribute (d, 'Layer', v, @(v) textrow (v, 'draw.Drawing', 'Layer', false));
     end
 
     function d = set.Linetype (d, v)
-      [hit, g] = drawcalls ('call', 'set.Linetype', d.Name, {v});
-      if (hit)
-        v = g;
-      else
-        textrow (v, 'draw.Drawing', 'Linetype', false);
-      end
-      d.Linetype = v;
+      d.Linetype = attribute (d, 'Linetype', v, @(v) textrow (v, 'draw.Drawing', 'Linetype', false));
     end
 
     function d = set.Colour (d, v)
-      [hit, g] = drawcalls ('call', 'set.Colour', d.Name, {v});
-      if (hit)
-        v = g;
-      elseif (! isnumeric (v) || ! isreal (v) || ! isscalar (v) || v != fix (v) || v < 0 || v > 256)
-        error ('draw.Drawing: Colour must be a whole number from 0 to 256.');
-      end
-      d.Colour = v;
+      d.Colour = attribute (d, 'Colour', v, @colour);
     end
 
     function d = set.LineWeight (d, v)
-      [hit, g] = drawcalls ('call', 'set.LineWeight', d.Name, {v});
-      if (hit)
-        v = g;
-      elseif (! ((ischar (v) && any (strcmpi (v, {'byLayer', 'byBlock'}))) ...
-                 || (isnumeric (v) && isreal (v) && isscalar (v) && isfinite (v) && v >= 0)))
-        error ("draw.Drawing: LineWeight must be millimetres, 'byLayer' or 'byBlock'.");
-      end
-      d.LineWeight = v;
+      d.LineWeight = attribute (d, 'LineWeight', v, @lineweight);
     end
 
     % Entities.
     function d = point (d, p)
-      [hit, v] = drawcalls ('call', 'point', d.Name, {p});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'point', 'pts', row2 (p, 'point', 'P'));
+      d = called (d, 'point', {p}, @(d) add (d, 'point', 'pts', row2 (p, 'point', 'P')));
     end
 
     function d = line (d, p1, p2)
-      [hit, v] = drawcalls ('call', 'line', d.Name, {p1, p2});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'line', 'pts', [row2(p1, 'line', 'P1'); row2(p2, 'line', 'P2')]);
+      d = called (d, 'line', {p1, p2}, ...
+                  @(d) add (d, 'line', 'pts', [row2(p1, 'line', 'P1'); row2(p2, 'line', 'P2')]));
     end
 
     function d = circle (d, centre, r)
-      [hit, v] = drawcalls ('call', 'circle', d.Name, {centre, r});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'circle', 'pts', row2 (centre, 'circle', 'CENTRE'), 'radius', num (r, 'circle', 'R'));
+      d = called (d, 'circle', {centre, r}, ...
+                  @(d) add (d, 'circle', 'pts', row2 (centre, 'circle', 'CENTRE'), 'radius', num (r, 'circle', 'R')));
     end
 
     function d = arc (d, centre, r, a0, a1)
-      [hit, v] = drawcalls ('call', 'arc', d.Name, {centre, r, a0, a1});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'arc', 'pts', row2 (centre, 'arc', 'CENTRE'), 'radius', num (r, 'arc', 'R'), ...
-               'angles', [num(a0, 'arc', 'START'), num(a1, 'arc', 'END')]);
+      d = called (d, 'arc', {centre, r, a0, a1}, ...
+                  @(d) add (d, 'arc', 'pts', row2 (centre, 'arc', 'CENTRE'), 'radius', num (r, 'arc', 'R'), ...
+                            'angles', [num(a0, 'arc', 'START'), num(a1, 'arc', 'END')]));
     end
 
     function d = ellipse (d, centre, a, b, angle)
-      [hit, v] = drawcalls ('call', 'ellipse', d.Name, {centre, a, b, angle});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'ellipse', 'pts', row2 (centre, 'ellipse', 'CENTRE'), ...
-               'radius', [num(a, 'ellipse', 'A'), num(b, 'ellipse', 'B')], ...
-               'angle', num (angle, 'ellipse', 'ANGLE'));
+      d = called (d, 'ellipse', {centre, a, b, angle}, ...
+                  @(d) add (d, 'ellipse', 'pts', row2 (centre, 'ellipse', 'CENTRE'), ...
+                            'radius', [num(a, 'ellipse', 'A'), num(b, 'ellipse', 'B')], ...
+                            'angle', num (angle, 'ellipse', 'ANGLE')));
     end
 
     function d = spline (d, s)
-      [hit, v] = drawcalls ('call', 'spline', d.Name, {s});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'spline', 'shape', object (s, 'geom.Spline', 'spline', 'S'));
+      d = called (d, 'spline', {s}, @(d) add (d, 'spline', 'shape', object (s, 'geom.Spline', 'spline', 'S')));
     end
 
     function d = polyline (d, p)
       % The polyline's plane must be the xy plane, seen from either side.
-      [hit, v] = drawcalls ('call', 'polyline', d.Name, {p});
-      if (hit)
-        d = v;
-        return;
-      end
-      object (p, 'geom.Polyline', 'polyline', 'P');
-      nz = p.UCS.Normal;
-      if (abs (nz(3)) < 1 - 1e-9)
-        error ('draw.Drawing.polyline: P must lie in the xy plane.');
-      end
-      V = p.Vertices;
-      W = p.UCS.toworld (V(:, 1:2));
-      d = add (d, 'polyline', 'pts', W(:, 1:2), 'bulge', sign (nz(3)) * V(:, 3).', ...
-               'closed', p.Closed);
+      d = called (d, 'polyline', {p}, @(d) addpolyline (d, p));
     end
 
     function d = text (d, position, txt, height, angle)
-      [hit, v] = drawcalls ('call', 'text', d.Name, {position, txt, height, angle});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'text', 'pts', row2 (position, 'text', 'POSITION'), ...
-               'text', textrow (txt, 'draw.Drawing.text', 'TEXT', true), ...
-               'height', num (height, 'text', 'HEIGHT'), 'angle', num (angle, 'text', 'ANGLE'));
+      d = called (d, 'text', {position, txt, height, angle}, ...
+                  @(d) add (d, 'text', 'pts', row2 (position, 'text', 'POSITION'), ...
+                            'text', textrow (txt, 'draw.Drawing.text', 'TEXT', true), ...
+                            'height', num (height, 'text', 'HEIGHT'), 'angle', num (angle, 'text', 'ANGLE')));
     end
 
     function d = insert (d, name, position, angle, scale)
-      [hit, v] = drawcalls ('call', 'insert', d.Name, {name, position, angle, scale});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'insert', 'block', textrow (name, 'draw.Drawing.insert', 'NAME', false), ...
-               'pts', row2 (position, 'insert', 'POSITION'), 'angle', num (angle, 'insert', 'ANGLE'), ...
-               'scale', num (scale, 'insert', 'SCALE'));
+      d = called (d, 'insert', {name, position, angle, scale}, ...
+                  @(d) add (d, 'insert', 'block', textrow (name, 'draw.Drawing.insert', 'NAME', false), ...
+                            'pts', row2 (position, 'insert', 'POSITION'), 'angle', num (angle, 'insert', 'ANGLE'), ...
+                            'scale', num (scale, 'insert', 'SCALE')));
     end
 
     function d = hatch (d, r, pattern, angle, spacing)
-      [hit, v] = drawcalls ('call', 'hatch', d.Name, {r, pattern, angle, spacing});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'hatch', 'shape', object (r, 'geom.Region', 'hatch', 'R'), ...
-               'pattern', textrow (pattern, 'draw.Drawing.hatch', 'PATTERN', false), ...
-               'angle', num (angle, 'hatch', 'ANGLE'), 'spacing', num (spacing, 'hatch', 'SPACING'));
+      d = called (d, 'hatch', {r, pattern, angle, spacing}, ...
+                  @(d) add (d, 'hatch', 'shape', object (r, 'geom.Region', 'hatch', 'R'), ...
+                            'pattern', textrow (pattern, 'draw.Drawing.hatch', 'PATTERN', false), ...
+                            'angle', num (angle, 'hatch', 'ANGLE'), 'spacing', num (spacing, 'hatch', 'SPACING')));
     end
 
     function d = path (d, p)
-      [hit, v] = drawcalls ('call', 'path', d.Name, {p});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'path', 'shape', object (p, 'geom.Path', 'path', 'P'));
+      d = called (d, 'path', {p}, @(d) add (d, 'path', 'shape', object (p, 'geom.Path', 'path', 'P')));
     end
 
     function d = region (d, r)
-      [hit, v] = drawcalls ('call', 'region', d.Name, {r});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'region', 'shape', object (r, 'geom.Region', 'region', 'R'));
+      d = called (d, 'region', {r}, @(d) add (d, 'region', 'shape', object (r, 'geom.Region', 'region', 'R')));
     end
 
     % Dimensions; an empty TEXT shows the measured value.
     function d = dim (d, p1, p2, offset, direction, txt)
-      [hit, v] = drawcalls ('call', 'dim', d.Name, {p1, p2, offset, direction, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      dirs = {'horizontal', 'vertical', 'aligned'};
-      k = find (strcmp (direction, dirs));
-      if (! ischar (direction) || isempty (k))
-        error ("draw.Drawing.dim: DIRECTION must be 'horizontal', 'vertical' or 'aligned'.");
-      end
-      angles = [0 90 NaN];
-      d = add (d, 'dim', 'pts', [row2(p1, 'dim', 'P1'); row2(p2, 'dim', 'P2')], ...
-               'radius', num (offset, 'dim', 'OFFSET'), 'angle', angles(k), ...
-               'text', textrow (txt, 'draw.Drawing.dim', 'TEXT', true));
+      d = called (d, 'dim', {p1, p2, offset, direction, txt}, ...
+                  @(d) add (d, 'dim', 'pts', [row2(p1, 'dim', 'P1'); row2(p2, 'dim', 'P2')], ...
+                            'radius', num (offset, 'dim', 'OFFSET'), 'angle', dimangle (direction), ...
+                            'text', textrow (txt, 'draw.Drawing.dim', 'TEXT', true)));
     end
 
     function d = angdim (d, vertex, p1, p2, r, txt)
-      [hit, v] = drawcalls ('call', 'angdim', d.Name, {vertex, p1, p2, r, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'angdim', 'pts', [row2(vertex, 'angdim', 'VERTEX'); row2(p1, 'angdim', 'P1'); ...
-                                    row2(p2, 'angdim', 'P2')], ...
-               'radius', num (r, 'angdim', 'RADIUS'), 'text', textrow (txt, 'draw.Drawing.angdim', 'TEXT', true));
+      d = called (d, 'angdim', {vertex, p1, p2, r, txt}, ...
+                  @(d) add (d, 'angdim', 'pts', [row2(vertex, 'angdim', 'VERTEX'); row2(p1, 'angdim', 'P1'); ...
+                                                 row2(p2, 'angdim', 'P2')], ...
+                            'radius', num (r, 'angdim', 'RADIUS'), ...
+                            'text', textrow (txt, 'draw.Drawing.angdim', 'TEXT', true)));
     end
 
     function d = diam (d, centre, r, angle, txt)
-      [hit, v] = drawcalls ('call', 'diam', d.Name, {centre, r, angle, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'diam', 'pts', row2 (centre, 'diam', 'CENTRE'), 'radius', num (r, 'diam', 'R'), ...
-               'angle', num (angle, 'diam', 'ANGLE'), 'text', textrow (txt, 'draw.Drawing.diam', 'TEXT', true));
+      d = called (d, 'diam', {centre, r, angle, txt}, @(d) addradial (d, 'diam', centre, r, angle, txt));
     end
 
     function d = radius (d, p, r, angle, txt)
-      [hit, v] = drawcalls ('call', 'radius', d.Name, {p, r, angle, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'radius', 'pts', row2 (p, 'radius', 'P'), 'radius', num (r, 'radius', 'R'), ...
-               'angle', num (angle, 'radius', 'ANGLE'), 'text', textrow (txt, 'draw.Drawing.radius', 'TEXT', true));
+      d = called (d, 'radius', {p, r, angle, txt}, @(d) addradial (d, 'radius', p, r, angle, txt));
     end
 
     function d = ordinate (d, origin, feature, axis, leader, txt)
-      [hit, v] = drawcalls ('call', 'ordinate', d.Name, {origin, feature, axis, leader, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      k = find (strcmp (axis, {'x', 'y'}));
-      if (! ischar (axis) || isempty (k))
-        error ("draw.Drawing.ordinate: AXIS must be 'x' or 'y'.");
-      end
-      d = add (d, 'ordinate', 'pts', [row2(origin, 'ordinate', 'ORIGIN'); row2(feature, 'ordinate', 'FEATURE'); ...
-                                      row2(leader, 'ordinate', 'LEADER')], ...
-               'angle', 90 * (k - 1), 'text', textrow (txt, 'draw.Drawing.ordinate', 'TEXT', true));
+      d = called (d, 'ordinate', {origin, feature, axis, leader, txt}, ...
+                  @(d) add (d, 'ordinate', 'pts', [row2(origin, 'ordinate', 'ORIGIN'); ...
+                                                   row2(feature, 'ordinate', 'FEATURE'); ...
+                                                   row2(leader, 'ordinate', 'LEADER')], ...
+                            'angle', ordinateangle (axis), ...
+                            'text', textrow (txt, 'draw.Drawing.ordinate', 'TEXT', true)));
     end
 
     function d = centremark (d, centre, size)
-      [hit, v] = drawcalls ('call', 'centremark', d.Name, {centre, size});
-      if (hit)
-        d = v;
-        return;
-      end
-      d = add (d, 'centremark', 'pts', row2 (centre, 'centremark', 'CENTRE'), ...
-               'radius', num (size, 'centremark', 'SIZE'));
+      d = called (d, 'centremark', {centre, size}, ...
+                  @(d) add (d, 'centremark', 'pts', row2 (centre, 'centremark', 'CENTRE'), ...
+                            'radius', num (size, 'centremark', 'SIZE')));
     end
 
     function d = leader (d, P, txt)
-      [hit, v] = drawcalls ('call', 'leader', d.Name, {P, txt});
-      if (hit)
-        d = v;
-        return;
-      end
-      if (! isnumeric (P) || ! isreal (P) || columns (P) != 2 || rows (P) < 2)
-        error ('draw.Drawing.leader: P must be a real matrix of two columns and at least two rows.');
-      end
-      d = add (d, 'leader', 'pts', double (P), 'text', textrow (txt, 'draw.Drawing.leader', 'TEXT', true));
+      d = called (d, 'leader', {P, txt}, @(d) addleader (d, P, txt));
     end
 
     % Layers, blocks, moves.
@@ -321,100 +192,23 @@ classdef Drawing
       % layer (d, NAME, "Colour", c, "Linetype", lt, "LineWeight", lw,
       % "Visible", v, "Plot", p); defaults 7, CONTINUOUS, [] (by default),
       % true, true. A layer of the same name is replaced in its place.
-      [hit, v] = drawcalls ('call', 'layer', d.Name, [{name}, varargin]);
-      if (hit)
-        d = v;
-        return;
-      end
-      who = 'draw.Drawing.layer';
-      L = struct ('name', textrow (name, who, 'NAME', false), 'colour', 7, 'linetype', 'CONTINUOUS', ...
-                  'lineweight', [], 'visible', true, 'plot', true);
-      if (mod (numel (varargin), 2) != 0)
-        error ('draw.Drawing.layer: Name/Value arguments must come in pairs.');
-      end
-      opts = {'Colour', 'colour'; 'Linetype', 'linetype'; 'LineWeight', 'lineweight'; ...
-              'Visible', 'visible'; 'Plot', 'plot'};
-      for k = 1:2:numel (varargin)
-        o = find (strcmpi (varargin{k}, opts(:, 1)));
-        if (! ischar (varargin{k}) || isempty (o))
-          error ('draw.Drawing.layer: unknown option.');
-        end
-        x = varargin{k + 1};
-        switch (o)
-          case 1
-            if (! isnumeric (x) || ! isreal (x) || ! isscalar (x) || x != fix (x) || abs (x) > 256)
-              error ('draw.Drawing.layer: Colour must be a whole number from -256 to 256.');
-            end
-          case 2
-            textrow (x, who, 'Linetype', false);
-          case 3
-            if (! (isnumeric (x) && isreal (x) && (isempty (x) || (isscalar (x) && x >= 0))))
-              error ('draw.Drawing.layer: LineWeight must be empty or millimetres.');
-            end
-          otherwise
-            if (! islogical (x) || ! isscalar (x))
-              error ('draw.Drawing.layer: %s must be true or false.', opts{o, 1});
-            end
-        end
-        L.(opts{o, 2}) = x;
-      end
-      k = find (strcmp ({d.Layers.name}, L.name), 1);
-      if (isempty (k))
-        k = numel (d.Layers) + 1;
-      end
-      d.Layers(k) = L;
+      d = called (d, 'layer', [{name}, varargin], @(d) addlayer (d, name, varargin));
     end
 
     function d = block (d, name, drawing)
       % Attaches DRAWING as the block NAME; names may repeat.
-      [hit, v] = drawcalls ('call', 'block', d.Name, {name, drawing});
-      if (hit)
-        d = v;
-        return;
-      end
-      if (! isa (drawing, 'draw.Drawing') || ! isscalar (drawing))
-        error ('draw.Drawing.block: DRAWING must be a draw.Drawing.');
-      end
-      d.Blocks(end+1) = struct ('name', textrow (name, 'draw.Drawing.block', 'NAME', false), ...
-                                'drawing', drawing);
+      d = called (d, 'block', {name, drawing}, @(d) addblock (d, name, drawing));
     end
 
     function d = transform (d, kind, t)
       % transform (d, "translate", [dx dy]) moves every entity; the blocks
       % are definitions and stay.
-      [hit, v] = drawcalls ('call', 'transform', d.Name, {kind, t});
-      if (hit)
-        d = v;
-        return;
-      end
-      if (! ischar (kind) || ! strcmp (kind, 'translate'))
-        error ("draw.Drawing.transform: the only transform is 'translate'.");
-      end
-      if (! isnumeric (t) || ! isreal (t) || ! isequal (size (t), [1 2]))
-        error ('draw.Drawing.transform: the translation must be a real 1x2 row.');
-      end
-      d.Entities = moved (d.Entities, 1, 0, double (t));
+      d = called (d, 'transform', {kind, t}, @(d) translated (d, kind, t));
     end
 
     function d = __entities__ (d, s)
       % d with its Entities replaced by the struct array S.
-      [hit, v] = drawcalls ('call', '__entities__', d.Name, {s});
-      if (hit)
-        d = v;
-        return;
-      end
-      f = fixedfields ();
-      if (! isstruct (s))
-        error ('__entities__: S must be a struct array of drawing entities.');
-      end
-      g = __fieldnames__ (s);
-      if (numel (g) != numel (f) || ! all (strcmp (g, f)))
-        if (numel (g) != numel (f) || ! all (isfield (s, f)))
-          error ('__entities__: S must be a struct array of drawing entities.');
-        end
-        s = orderfields (s, f);
-      end
-      d.Entities = reshape (s, 1, []);
+      d = called (d, '__entities__', {s}, @(d) withentities (d, s));
     end
 
     function d = expand (d)
@@ -422,12 +216,7 @@ classdef Drawing
       % block (expanded in turn), scaled, turned and moved as the insert
       % says. Block names are found without regard to case, first in the
       % drawing being expanded, then in the drawings around it.
-      [hit, v] = drawcalls ('call', 'expand', d.Name, {});
-      if (hit)
-        d = v;
-        return;
-      end
-      d.Entities = expanded (d, {}, {});
+      d = called (d, 'expand', {}, @(d) setfield (d, 'Entities', expanded (d, {}, {})));
     end
 
     function [g, def] = __ornament__ (d, k, dimscale)
@@ -483,6 +272,150 @@ function f = fixedfields ()
              'block'; 'scale'};
   end
   f = names;
+end
+
+function d = called (d, name, args, body)
+  % Logs the call; a hook's value stands for its result, else body (d).
+  [hit, v] = drawcalls ('call', name, d.Name, args);
+  if (hit)
+    d = v;
+  else
+    d = body (d);
+  end
+end
+
+function v = attribute (d, name, v, check)
+  % The value an assignment to the attribute NAME stores.
+  [hit, g] = drawcalls ('call', ['set.' name], d.Name, {v});
+  if (hit)
+    v = g;
+  else
+    check (v);
+  end
+end
+
+function colour (v)
+  if (! isnumeric (v) || ! isreal (v) || ! isscalar (v) || v != fix (v) || v < 0 || v > 256)
+    error ('draw.Drawing: Colour must be a whole number from 0 to 256.');
+  end
+end
+
+function lineweight (v)
+  if (! ((ischar (v) && any (strcmpi (v, {'byLayer', 'byBlock'}))) ...
+         || (isnumeric (v) && isreal (v) && isscalar (v) && isfinite (v) && v >= 0)))
+    error ("draw.Drawing: LineWeight must be millimetres, 'byLayer' or 'byBlock'.");
+  end
+end
+
+function d = addpolyline (d, p)
+  object (p, 'geom.Polyline', 'polyline', 'P');
+  nz = p.UCS.Normal;
+  if (abs (nz(3)) < 1 - 1e-9)
+    error ('draw.Drawing.polyline: P must lie in the xy plane.');
+  end
+  V = p.Vertices;
+  W = p.UCS.toworld (V(:, 1:2));
+  d = add (d, 'polyline', 'pts', W(:, 1:2), 'bulge', sign (nz(3)) * V(:, 3).', 'closed', p.Closed);
+end
+
+function d = addradial (d, kind, centre, r, angle, txt)
+  d = add (d, kind, 'pts', row2 (centre, kind, 'CENTRE'), 'radius', num (r, kind, 'R'), ...
+           'angle', num (angle, kind, 'ANGLE'), 'text', textrow (txt, ['draw.Drawing.' kind], 'TEXT', true));
+end
+
+function a = dimangle (direction)
+  k = find (strcmp (direction, {'horizontal', 'vertical', 'aligned'}));
+  if (! ischar (direction) || isempty (k))
+    error ("draw.Drawing.dim: DIRECTION must be 'horizontal', 'vertical' or 'aligned'.");
+  end
+  a = [0 90 NaN](k);
+end
+
+function a = ordinateangle (axis)
+  k = find (strcmp (axis, {'x', 'y'}));
+  if (! ischar (axis) || isempty (k))
+    error ("draw.Drawing.ordinate: AXIS must be 'x' or 'y'.");
+  end
+  a = 90 * (k - 1);
+end
+
+function d = addleader (d, P, txt)
+  if (! isnumeric (P) || ! isreal (P) || columns (P) != 2 || rows (P) < 2)
+    error ('draw.Drawing.leader: P must be a real matrix of two columns and at least two rows.');
+  end
+  d = add (d, 'leader', 'pts', double (P), 'text', textrow (txt, 'draw.Drawing.leader', 'TEXT', true));
+end
+
+function d = addlayer (d, name, args)
+  who = 'draw.Drawing.layer';
+  L = struct ('name', textrow (name, who, 'NAME', false), 'colour', 7, 'linetype', 'CONTINUOUS', ...
+              'lineweight', [], 'visible', true, 'plot', true);
+  if (mod (numel (args), 2) != 0)
+    error ('draw.Drawing.layer: Name/Value arguments must come in pairs.');
+  end
+  opts = {'Colour', 'colour'; 'Linetype', 'linetype'; 'LineWeight', 'lineweight'; ...
+          'Visible', 'visible'; 'Plot', 'plot'};
+  for k = 1:2:numel (args)
+    o = find (strcmpi (args{k}, opts(:, 1)));
+    if (! ischar (args{k}) || isempty (o))
+      error ('draw.Drawing.layer: unknown option.');
+    end
+    x = args{k + 1};
+    switch (o)
+      case 1
+        if (! isnumeric (x) || ! isreal (x) || ! isscalar (x) || x != fix (x) || abs (x) > 256)
+          error ('draw.Drawing.layer: Colour must be a whole number from -256 to 256.');
+        end
+      case 2
+        textrow (x, who, 'Linetype', false);
+      case 3
+        if (! (isnumeric (x) && isreal (x) && (isempty (x) || (isscalar (x) && x >= 0))))
+          error ('draw.Drawing.layer: LineWeight must be empty or millimetres.');
+        end
+      otherwise
+        if (! islogical (x) || ! isscalar (x))
+          error ('draw.Drawing.layer: %s must be true or false.', opts{o, 1});
+        end
+    end
+    L.(opts{o, 2}) = x;
+  end
+  k = find (strcmp ({d.Layers.name}, L.name), 1);
+  if (isempty (k))
+    k = numel (d.Layers) + 1;
+  end
+  d.Layers(k) = L;
+end
+
+function d = addblock (d, name, drawing)
+  if (! isa (drawing, 'draw.Drawing') || ! isscalar (drawing))
+    error ('draw.Drawing.block: DRAWING must be a draw.Drawing.');
+  end
+  d.Blocks(end+1) = struct ('name', textrow (name, 'draw.Drawing.block', 'NAME', false), 'drawing', drawing);
+end
+
+function d = translated (d, kind, t)
+  if (! ischar (kind) || ! strcmp (kind, 'translate'))
+    error ("draw.Drawing.transform: the only transform is 'translate'.");
+  end
+  if (! isnumeric (t) || ! isreal (t) || ! isequal (size (t), [1 2]))
+    error ('draw.Drawing.transform: the translation must be a real 1x2 row.');
+  end
+  d.Entities = moved (d.Entities, 1, 0, double (t));
+end
+
+function d = withentities (d, s)
+  f = fixedfields ();
+  if (! isstruct (s))
+    error ('__entities__: S must be a struct array of drawing entities.');
+  end
+  g = __fieldnames__ (s);
+  if (numel (g) != numel (f) || ! all (strcmp (g, f)))
+    if (numel (g) != numel (f) || ! all (isfield (s, f)))
+      error ('__entities__: S must be a struct array of drawing entities.');
+    end
+    s = orderfields (s, f);
+  end
+  d.Entities = reshape (s, 1, []);
 end
 
 function d = add (d, type, varargin)
