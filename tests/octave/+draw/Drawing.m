@@ -26,7 +26,9 @@ classdef Drawing
   %   centremark        pts centre, radius (half the size of the cross)
   %   leader            pts (the leader's points), text
   %
-  % Calls are logged and can be made to fail: see drawcalls.
+  % expand, __ornament__, __entities__ and isequal are methods too, so that
+  % a call by name with a drawing first reaches them. Calls are logged and
+  % can be made to fail or return a chosen value: see drawcalls.
 
   properties
     Name = '';
