@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include "failure.h"
+#include "filetexts.h"
 #include "files.h"
 #include "stl.h"
+
+using namespace mesh;
 
 namespace {
 
@@ -207,7 +210,7 @@ TEST (stl, notregularfiles)
     }
   try
     {
-      putfile (std::string (dir) + "/no/such/dir.stl", "c", "x");
+      putwhole (std::string (dir) + "/no/such/dir.stl", "x", "c");
       ADD_FAILURE ();
     }
   catch (const failure &f)
@@ -220,7 +223,7 @@ TEST (stl, notregularfiles)
     {
       try
         {
-          putfile (path, "c", "x");
+          putwhole (path, "x", "c");
           ADD_FAILURE () << path;
         }
       catch (const failure &f)

@@ -8,6 +8,8 @@
 
 #include "weld.h"
 
+using namespace mesh;
+
 namespace {
 
 meshread soup (std::initializer_list<double> corners)
