@@ -18,11 +18,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "hugepages.h"
 #include "wholefile.h"
 
 namespace {
@@ -130,11 +130,7 @@ bool plainread (const std::string &path, std::string &out)
     return false;
   out.clear ();
   out.reserve (std::size_t (st.st_size) + 1);
-  const auto p = reinterpret_cast<std::uintptr_t> (out.data ());
-  const std::uintptr_t huge = 1 << 21, lo = (p + huge - 1) & ~(huge - 1);
-  const std::uintptr_t hi = (p + std::size_t (st.st_size)) & ~(huge - 1);
-  if (hi > lo)
-    madvise (reinterpret_cast<void *> (lo), hi - lo, MADV_HUGEPAGE);
+  hugepages (out.data (), std::size_t (st.st_size));
   out.resize (std::size_t (st.st_size));
   std::size_t got = 0;
   while (got < out.size ())

@@ -2,8 +2,10 @@
 // back as a cell of structs with fields type, points and knots.
 #include <vector>
 
-#include "core/fitoutline.h"
+#include "fitoutline.h"
 #include "octmesh.h"
+
+using namespace mesh;
 
 namespace {
 
@@ -38,12 +40,8 @@ Cell topieces (const std::vector<piece> &pieces)
 
 namespace cmd {
 
-octave_value_list fit (const octave_value_list &args, const std::string &caller)
+octave_value_list fit (const arglist &args, const std::string &caller)
 {
-  // The count is not part of the dispatch, but a short list must not be
-  // read past its end.
-  if (args.length () < 8)
-    print_usage ();
   const Matrix p = args(2).matrix_value ();
   const bool closed = args(3).bool_value ();
   const int mode = args(4).int_value ();

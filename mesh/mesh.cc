@@ -1,36 +1,23 @@
 // __mesh__: the entry of the mesh plug-in. It checks the call, finds the
-// command word and turns every failure into an error under the caller's name.
+// command word and runs its command inside the guard.
 #include <string>
 
 #include <octave/oct.h>
 
-#include "core/failure.h"
+#include "entry.h"
 #include "octcatch.h"
 #include "octmesh.h"
 
 namespace {
 
-struct row
-{
-  const char *word;
-  int count;  // the exact number of arguments, or -1 when not checked
-  command run;
+// "fit" reads eight arguments but has no checked count: a longer list is
+// taken, a shorter one is a usage error.
+const cmdrow commands[] = {
+  {"read", exactly (5), cmd::read},
+  {"write", exactly (9), cmd::write},
+  {"fit", atleast (8), cmd::fit},
+  {"alive", exactly (3), cmd::alive},
 };
-
-const row table[] = {
-  {"read", 5, cmd::read},
-  {"write", 9, cmd::write},
-  {"fit", -1, cmd::fit},
-  {"alive", 3, cmd::alive},
-};
-
-const row &find (const std::string &word)
-{
-  for (const row &r : table)
-    if (word == r.word)
-      return r;
-  error ("__mesh__: unknown command '%s'.", word.c_str ());
-}
 
 }
 
@@ -44,9 +31,11 @@ DEFUN_DLD (__mesh__, args, ,
     print_usage ();
   const std::string word = args(0).string_value ();
   const std::string caller = args(1).string_value ();
-  const row &r = find (word);
-  if (r.count >= 0 && args.length () != r.count)
+  const cmdrow *row = findrow (commands, word);
+  if (! row)
+    error ("__mesh__: unknown command '%s'.", word.c_str ());
+  if (! row->rule.fits (args.length ()))
     print_usage ();
-
-  return octcaught (caller, [&] () { return r.run (args, caller); });
+  const arglist list (args, "__mesh__", word);
+  return octcaught (caller, [&] () { return row->run (list, caller); });
 }

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/failure.h"
-#include "core/files.h"
-#include "core/formats.h"
-#include "core/weld.h"
+#include "filetexts.h"
+#include "formats.h"
+#include "hugepages.h"
+#include "weld.h"
+
+using namespace mesh;
 
 namespace {
 
@@ -84,7 +86,7 @@ void warnnow (const std::string &text)
 
 namespace cmd {
 
-octave_value_list read (const octave_value_list &args, const std::string &caller)
+octave_value_list read (const arglist &args, const std::string &caller)
 {
   const std::string path = args(2).string_value ();
   const std::string fmt = args(4).string_value ();
@@ -99,7 +101,7 @@ octave_value_list read (const octave_value_list &args, const std::string &caller
               colours (w.trianglecolours));
 }
 
-octave_value_list write (const octave_value_list &args, const std::string &caller)
+octave_value_list write (const arglist &args, const std::string &caller)
 {
   const std::string path = args(2).string_value ();
   const Matrix v = args(3).matrix_value ();
@@ -109,11 +111,11 @@ octave_value_list write (const octave_value_list &args, const std::string &calle
   const std::string fmt = args(7).string_value ();
   const bool binary = args(8).bool_value ();
   const std::string bytes = writemesh (fmt, {view (v), view (f), view (vc), view (fc)}, binary, caller);
-  putfile (path, caller, bytes);
+  putwhole (path, bytes, caller);
   return octave_value_list ();
 }
 
-octave_value_list alive (const octave_value_list &, const std::string &caller)
+octave_value_list alive (const arglist &, const std::string &caller)
 {
   error ("%s: the alive command is for Windows only.", caller.c_str ());
 }

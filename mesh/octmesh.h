@@ -6,13 +6,13 @@
 
 #include <octave/oct.h>
 
-using command = octave_value_list (*) (const octave_value_list &args, const std::string &caller);
+#include "entry.h"
 
 namespace cmd {
 
-octave_value_list read (const octave_value_list &, const std::string &);
-octave_value_list write (const octave_value_list &, const std::string &);
-octave_value_list fit (const octave_value_list &, const std::string &);
-octave_value_list alive (const octave_value_list &, const std::string &);
+octave_value_list read (const arglist &, const std::string &);
+octave_value_list write (const arglist &, const std::string &);
+octave_value_list fit (const arglist &, const std::string &);
+octave_value_list alive (const arglist &, const std::string &);
 
 }

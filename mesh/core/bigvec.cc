@@ -1,29 +1,20 @@
 #include "bigvec.h"
 
-#include <cstdint>
+#include "hugepages.h"
 
-namespace {
-constexpr std::size_t huge = std::size_t (1) << 21;
-}
-
-void hugepages (void *p, std::size_t bytes) noexcept
-{
-  const auto a = reinterpret_cast<std::uintptr_t> (p);
-  const std::uintptr_t lo = (a + huge - 1) & ~(huge - 1);
-  const std::uintptr_t hi = (a + bytes) & ~(huge - 1);
-  if (hi > lo)
-    ::madvise (reinterpret_cast<void *> (lo), hi - lo, MADV_HUGEPAGE);
-}
+namespace mesh {
 
 void *bigallocate (std::size_t bytes)
 {
   void *p;
-  if (bytes >= huge)
+  if (bytes >= hugepage)
     {
-      const std::size_t whole = (bytes + huge - 1) & ~(huge - 1);
-      p = std::aligned_alloc (huge, whole);
+      // Aligned and rounded up to whole huge pages, so that all of it can
+      // be advised.
+      const std::size_t whole = (bytes + hugepage - 1) & ~(hugepage - 1);
+      p = std::aligned_alloc (hugepage, whole);
       if (p)
-        ::madvise (p, whole, MADV_HUGEPAGE);
+        hugepages (p, whole);
     }
   else
     p = std::malloc (bytes ? bytes : 1);
@@ -35,4 +26,6 @@ void *bigallocate (std::size_t bytes)
 void bigrelease (void *p) noexcept
 {
   std::free (p);
+}
+
 }

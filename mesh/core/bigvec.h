@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
+namespace mesh {
 
 void *bigallocate (std::size_t bytes);
 void bigrelease (void *p) noexcept;
@@ -44,5 +44,4 @@ struct bigalloc
 template <class T>
 using bigvec = std::vector<T, bigalloc<T>>;
 
-// Offers [p, p + bytes) to the kernel for huge pages (whole 2 MiB pages only).
-void hugepages (void *p, std::size_t bytes) noexcept;
+}

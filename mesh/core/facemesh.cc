@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace mesh {
+
 namespace {
 
 struct projection
@@ -161,4 +163,6 @@ void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces,
     fail (says ("%s: FILE holds %s and no faces.", caller.c_str (), text.c_str ()));
   warn (says ("%s: FILE holds %s, which %s left out.", caller.c_str (), text.c_str (),
               lines + points == 1 ? "is" : "are"));
+}
+
 }

@@ -8,6 +8,8 @@
 #include "failure.h"
 #include "meshread.h"
 
+namespace mesh {
+
 // vertices: x, y, z per file vertex; vertexcolours: r, g, b per file vertex
 // or empty; face k uses indices[starts[k]] up to indices[starts[k + 1]];
 // facecolours: r, g, b per face or empty.
@@ -21,3 +23,5 @@ std::string counted (std::uint64_t n, const char *one, const char *many);
 // Lines and points a file holds beside (or instead of) its faces.
 void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces,
               const std::string &caller, const warnsink &warn);
+
+}

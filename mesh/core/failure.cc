@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace mesh {
+
 std::string says (const char *fmt, ...)
 {
   va_list ap;
@@ -26,4 +28,6 @@ std::string says (const char *fmt, ...)
 void fail (const std::string &text)
 {
   throw failure (text);
+}
+
 }

@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "wholefile.h"
 
+namespace mesh {
 
 std::string slurp (const std::string &path, const std::string &caller, const char *kind)
 {
@@ -14,17 +15,4 @@ std::string slurp (const std::string &path, const std::string &caller, const cha
   return bytes;
 }
 
-void putfile (const std::string &path, const std::string &caller, std::string_view bytes)
-{
-  switch (writewhole (path, bytes))
-    {
-    case fileresult::ok:
-      return;
-    case fileresult::cannotopen:
-    case fileresult::notregular:
-      fail (says ("%s: cannot open '%s' for writing.", caller.c_str (), path.c_str ()));
-    case fileresult::failed:
-      break;
-    }
-  fail (says ("%s: cannot write '%s'.", caller.c_str (), path.c_str ()));
 }

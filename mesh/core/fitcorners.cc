@@ -5,6 +5,8 @@
 
 #include "fitlines.h"
 
+namespace mesh {
+
 namespace {
 
 struct spot
@@ -158,4 +160,6 @@ std::vector<corner> corners (const std::vector<pt> &p, bool closed, double tol, 
       out.push_back ({c, x});
     }
   return out;
+}
+
 }

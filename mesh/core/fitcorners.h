@@ -8,6 +8,8 @@
 
 #include "fitpiece.h"
 
+namespace mesh {
+
 struct corner
 {
   std::size_t index;  // the corner point in the chain
@@ -17,3 +19,5 @@ struct corner
 // Confirmed corners in ascending index order; the chain has at least 3 points.
 std::vector<corner> corners (const std::vector<pt> &chain, bool closed, double tol, double angle,
                              double length);
+
+}

@@ -6,6 +6,8 @@
 #include "fitlines.h"
 #include "fitsplines.h"
 
+namespace mesh {
+
 namespace {
 
 constexpr double sixthturn = 1.0471975511965976;  // pi / 3
@@ -242,4 +244,6 @@ std::vector<piece> fitrun (const run &r, int mode, double tol, double extent)
   fitter f (r, mode, tol, extent);
   f.fit ();
   return std::move (f.out);
+}
+
 }

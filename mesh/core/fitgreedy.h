@@ -8,6 +8,10 @@
 
 #include "fitpiece.h"
 
+namespace mesh {
+
 // mode: 1 lines, 2 lines and arcs, 3 also splines with minimum sizes for
 // lines and arcs (2 % of extent, the shortest line that stands on its own).
 std::vector<piece> fitrun (const run &r, int mode, double tol, double extent);
+
+}

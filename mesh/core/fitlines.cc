@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace mesh {
+
 namespace {
 
 constexpr double twopi = 6.283185307179586;
@@ -293,4 +295,6 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
   out.points = {a.start, rotated (a.start, a.centre, a.ccw ? a.sweep / 2 : -a.sweep / 2), a.end};
   sweep = a.sweep;
   return true;
+}
+
 }

@@ -9,6 +9,8 @@
 
 #include "fitpiece.h"
 
+namespace mesh {
+
 struct arc
 {
   pt start, end, centre;
@@ -53,3 +55,5 @@ struct cursor
 // the piece must continue. On failure out is left untouched.
 bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out);
 bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out, double &sweep);
+
+}

@@ -9,6 +9,8 @@
 #include "fitlines.h"
 #include "fitsplines.h"
 
+namespace mesh {
+
 namespace {
 
 // Distance without underflow: with tol 0 only exact repeats may go.
@@ -178,4 +180,6 @@ void needfinite (const std::vector<pt> &points, const std::string &caller)
   for (const pt &p : points)
     if (!std::isfinite (p.x) || !std::isfinite (p.y))
       fail (says ("%s: P holds a coordinate that is not finite.", caller.c_str ()));
+}
+
 }

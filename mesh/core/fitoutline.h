@@ -7,6 +7,8 @@
 
 #include "fitpiece.h"
 
+namespace mesh {
+
 // mode: 1 lines only, 2 lines and arcs, 3 all three (below 2 acts as 1,
 // above 3 as 2); angle in radians; length is the feature length over which
 // turning is measured.
@@ -15,3 +17,5 @@ std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, do
 
 // Refuses a chain with a coordinate that is not finite, under the caller's name.
 void needfinite (const std::vector<pt> &points, const std::string &caller);
+
+}

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace mesh {
+
 struct pt
 {
   double x = 0, y = 0;
@@ -48,3 +50,5 @@ struct run
 std::vector<double> cumulative (const std::vector<pt> &points, bool closed);
 
 run makerun (std::vector<pt> points);
+
+}

@@ -5,6 +5,8 @@
 
 #include "fitlines.h"
 
+namespace mesh {
+
 namespace {
 
 double coord (pt p, int c) { return c == 0 ? p.x : p.y; }
@@ -231,4 +233,6 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
       const std::size_t s = span (knots, where);
       knots.insert (knots.begin () + std::ptrdiff_t (s) + 1, (knots[s] + knots[s + 1]) / 2);
     }
+}
+
 }

@@ -8,6 +8,8 @@
 
 #include "fitpiece.h"
 
+namespace mesh {
+
 // The four cubic basis values that may be non-zero at x; the result is the
 // index of the control point the first of them belongs to.
 std::size_t basis (const std::vector<double> &knots, double x, double n[4]);
@@ -17,3 +19,5 @@ std::size_t basis (const std::vector<double> &knots, double x, double n[4]);
 // t1 when given. On failure out is left untouched.
 bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
                 const std::optional<pt> &t0, const std::optional<pt> &t1, double tol, piece &out);
+
+}

@@ -2,6 +2,8 @@
 
 #include "stl.h"
 
+namespace mesh {
+
 namespace {
 
 [[noreturn]] void notbuilt (const std::string &caller, const char *what)
@@ -32,4 +34,6 @@ std::string writemesh (const std::string &fmt, const meshout &m, bool,
   if (fmt == "obj")
     notbuilt (caller, "OBJ");
   notbuilt (caller, "PLY");
+}
+
 }

@@ -7,6 +7,8 @@
 #include "matview.h"
 #include "meshread.h"
 
+namespace mesh {
+
 // The soup of FILE in the format FMT names.
 meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
                    const warnsink &warn);
@@ -14,3 +16,5 @@ meshread readmesh (const std::string &fmt, const std::string &path, const std::s
 // The bytes of a file in the format FMT names; binary matters to PLY only.
 std::string writemesh (const std::string &fmt, const meshout &m, bool binary,
                        const std::string &caller);
+
+}

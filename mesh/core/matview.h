@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace mesh {
+
 struct matview
 {
   const double *p = nullptr;
@@ -17,3 +19,5 @@ struct meshout
 {
   matview v, f, vc, fc;
 };
+
+}

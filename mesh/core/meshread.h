@@ -5,6 +5,8 @@
 
 #include "bigvec.h"
 
+namespace mesh {
+
 struct meshread
 {
   bigvec<double> corners;         // x, y, z per corner; three corners per triangle
@@ -15,3 +17,5 @@ struct meshread
 
 // The colour given to what a file leaves uncoloured beside coloured parts.
 constexpr double grey[3] = {0.72, 0.74, 0.78};
+
+}

@@ -8,9 +8,10 @@
 #include "matview.h"
 #include "meshread.h"
 
-// The soup of an STL file's bytes (without the terminating zero, which the
-// text must still have after its end). kind of form is chosen from the
-// length, the triangle count and the solid ... endsolid test.
+namespace mesh {
+
+// The soup of an STL file's bytes. The form is chosen from the length, the
+// triangle count and the solid ... endsolid test.
 meshread parsestl (std::string_view bytes, const std::string &caller);
 
 meshread readstl (const std::string &path, const std::string &caller);
@@ -19,3 +20,5 @@ meshread readstl (const std::string &path, const std::string &caller);
 std::string writestl (const matview &v, const matview &f, const std::string &caller);
 
 extern const char stlheader[];
+
+}

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace mesh {
+
 namespace {
 
 constexpr std::uint32_t none = 0xffffffffu;
@@ -423,4 +425,6 @@ welded weld (const meshread &soup, double tol)
   if (vcolours)
     vertexcolours (soup, vertexof, out.vertices.size () / 3, out.vertexcolours);
   return out;
+}
+
 }

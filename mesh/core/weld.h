@@ -7,6 +7,8 @@
 #include "bigvec.h"
 #include "meshread.h"
 
+namespace mesh {
+
 struct key3
 {
   std::int64_t w[3];
@@ -37,3 +39,5 @@ struct welded
 };
 
 welded weld (const meshread &soup, double tol);
+
+}

@@ -1,16 +1,9 @@
 #!/bin/sh
 # clients.sh BUILD OCTAVE_TEST: STL files that __mesh__ writes, opened by
-# independent readers (admesh, assimp). Skips (77) when neither is there.
+# independent readers (admesh, assimp). A missing reader is a failure.
 build=$1
-have=""
-command -v admesh >/dev/null && have="$have admesh"
-command -v assimp >/dev/null && have="$have assimp"
-if [ -z "$have" ]; then
-  echo "skipped: neither admesh nor assimp is installed (make deps)"
-  exit 77
-fi
 for tool in admesh assimp; do
-  case "$have" in *$tool*) ;; *) echo "note: $tool is not installed, not checked" ;; esac
+  command -v $tool >/dev/null || { echo "FAILED: $tool is not installed (make deps)"; exit 1; }
 done
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -35,22 +28,16 @@ __mesh__ ('write', 'c', '$dir/torus.stl', V, F, [], [], 'stl', true);
 fail=0
 check () { # file facets
   f=$dir/$1
-  case "$have" in *admesh*)
-    out=$(admesh "$f")
-    echo "$out" | grep -Eq "Number of facets +: +$2 +$2\$" || { echo "admesh: $1 facets wrong"; fail=1; }
-    echo "$out" | grep -Eq "Backwards edges +: +0\$" || { echo "admesh: $1 has backwards edges"; fail=1; }
-    echo "$out" | grep -Eq "Normals fixed +: +0\$" || { echo "admesh: $1 normals were fixed"; fail=1; }
-    echo "$out" | grep -Eq "Facets reversed +: +0\$" || { echo "admesh: $1 facets were reversed"; fail=1; }
-    echo "$out" | grep -Eq "Total disconnected facets +: +0 +0\$" || { echo "admesh: $1 not closed"; fail=1; }
-    ;;
-  esac
-  case "$have" in *assimp*)
-    for raw in "" -r; do
-      assimp info "$f" $raw | grep -Eq "^Faces: +$2\$" || { echo "assimp $raw: $1 faces wrong"; fail=1; }
-    done
-    ;;
-  esac
-  [ $fail = 0 ] && echo "ok: $1 ($2 triangles) read by$have"
+  out=$(admesh "$f")
+  echo "$out" | grep -Eq "Number of facets +: +$2 +$2\$" || { echo "admesh: $1 facets wrong"; fail=1; }
+  echo "$out" | grep -Eq "Backwards edges +: +0\$" || { echo "admesh: $1 has backwards edges"; fail=1; }
+  echo "$out" | grep -Eq "Normals fixed +: +0\$" || { echo "admesh: $1 normals were fixed"; fail=1; }
+  echo "$out" | grep -Eq "Facets reversed +: +0\$" || { echo "admesh: $1 facets were reversed"; fail=1; }
+  echo "$out" | grep -Eq "Total disconnected facets +: +0 +0\$" || { echo "admesh: $1 not closed"; fail=1; }
+  for raw in "" -r; do
+    assimp info "$f" $raw | grep -Eq "^Faces: +$2\$" || { echo "assimp $raw: $1 faces wrong"; fail=1; }
+  done
+  [ $fail = 0 ] && echo "ok: $1 ($2 triangles) read by admesh and assimp"
 }
 check cube.stl 12
 check torus.stl 2304

@@ -7,6 +7,8 @@
 
 #include "facemesh.h"
 
+using namespace mesh;
+
 namespace {
 
 template <class T> bigvec<T> big (std::initializer_list<T> v) { return bigvec<T> (v.begin (), v.end ()); }

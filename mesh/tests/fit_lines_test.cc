@@ -7,6 +7,8 @@
 
 #include "fitlines.h"
 
+using namespace mesh;
+
 namespace {
 
 const double pi = 3.141592653589793;

@@ -1,5 +1,6 @@
 // The piece fitter and outline fitting: the cases that pin the behaviour down,
 // then invariants that every fit must keep, on generated chains in every mode.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,8 @@
 #include "fitlines.h"
 #include "fitoutline.h"
 #include "fitsplines.h"
+
+using namespace mesh;
 
 namespace {
 
@@ -476,6 +479,7 @@ TEST (fitoutline, nonfinitechains)
 
 TEST (fitoutline, invariants)
 {
+  std::size_t splines = 0;
   for (const chain &c : chains ())
     for (int mode = 1; mode <= 3; mode++)
       {
@@ -496,18 +500,31 @@ TEST (fitoutline, invariants)
         for (const piece &p : f)
           {
             EXPECT_LE (p.type, mode - 1);
-            EXPECT_EQ (p.points.size (), p.type == piece::line ? 2u : p.type == piece::arc ? 3u : p.points.size ());
-            if (p.type == piece::spline)
+            arc a;
+            switch (p.type)
               {
+              case piece::line:
+                EXPECT_EQ (p.points.size (), 2u);
+                EXPECT_TRUE (p.knots.empty ());
+                break;
+              case piece::arc:
+                ASSERT_EQ (p.points.size (), 3u);
+                EXPECT_TRUE (p.knots.empty ());
+                EXPECT_TRUE (arc3 (p.points[0], p.points[1], p.points[2], a) && a.sweep <= pi + 1e-9);
+                break;
+              default:
+                // A clamped cubic: at least four control points, four knots
+                // more than that, the first four 0 and the last four 1.
+                ASSERT_EQ (p.type, piece::spline);
+                EXPECT_GE (p.points.size (), 4u);
                 ASSERT_EQ (p.knots.size (), p.points.size () + 4);
+                EXPECT_TRUE (std::is_sorted (p.knots.begin (), p.knots.end ()));
+                EXPECT_EQ (p.knots[0], 0);
                 EXPECT_EQ (p.knots[3], 0);
                 EXPECT_EQ (p.knots[p.knots.size () - 4], 1);
+                EXPECT_EQ (p.knots.back (), 1);
+                splines++;
               }
-            else
-              EXPECT_TRUE (p.knots.empty ());
-            arc a;
-            if (p.type == piece::arc)
-              EXPECT_TRUE (arc3 (p.points[0], p.points[1], p.points[2], a) && a.sweep <= pi + 1e-9);
           }
         // Every input point lies within tol of some piece; a corner point,
         // cut off by the lines' intersection, within the tolerance the
@@ -525,4 +542,6 @@ TEST (fitoutline, invariants)
             EXPECT_LE (best, (atcorner ? 3 : 1) * c.tol * (1 + 1e-9) + 1e-12) << "point " << k;
           }
       }
+  // Some of the chains are fitted with splines, so their checks ran.
+  EXPECT_GT (splines, 0u);
 }

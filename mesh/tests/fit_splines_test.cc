@@ -8,6 +8,8 @@
 #include "fitlines.h"
 #include "fitsplines.h"
 
+using namespace mesh;
+
 namespace {
 
 pt curve (const piece &p, double x)

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include "failure.h"
+#include "filetexts.h"
 #include "files.h"
 #include "stl.h"
+
+using namespace mesh;
 
 namespace {
 
@@ -116,6 +119,15 @@ TEST (stl, ascii)
   };
   for (const auto &r : rows)
     EXPECT_EQ (readerror (r.text), bad) << r.why;
+  // The text ends where its bytes end, not at a zero byte: the last number
+  // is not read on into the memory after it, in either number path.
+  for (const char *last : {"5", "+5", "0x5"})
+    {
+      const std::string held = std::string ("solid\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 ") + last + "7e3";
+      const meshread m = parsestl (std::string_view (held).substr (0, held.size () - 3), "c");
+      ASSERT_EQ (m.corners.size (), 9u) << last;
+      EXPECT_EQ (m.corners[8], 5) << last;
+    }
   // No vertex words at all: an empty soup; "vertexes" is not "vertex".
   EXPECT_TRUE (corners ("solid empty\nendsolid empty\n").empty ());
   EXPECT_TRUE (corners ("solid vertexes\nendsolid\n").empty ());
@@ -207,7 +219,7 @@ TEST (stl, notregularfiles)
     }
   try
     {
-      putfile (std::string (dir) + "/no/such/dir.stl", "c", "x");
+      putwhole (std::string (dir) + "/no/such/dir.stl", "x", "c");
       ADD_FAILURE ();
     }
   catch (const failure &f)
@@ -220,7 +232,7 @@ TEST (stl, notregularfiles)
     {
       try
         {
-          putfile (path, "c", "x");
+          putwhole (path, "x", "c");
           ADD_FAILURE () << path;
         }
       catch (const failure &f)

@@ -8,6 +8,8 @@
 
 #include "weld.h"
 
+using namespace mesh;
+
 namespace {
 
 meshread soup (std::initializer_list<double> corners)
@@ -64,6 +66,45 @@ TEST (weld, gridcomparesfirstcorner)
   const welded w = weld (soup ({0, 0, 0, 0.09, 0, 0, 0.18, 0, 0}), 0.1);
   EXPECT_EQ (vertices (w), (dv {0, 0, 0, 0.18, 0, 0}));
   EXPECT_TRUE (w.triangles.empty ());
+}
+
+TEST (weld, gridweldsatexactlytol)
+{
+  // Distances that hypot gives exactly: (1, 2, 2) is 3 long, (3, 4, 0) is 5.
+  // At most tol apart welds; just above it does not.
+  struct { std::initializer_list<double> corners; double tol; bool welds; } rows[] = {
+    {{10, 10, 10, 9, 8, 8, 0, 0, 50}, 3, true},
+    {{10, 10, 10, 9, 8, 8, 0, 0, 50}, std::nextafter (3.0, 0.0), false},
+    {{-2, 0, 1, 1, 4, 1, 0, 0, 50}, 5, true},
+    {{-2, 0, 1, 1, 4, 1, 0, 0, 50}, std::nextafter (5.0, 0.0), false},
+    {{0, 0, 0, 0, 0, 0.5, 0, 0, 50}, 0.5, true},
+    {{0, 0, 0, 0, 0, 0.5, 0, 0, 50}, std::nextafter (0.5, 0.0), false},
+  };
+  for (const auto &r : rows)
+    {
+      // Each corner pair is a triangle's first two corners: welding them
+      // drops it.
+      const welded w = weld (soup (r.corners), r.tol);
+      EXPECT_EQ (w.vertices.size (), r.welds ? 6u : 9u) << r.tol;
+      EXPECT_EQ (w.triangles.size (), r.welds ? 0u : 3u) << r.tol;
+    }
+}
+
+TEST (weld, firstandthirdcornerweld)
+{
+  // A triangle whose first and third corners become one vertex is dropped,
+  // in both modes; its vertices stay, and the next triangle keeps its
+  // colour and its place.
+  for (const double tol : {0.0, 0.01})
+    {
+      meshread s = soup ({0, 0, 0, 1, 0, 0, tol / 2, 0, 0,
+                          0, 0, 0, 1, 0, 0, 0, 1, 0});
+      s.trianglecolours = {1, 0, 0, 0, 0, 1};
+      const welded w = weld (s, tol);
+      EXPECT_EQ (vertices (w), (dv {0, 0, 0, 1, 0, 0, 0, 1, 0})) << tol;
+      EXPECT_EQ (triangles (w), (uv {0, 1, 2})) << tol;
+      EXPECT_EQ (dv (w.trianglecolours.begin (), w.trianglecolours.end ()), (dv {0, 0, 1})) << tol;
+    }
 }
 
 TEST (weld, gridtakesfirstfoundnotnearest)
