@@ -6,7 +6,7 @@
 
 #include "octshape.h"
 
-octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets)
+octave_value traced (const TopoDS_Shape &shape, const solid::lineagesets &sets)
 {
   std::size_t cols = 0;
   for (const std::set<int> &s : sets)

@@ -9,4 +9,4 @@
 
 #include "shapes.h"
 
-octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets);
+octave_value traced (const TopoDS_Shape &shape, const solid::lineagesets &sets);

@@ -24,6 +24,8 @@
 
 #include "guard.h"
 
+using namespace solid;
+
 namespace {
 
 volatile int zero = 0, one = 1;

@@ -18,6 +18,8 @@
 #include "octplanar.h"
 #include "octregions.h"
 
+using namespace solid;
+
 namespace {
 
 octave::interpreter &session ()
@@ -178,8 +180,12 @@ TEST (planar_octave, frames_and_regions)
 TEST (planar_octave, regions_come_out_as_structs_in_field_order)
 {
   session ();
-  piece line {"line", {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)}};
-  piece s {"spline", {gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0), gp_Pnt (0, 0, 0)}};
+  piece line;
+  line.type = "line";
+  line.points = {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)};
+  piece s;
+  s.type = "spline";
+  s.points = {gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0), gp_Pnt (0, 0, 0)};
   s.weights = {1, 0.5, 1};
   s.knots = {0, 1};
   s.mults = {3, 3};

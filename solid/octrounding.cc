@@ -12,7 +12,7 @@ TopTools_ListOfShape pick (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind,
                            const octave_value &numbers, const std::string &caller)
 {
   const NDArray n = numbers.array_value ();
-  return picked (shape, kind, n.data (), n.numel (), caller);
+  return solid::picked (shape, kind, n.data (), n.numel (), caller);
 }
 
 std::vector<double> numbers (const octave_value &v)
@@ -25,18 +25,18 @@ std::vector<double> numbers (const octave_value &v)
 
 namespace cmd {
 
-octave_value fillet (const arglist &a, const std::string &caller)
+octave_value_list fillet (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   const TopTools_ListOfShape edges = pick (shape, TopAbs_EDGE, a (3), caller);
   const std::vector<double> r = numbers (a (4));
   if (r.empty ())
     error ("%s: the radius is missing.", caller.c_str ());
-  const outcome p = ::fillet (shape, edges, r[0], caller);
-  return traced (p.shape, p.sets);
+  const solid::outcome p = solid::fillet (shape, edges, r[0], caller);
+  return ovl (traced (p.shape, p.sets));
 }
 
-octave_value chamfer (const arglist &a, const std::string &caller)
+octave_value_list chamfer (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   const TopTools_ListOfShape edges = pick (shape, TopAbs_EDGE, a (3), caller);
@@ -48,13 +48,13 @@ octave_value chamfer (const arglist &a, const std::string &caller)
   if (angle > 0 || d.size () == 2)
     {
       const double f = a (5).double_value ();
-      face = picked (shape, TopAbs_FACE, &f, 1, caller).First ();
+      face = solid::picked (shape, TopAbs_FACE, &f, 1, caller).First ();
     }
-  const outcome p = ::chamfer (shape, edges, d, angle, face, caller);
-  return traced (p.shape, p.sets);
+  const solid::outcome p = solid::chamfer (shape, edges, d, angle, face, caller);
+  return ovl (traced (p.shape, p.sets));
 }
 
-octave_value shell (const arglist &a, const std::string &caller)
+octave_value_list shell (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   const TopTools_ListOfShape open = pick (shape, TopAbs_FACE, a (3), caller);
@@ -67,8 +67,8 @@ octave_value shell (const arglist &a, const std::string &caller)
       faces = pick (shape, TopAbs_FACE, a (6), caller);
       thicknesses = numbers (a (7));
     }
-  const outcome p = hollow (shape, open, t, outward, faces, thicknesses, caller);
-  return traced (p.shape, p.sets);
+  const solid::outcome p = solid::hollow (shape, open, t, outward, faces, thicknesses, caller);
+  return ovl (traced (p.shape, p.sets));
 }
 
 }
