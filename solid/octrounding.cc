@@ -21,37 +21,47 @@ std::vector<double> numbers (const octave_value &v)
   return std::vector<double> (n.data (), n.data () + n.numel ());
 }
 
+// What fillet and chamfer read first: the shape, its edges by number, and
+// their sizes, of which there must be one ("the radius is missing.").
+struct edgesizes
+{
+  TopoDS_Shape shape;
+  TopTools_ListOfShape edges;
+  std::vector<double> sizes;
+};
+
+edgesizes edgesof (const arglist &a, const std::string &caller, const char *size)
+{
+  edgesizes e;
+  e.shape = toshape (a (2), caller);
+  e.edges = pick (e.shape, TopAbs_EDGE, a (3), caller);
+  e.sizes = numbers (a (4));
+  if (e.sizes.empty ())
+    error ("%s: the %s is missing.", caller.c_str (), size);
+  return e;
+}
+
 }
 
 namespace cmd {
 
 octave_value_list fillet (const arglist &a, const std::string &caller)
 {
-  const TopoDS_Shape shape = toshape (a (2), caller);
-  const TopTools_ListOfShape edges = pick (shape, TopAbs_EDGE, a (3), caller);
-  const std::vector<double> r = numbers (a (4));
-  if (r.empty ())
-    error ("%s: the radius is missing.", caller.c_str ());
-  const solid::outcome p = solid::fillet (shape, edges, r[0], caller);
-  return ovl (traced (p.shape, p.sets));
+  const edgesizes e = edgesof (a, caller, "radius");
+  return ovl (traced (solid::fillet (e.shape, e.edges, e.sizes[0], caller)));
 }
 
 octave_value_list chamfer (const arglist &a, const std::string &caller)
 {
-  const TopoDS_Shape shape = toshape (a (2), caller);
-  const TopTools_ListOfShape edges = pick (shape, TopAbs_EDGE, a (3), caller);
-  const std::vector<double> d = numbers (a (4));
-  if (d.empty ())
-    error ("%s: the distance is missing.", caller.c_str ());
+  const edgesizes e = edgesof (a, caller, "distance");
   const double angle = a.length () >= 7 ? a (6).double_value () : 0;
   TopoDS_Shape face;
-  if (angle > 0 || d.size () == 2)
+  if (angle > 0 || e.sizes.size () == 2)
     {
       const double f = a (5).double_value ();
-      face = solid::picked (shape, TopAbs_FACE, &f, 1, caller).First ();
+      face = solid::picked (e.shape, TopAbs_FACE, &f, 1, caller).First ();
     }
-  const solid::outcome p = solid::chamfer (shape, edges, d, angle, face, caller);
-  return ovl (traced (p.shape, p.sets));
+  return ovl (traced (solid::chamfer (e.shape, e.edges, e.sizes, angle, face, caller)));
 }
 
 octave_value_list shell (const arglist &a, const std::string &caller)
@@ -67,8 +77,7 @@ octave_value_list shell (const arglist &a, const std::string &caller)
       faces = pick (shape, TopAbs_FACE, a (6), caller);
       thicknesses = numbers (a (7));
     }
-  const solid::outcome p = solid::hollow (shape, open, t, outward, faces, thicknesses, caller);
-  return ovl (traced (p.shape, p.sets));
+  return ovl (traced (solid::hollow (shape, open, t, outward, faces, thicknesses, caller)));
 }
 
 }
