@@ -1,7 +1,7 @@
-// The crash guard of __occt__: for the length of one command Open CASCADE's
-// signal handlers are in force (so a crash becomes an exception), the console
-// is silent and the floating-point environment is kept; afterwards the host's
-// state is back exactly as it was.
+// The crash guard around Open CASCADE work (__occt__, __glyphcut__): for the
+// length of one command Open CASCADE's signal handlers are in force (so a
+// crash becomes an exception), the console is silent and the floating-point
+// environment is kept; afterwards the host's state is back exactly as it was.
 #pragma once
 
 #include <cfenv>
