@@ -1,27 +1,18 @@
 // __glyphcut__: a line of text in an installed font as shape data and its box.
-// The entry checks the call, reads the arguments and runs the work inside the
-// guard; the outlines themselves are built in outline.cc.
+// The entry checks the call and runs its one command inside the guard; the
+// outlines themselves are built in outline.cc.
+#include <array>
 #include <string>
 
 #include <octave/oct.h>
 
+#include "entry.h"
+#include "guard.h"
 #include "octcatch.h"
 #include "octshape.h"
 #include "outline.h"
 
 namespace {
-
-glyph::request readargs (const octave_value_list &args)
-{
-  glyph::request r;
-  r.caller = args(0).string_value ();
-  r.text = args(1).string_value ();
-  r.font = args(2).string_value ();
-  r.style = args(3).int_value ();
-  r.height = args(4).double_value ();
-  r.strict = args(5).bool_value ();
-  return r;
-}
 
 octave_value boxrow (const std::array<double, 4> &box)
 {
@@ -31,6 +22,26 @@ octave_value boxrow (const std::array<double, 4> &box)
   return octave_value (row);
 }
 
+// caller, text, font, style, height, strict: [data, box].
+octave_value_list glyphcut (const arglist &a, const std::string &caller)
+{
+  glyph::request r;
+  r.caller = caller;
+  r.text = a (1).string_value ();
+  r.font = a (2).string_value ();
+  r.style = a (3).int_value ();
+  r.height = a (4).double_value ();
+  r.strict = a (5).bool_value ();
+  const glyph::outline o = glyph::finish (glyph::build (r));
+  return ovl (todata (o.shape), boxrow (o.box));
+}
+
+// The call has no command word: its one row is named for the plug-in, and
+// the caller comes first.
+const cmdrow table[] = {
+  {"__glyphcut__", exactly (6), glyphcut},
+};
+
 }
 
 DEFUN_DLD (__glyphcut__, args, ,
@@ -39,21 +50,18 @@ DEFUN_DLD (__glyphcut__, args, ,
            "Undocumented internal function.\n"
            "@end deftypefn")
 {
-  if (args.length () != 6)
+  const cmdrow &row = table[0];
+  if (! row.rule.fits (args.length ()))
     print_usage ();
-  const glyph::request r = readargs (args);
+  const std::string caller = args(0).string_value ();
+  const arglist a (args, "__glyphcut__", row.word);
 
-  octave_value data, box;
   // Measuring the result and writing its bytes can fail inside Open
   // CASCADE too: they run under the same guard as the building.
-  octcaught (r.caller, [&] ()
+  return octcaught (caller, [&] ()
     {
-      shielded (r.caller, [&] ()
-        {
-          const glyph::outline o = glyph::finish (glyph::build (r));
-          data = todata (o.shape);
-          box = boxrow (o.box);
-        }, glyph::couldnot);
+      octave_value_list out;
+      solid::shielded (caller, [&] () { out = row.run (a, caller); }, glyph::couldnot);
+      return out;
     });
-  return ovl (data, box);
 }

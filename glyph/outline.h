@@ -9,7 +9,7 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 
-#include "guard.h"
+#include "reporting.h"
 
 namespace glyph {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "args.h"
 #include "commands.h"
 #include "massprops.h"
 #include "octshape.h"
@@ -10,8 +11,6 @@
 #include "tessellation.h"
 
 namespace {
-
-double num (const arglist &a, int i) { return a (i).double_value (); }
 
 // Rows of three from a flat x, y, z list.
 Matrix rows3 (const std::vector<double> &xyz)
@@ -28,40 +27,40 @@ Matrix rows3 (const std::vector<double> &xyz)
 
 namespace cmd {
 
-octave_value volume (const arglist &a, const std::string &caller)
+octave_value_list volume (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
-  return octave_value (volumeprops (shape, false, num (a, 3)).Mass ());
+  return ovl (solid::volumeprops (shape, false, num (a, 3)).Mass ());
 }
 
-octave_value centroid (const arglist &a, const std::string &caller)
+octave_value_list centroid (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
-  const std::array<double, 3> c = ::centroid (shape, num (a, 3));
+  const std::array<double, 3> c = solid::centroid (shape, num (a, 3));
   RowVector r (3);
   for (int i = 0; i < 3; i++)
     r(i) = c[i];
-  return octave_value (r);
+  return ovl (r);
 }
 
-octave_value area (const arglist &a, const std::string &caller)
+octave_value_list area (const arglist &a, const std::string &caller)
 {
-  return octave_value (::area (toshape (a (2), caller)));
+  return ovl (solid::area (toshape (a (2), caller)));
 }
 
-octave_value strays (const arglist &a, const std::string &caller)
+octave_value_list strays (const arglist &a, const std::string &caller)
 {
-  ::strays counts;
-  keepsolids (toshape (a (2), caller), false, counts);
-  return octave_value (describe (counts));
+  solid::strays counts;
+  solid::keepsolids (toshape (a (2), caller), false, counts);
+  return ovl (solid::describe (counts));
 }
 
-octave_value tessellate (const arglist &a, const std::string &caller)
+octave_value_list tessellate (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   const double deflection = num (a, 3);
   const double angle = num (a, 4) * M_PI / 180;
-  const trimesh m = tessellation (shape, deflection, angle, caller);
+  const solid::trimesh m = solid::tessellation (shape, deflection, angle, caller);
   const octave_idx_type n = m.solids.size ();
   Matrix t (n, 3);
   ColumnVector k (n);
@@ -75,15 +74,15 @@ octave_value tessellate (const arglist &a, const std::string &caller)
   out(0) = rows3 (m.nodes);
   out(1) = t;
   out(2) = k;
-  return octave_value (out);
+  return ovl (out);
 }
 
-octave_value points (const arglist &a, const std::string &caller)
+octave_value_list points (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   const double deflection = num (a, 3);
   const double angle = num (a, 4) * M_PI / 180;
-  return octave_value (rows3 (surfacepoints (shape, deflection, angle, caller)));
+  return ovl (rows3 (solid::surfacepoints (shape, deflection, angle, caller)));
 }
 
 }

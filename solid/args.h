@@ -1,4 +1,4 @@
-// Reading the arguments of one __occt__ call.
+// Reading the operands of one __occt__ call: numbers, points and directions.
 #pragma once
 
 #include <string>
@@ -8,29 +8,14 @@
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 
-// Positional access to the call's arguments: 0 the command word, 1 the
-// caller, 2 and up the operands. Octave's const operator() does not check
-// bounds, so every read goes through here.
-class arglist
+#include "entry.h"
+#include "transforms.h"
+
+// The number at position i.
+inline double num (const arglist &a, int i)
 {
-public:
-  arglist (const octave_value_list &args, std::string word)
-    : args (args), cmd (std::move (word)) { }
-
-  const octave_value &operator() (octave_idx_type i) const
-  {
-    if (i < 0 || i >= args.length ())
-      error ("__occt__: too few arguments for '%s'.", cmd.c_str ());
-    return args (i);
-  }
-
-  octave_idx_type length () const { return args.length (); }
-  const std::string &word () const { return cmd; }
-
-private:
-  const octave_value_list &args;
-  std::string cmd;
-};
+  return a (i).double_value ();
+}
 
 // The first three numbers of an array; fewer than three is the caller's fault.
 inline void triple (const octave_value &v, const std::string &caller, double xyz[3])
@@ -49,5 +34,10 @@ inline gp_Pnt topoint (const octave_value &v, const std::string &caller)
   return gp_Pnt (p[0], p[1], p[2]);
 }
 
-// A unit direction; a zero vector is Open CASCADE's own construction error.
-gp_Dir todir (const octave_value &v, const std::string &caller);
+// The first three numbers of an array as a unit direction (solid::unitdir).
+inline gp_Dir todir (const octave_value &v, const std::string &caller)
+{
+  double d[3];
+  triple (v, caller, d);
+  return solid::unitdir (gp_XYZ (d[0], d[1], d[2]));
+}

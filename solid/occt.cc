@@ -1,67 +1,53 @@
 // __occt__: the entry of the solid-modelling plug-in. It checks the call,
 // finds the command word and runs the command inside the crash guard.
-#include <cstring>
 #include <string>
 
 #include <octave/oct.h>
 
-#include "args.h"
 #include "commands.h"
+#include "entry.h"
 #include "guard.h"
 #include "octcatch.h"
 
 namespace {
 
-struct row
-{
-  const char *word;
-  command run;
+// A command reads its operands in its own order, each when it needs it, so
+// that a bad shape read first is reported before a missing later operand.
+// Its rule is therefore the count up to the first position it reads: a
+// shorter call would fail on that read anyway, the same way. Extra operands
+// are ignored.
+const cmdrow table[] = {
+  {"box", atleast (3), cmd::box},
+  {"cone", atleast (3), cmd::cone},
+  {"wedge", atleast (3), cmd::wedge},
+  {"torus", atleast (3), cmd::torus},
+  {"sphere", atleast (3), cmd::sphere},
+  {"cylinder", atleast (3), cmd::cylinder},
+  {"place", atleast (4), cmd::place},
+  {"fillet", atleast (3), cmd::fillet},
+  {"chamfer", atleast (3), cmd::chamfer},
+  {"shell", atleast (3), cmd::shell},
+  {"fuse", atleast (2), cmd::fuse},
+  {"cut", atleast (3), cmd::cut},
+  {"common", atleast (3), cmd::common},
+  {"translate", atleast (4), cmd::translate},
+  {"rotate", atleast (6), cmd::rotate},
+  {"mirror", atleast (5), cmd::mirror},
+  {"scale", atleast (5), cmd::scale},
+  {"gscale", atleast (4), cmd::gscale},
+  {"compound", atleast (2), cmd::compound},
+  {"section", atleast (4), cmd::section},
+  {"volume", atleast (3), cmd::volume},
+  {"area", atleast (3), cmd::area},
+  {"centroid", atleast (3), cmd::centroid},
+  {"bbox", atleast (3), cmd::bbox},
+  {"strays", atleast (3), cmd::strays},
+  {"valid", atleast (3), cmd::valid},
+  {"count", atleast (4), cmd::count},
+  {"tessellate", atleast (3), cmd::tessellate},
+  {"points", atleast (3), cmd::points},
+  {"version", atleast (2), cmd::version},
 };
-
-// The primitives are found by the word's length first.
-const row primitives[] = {
-  {"box", cmd::box}, {"cone", cmd::cone}, {"wedge", cmd::wedge},
-  {"torus", cmd::torus}, {"sphere", cmd::sphere}, {"cylinder", cmd::cylinder},
-};
-
-// The other words, in the order of the command table.
-const row table[] = {
-  {"place", cmd::place},
-  {"fillet", cmd::fillet},
-  {"chamfer", cmd::chamfer},
-  {"shell", cmd::shell},
-  {"fuse", cmd::fuse},
-  {"cut", cmd::cut},
-  {"common", cmd::common},
-  {"translate", cmd::translate},
-  {"rotate", cmd::rotate},
-  {"mirror", cmd::mirror},
-  {"scale", cmd::scale},
-  {"gscale", cmd::gscale},
-  {"compound", cmd::compound},
-  {"section", cmd::section},
-  {"volume", cmd::volume},
-  {"area", cmd::area},
-  {"centroid", cmd::centroid},
-  {"bbox", cmd::bbox},
-  {"strays", cmd::strays},
-  {"valid", cmd::valid},
-  {"count", cmd::count},
-  {"tessellate", cmd::tessellate},
-  {"points", cmd::points},
-  {"version", cmd::version},
-};
-
-command find (const std::string &word)
-{
-  for (const row &r : primitives)
-    if (word.size () == std::strlen (r.word) && word == r.word)
-      return r.run;
-  for (const row &r : table)
-    if (word == r.word)
-      return r.run;
-  error ("__occt__: unknown command '%s'.", word.c_str ());
-}
 
 }
 
@@ -86,10 +72,20 @@ DEFUN_DLD (__occt__, args, ,
     error ("__occt__: invalid number of input arguments.");
   const std::string word = args(0).string_value ();
   const std::string caller = args(1).string_value ();
-  const arglist a (args, word);
-  quiet ();
+  const cmdrow *row = findrow (table, word);
+  if (! row)
+    error ("__occt__: unknown command '%s'.", word.c_str ());
+  if (! row->rule.fits (args.length ()))
+    error ("__occt__: too few arguments for '%s'.", word.c_str ());
+  const arglist a (args, "__occt__", word);
+  solid::quiet ();
 
-  octave_value result;
-  octcaught (caller, [&] () { shielded (caller, [&] () { result = find (word) (a, caller); }); });
-  return ovl (result);
+  // Open CASCADE's failures and crashes take the caller's name inside the
+  // shield; whatever else escapes a command is worded by the catch rule.
+  return octcaught (caller, [&] ()
+    {
+      octave_value_list out;
+      solid::shielded (caller, [&] () { out = row->run (a, caller); });
+      return out;
+    });
 }

@@ -4,18 +4,20 @@
 
 #include <octave/ov-struct.h>
 
-namespace {
+#include "transforms.h"
 
-void framesize (const Matrix &m, const std::string &caller)
+void checkframe (const Matrix &frame, const std::string &caller)
 {
-  if (m.rows () < 4 || m.cols () < 3)
+  if (frame.rows () < 4 || frame.cols () < 3)
     error ("%s: a frame must be a 4x3 matrix.", caller.c_str ());
 }
 
-gp_XYZ row (const Matrix &m, octave_idx_type r)
+gp_XYZ xyzrow (const Matrix &m, octave_idx_type r)
 {
   return gp_XYZ (m(r, 0), m(r, 1), m(r, 2));
 }
+
+namespace {
 
 // The first n numbers of a field, checked to be there.
 NDArray numbers (const octave_scalar_map &s, const char *field, octave_idx_type n,
@@ -28,7 +30,7 @@ NDArray numbers (const octave_scalar_map &s, const char *field, octave_idx_type 
   return a;
 }
 
-spline tospline (const octave_value &value, const std::string &caller)
+solid::spline tospline (const octave_value &value, const std::string &caller)
 {
   const octave_scalar_map s = value.scalar_map_value ();
   const Matrix poles = s.contents ("poles").matrix_value ();
@@ -40,12 +42,12 @@ spline tospline (const octave_value &value, const std::string &caller)
   const octave_idx_type nk = knots.numel ();
   const NDArray mults = numbers (s, "mults", nk, caller);
 
-  spline out;
+  solid::spline out;
   out.poles.reserve (np);
   out.weights.reserve (np);
   for (octave_idx_type i = 0; i < np; i++)
     {
-      out.poles.emplace_back (row (poles, i));
+      out.poles.emplace_back (xyzrow (poles, i));
       out.weights.push_back (weights(i));
     }
   out.knots.reserve (nk);
@@ -63,17 +65,17 @@ spline tospline (const octave_value &value, const std::string &caller)
 
 gp_Trsf intoframe (const Matrix &frame, const std::string &caller)
 {
-  framesize (frame, caller);
-  return intoframe (row (frame, 0), row (frame, 1), row (frame, 3));
+  checkframe (frame, caller);
+  return solid::intoframe (xyzrow (frame, 0), xyzrow (frame, 1), xyzrow (frame, 3));
 }
 
-path topath (const octave_value &value, const std::string &caller)
+solid::path topath (const octave_value &value, const std::string &caller)
 {
   const octave_scalar_map s = value.scalar_map_value ();
   const Matrix vertices = s.contents ("vertices").matrix_value ();
   const Matrix midpoints = s.contents ("midpoints").matrix_value ();
   const Cell splines = s.contents ("splines").cell_value ();
-  path p;
+  solid::path p;
   p.closed = s.contents ("closed").bool_value ();
 
   const octave_idx_type n = vertices.rows ();
@@ -86,12 +88,12 @@ path topath (const octave_value &value, const std::string &caller)
 
   p.vertices.reserve (n);
   for (octave_idx_type i = 0; i < n; i++)
-    p.vertices.emplace_back (row (vertices, i));
+    p.vertices.emplace_back (xyzrow (vertices, i));
   p.midpoints.reserve (segments);
   p.splines.reserve (segments);
   for (octave_idx_type i = 0; i < segments; i++)
     {
-      p.midpoints.emplace_back (row (midpoints, i));
+      p.midpoints.emplace_back (xyzrow (midpoints, i));
       if (splines(i).isempty ())
         p.splines.emplace_back ();
       else
@@ -102,19 +104,19 @@ path topath (const octave_value &value, const std::string &caller)
 
 TopoDS_Wire chain (const octave_value &value, const std::string &caller)
 {
-  return chain (topath (value, caller));
+  return solid::chain (topath (value, caller));
 }
 
-region toregion (const octave_value &value, const std::string &caller)
+solid::region toregion (const octave_value &value, const std::string &caller)
 {
   const octave_scalar_map s = value.scalar_map_value ();
   const Matrix frame = s.contents ("frame").matrix_value ();
-  framesize (frame, caller);
-  region r;
-  r.origin = gp_Pnt (row (frame, 0));
-  r.x = unitaxis (row (frame, 1));
-  r.y = unitaxis (row (frame, 2));
-  r.normal = unitaxis (row (frame, 3));
+  checkframe (frame, caller);
+  solid::region r;
+  r.origin = gp_Pnt (xyzrow (frame, 0));
+  r.x = solid::unitdir (xyzrow (frame, 1));
+  r.y = solid::unitdir (xyzrow (frame, 2));
+  r.normal = solid::unitdir (xyzrow (frame, 3));
   r.outline = chain (s.contents ("outline"), caller);
   const Cell holes = s.contents ("holes").cell_value ();
   r.holes.reserve (holes.numel ());

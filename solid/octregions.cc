@@ -14,7 +14,7 @@ ColumnVector column (const std::vector<double> &v)
 
 }
 
-octave_value topiece (const piece &p)
+octave_value topiece (const solid::piece &p)
 {
   Matrix points (p.points.size (), 3);
   for (std::size_t i = 0; i < p.points.size (); i++)
@@ -36,7 +36,7 @@ octave_value topiece (const piece &p)
   return s;
 }
 
-Cell toloop (const loop &l)
+Cell toloop (const solid::loop &l)
 {
   Cell c (1, l.size ());
   for (std::size_t i = 0; i < l.size (); i++)
@@ -44,7 +44,7 @@ Cell toloop (const loop &l)
   return c;
 }
 
-Cell toregions (const std::vector<regionout> &regions)
+Cell toregions (const std::vector<solid::regionout> &regions)
 {
   Cell out (1, regions.size ());
   for (std::size_t i = 0; i < regions.size (); i++)

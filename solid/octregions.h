@@ -9,6 +9,6 @@
 
 #include "regions.h"
 
-octave_value topiece (const piece &p);
-Cell toloop (const loop &l);
-Cell toregions (const std::vector<regionout> &regions);
+octave_value topiece (const solid::piece &p);
+Cell toloop (const solid::loop &l);
+Cell toregions (const std::vector<solid::regionout> &regions);

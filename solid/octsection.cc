@@ -9,14 +9,14 @@
 
 namespace cmd {
 
-octave_value section (const arglist &a, const std::string &caller)
+octave_value_list section (const arglist &a, const std::string &caller)
 {
   const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
   const TopoDS_Shape shape = toshape (a (2), caller);
   // Nothing to move, nothing to cut.
   if (shape.IsNull ())
-    return Cell (1, 0);
-  return toregions (sectionof (transform (shape, t), caller));
+    return ovl (Cell (1, 0));
+  return ovl (toregions (solid::sectionof (solid::transform (shape, t), caller)));
 }
 
 }

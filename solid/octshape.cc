@@ -9,7 +9,7 @@
 
 octave_value todata (const TopoDS_Shape &shape)
 {
-  const std::vector<unsigned char> bytes = shapedata::encode (shape);
+  const std::vector<unsigned char> bytes = solid::shapedata::encode (shape);
   if (bytes.empty ())
     return octave_value (uint8NDArray (dim_vector (0, 0)));
   uint8NDArray row (dim_vector (1, bytes.size ()));
@@ -26,15 +26,15 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
   const uint8NDArray bytes = value.uint8_array_value ();
   const unsigned char *p = reinterpret_cast<const unsigned char *> (bytes.data ());
   const std::size_t n = bytes.numel ();
-  switch (shapedata::check (p, n))
+  switch (solid::shapedata::check (p, n))
     {
-    case shapedata::verdict::notshape:
+    case solid::shapedata::verdict::notshape:
       error ("%s: shape data is not an Open CASCADE shape.", caller.c_str ());
-    case shapedata::verdict::damaged:
+    case solid::shapedata::verdict::damaged:
       error ("%s: shape data is damaged, or was not made by this version of the package.",
              caller.c_str ());
-    case shapedata::verdict::ok:
+    case solid::shapedata::verdict::ok:
       break;
     }
-  return shapedata::decode (p, n);
+  return solid::shapedata::decode (p, n);
 }

@@ -11,7 +11,6 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
 #include <Bnd_Box.hxx>
-#include <Standard_ConstructionError.hxx>
 #include <Standard_Version.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -20,68 +19,37 @@
 #include <gp_Mat.hxx>
 #include <gp_Trsf.hxx>
 
+#include "args.h"
 #include "commands.h"
+#include "octplanar.h"
 #include "octshape.h"
 #include "shapes.h"
 #include "transforms.h"
 
-gp_Dir todir (const octave_value &v, const std::string &caller)
-{
-  double d[3];
-  triple (v, caller, d);
-  const double s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-  if (s == 1)
-    return gp_Dir (d[0], d[1], d[2]);
-  // An infinite entry would divide into a NaN direction that Open CASCADE
-  // accepts and carries into every coordinate: it is no direction either.
-  if (! (s > 0) || std::isinf (s))
-    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
-  const double r = std::sqrt (s);
-  return gp_Dir (d[0] / r, d[1] / r, d[2] / r);
-}
-
 namespace {
 
-double num (const arglist &a, int i) { return a (i).double_value (); }
-
-// Row r (0-based) of a frame matrix as a point.
-gp_Pnt framerow (const Matrix &m, int r, const std::string &caller)
+octave_value_list moved (const arglist &a, const std::string &caller, const gp_Trsf &t)
 {
-  if (m.rows () < 4 || m.cols () < 3)
-    error ("%s: a frame must be a 4x3 matrix.", caller.c_str ());
-  return gp_Pnt (m(r, 0), m(r, 1), m(r, 2));
-}
-
-gp_Dir framedir (const Matrix &m, int r, const std::string &caller)
-{
-  const gp_XYZ d = framerow (m, r, caller).XYZ ();
-  if (std::isinf (d.SquareModulus ()))
-    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
-  return gp_Dir (d);
-}
-
-octave_value moved (const arglist &a, const std::string &caller, const gp_Trsf &t)
-{
-  return todata (transform (toshape (a (2), caller), t));
+  return ovl (todata (solid::transform (toshape (a (2), caller), t)));
 }
 
 }
 
 namespace cmd {
 
-octave_value box (const arglist &a, const std::string &)
+octave_value_list box (const arglist &a, const std::string &)
 {
   const double dx = num (a, 2), dy = num (a, 3), dz = num (a, 4);
-  return todata (BRepPrimAPI_MakeBox (dx, dy, dz).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeBox (dx, dy, dz).Shape ()));
 }
 
-octave_value cone (const arglist &a, const std::string &)
+octave_value_list cone (const arglist &a, const std::string &)
 {
   const double r1 = num (a, 2), r2 = num (a, 3), h = num (a, 4);
-  return todata (BRepPrimAPI_MakeCone (r1, r2, h).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeCone (r1, r2, h).Shape ()));
 }
 
-octave_value wedge (const arglist &a, const std::string &caller)
+octave_value_list wedge (const arglist &a, const std::string &caller)
 {
   const double dx = num (a, 2), dy = num (a, 3), dz = num (a, 4);
   const NDArray t = a (5).array_value ();
@@ -90,44 +58,45 @@ octave_value wedge (const arglist &a, const std::string &caller)
   const double x1 = t(0), y1 = t(1), x2 = t(2), y2 = t(3);
   // The wedge's own y axis is world z and its z axis runs from y = dy to 0.
   const gp_Ax2 axes (gp_Pnt (0, dy, 0), gp_Dir (0, -1, 0), gp_Dir (1, 0, 0));
-  return todata (BRepPrimAPI_MakeWedge (axes, dx, dz, dy, x1, dy - y2, x2, dy - y1).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeWedge (axes, dx, dz, dy, x1, dy - y2, x2, dy - y1).Shape ()));
 }
 
-octave_value torus (const arglist &a, const std::string &)
+octave_value_list torus (const arglist &a, const std::string &)
 {
   const double r1 = num (a, 2), r2 = num (a, 3);
-  return todata (BRepPrimAPI_MakeTorus (r1, r2).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeTorus (r1, r2).Shape ()));
 }
 
-octave_value sphere (const arglist &a, const std::string &)
+octave_value_list sphere (const arglist &a, const std::string &)
 {
-  return todata (BRepPrimAPI_MakeSphere (num (a, 2)).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeSphere (num (a, 2)).Shape ()));
 }
 
-octave_value cylinder (const arglist &a, const std::string &)
+octave_value_list cylinder (const arglist &a, const std::string &)
 {
   const double r = num (a, 2), h = num (a, 3);
-  return todata (BRepPrimAPI_MakeCylinder (r, h).Shape ());
+  return ovl (todata (BRepPrimAPI_MakeCylinder (r, h).Shape ()));
 }
 
-octave_value place (const arglist &a, const std::string &caller)
+octave_value_list place (const arglist &a, const std::string &caller)
 {
   const Matrix m = a (3).matrix_value ();
-  const gp_Ax3 frame (framerow (m, 0, caller), framedir (m, 3, caller),
-                      framedir (m, 1, caller));
+  checkframe (m, caller);
+  const gp_Ax3 frame (gp_Pnt (xyzrow (m, 0)), solid::unitdir (xyzrow (m, 3)),
+                      solid::unitdir (xyzrow (m, 1)));
   gp_Trsf t;
   t.SetDisplacement (gp_Ax3 (), frame);
   return moved (a, caller, t);
 }
 
-octave_value translate (const arglist &a, const std::string &caller)
+octave_value_list translate (const arglist &a, const std::string &caller)
 {
   gp_Trsf t;
   t.SetTranslation (gp_Vec (topoint (a (3), caller).XYZ ()));
   return moved (a, caller, t);
 }
 
-octave_value rotate (const arglist &a, const std::string &caller)
+octave_value_list rotate (const arglist &a, const std::string &caller)
 {
   const gp_Pnt p = topoint (a (5), caller);
   const gp_Dir d = todir (a (4), caller);
@@ -137,7 +106,7 @@ octave_value rotate (const arglist &a, const std::string &caller)
   return moved (a, caller, t);
 }
 
-octave_value mirror (const arglist &a, const std::string &caller)
+octave_value_list mirror (const arglist &a, const std::string &caller)
 {
   const gp_Pnt p = topoint (a (4), caller);
   const gp_Dir n = todir (a (3), caller);
@@ -146,7 +115,7 @@ octave_value mirror (const arglist &a, const std::string &caller)
   return moved (a, caller, t);
 }
 
-octave_value scale (const arglist &a, const std::string &caller)
+octave_value_list scale (const arglist &a, const std::string &caller)
 {
   const gp_Pnt c = topoint (a (4), caller);
   const double f = num (a, 3);
@@ -155,7 +124,7 @@ octave_value scale (const arglist &a, const std::string &caller)
   return moved (a, caller, t);
 }
 
-octave_value gscale (const arglist &a, const std::string &caller)
+octave_value_list gscale (const arglist &a, const std::string &caller)
 {
   double f[3];
   triple (a (3), caller, f);
@@ -167,16 +136,16 @@ octave_value gscale (const arglist &a, const std::string &caller)
   BRepBuilderAPI_GTransform make (shape, g, true);
   if (! make.IsDone ())
     error ("%s: Open CASCADE could not scale the shape.", caller.c_str ());
-  return todata (planarize (make.Shape ()));
+  return ovl (todata (solid::planarize (make.Shape ())));
 }
 
-octave_value valid (const arglist &a, const std::string &caller)
+octave_value_list valid (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
-  return octave_value (BRepCheck_Analyzer (shape, true, false).IsValid () == Standard_True);
+  return ovl (BRepCheck_Analyzer (shape, true, false).IsValid () == Standard_True);
 }
 
-octave_value count (const arglist &a, const std::string &caller)
+octave_value_list count (const arglist &a, const std::string &caller)
 {
   const std::string kind = a (3).string_value ();
   const TopoDS_Shape shape = toshape (a (2), caller);
@@ -187,10 +156,10 @@ octave_value count (const arglist &a, const std::string &caller)
     k = TopAbs_EDGE;
   else if (kind == "vertex")
     k = TopAbs_VERTEX;
-  return octave_value (double (::count (shape, k)));
+  return ovl (double (solid::count (shape, k)));
 }
 
-octave_value bbox (const arglist &a, const std::string &caller)
+octave_value_list bbox (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
   Bnd_Box b;
@@ -199,12 +168,12 @@ octave_value bbox (const arglist &a, const std::string &caller)
   b.Get (x0, y0, z0, x1, y1, z1);
   RowVector r (6);
   r(0) = x0; r(1) = y0; r(2) = z0; r(3) = x1; r(4) = y1; r(5) = z1;
-  return octave_value (r);
+  return ovl (r);
 }
 
-octave_value version (const arglist &, const std::string &)
+octave_value_list version (const arglist &, const std::string &)
 {
-  return octave_value (OCC_VERSION_COMPLETE);
+  return ovl (OCC_VERSION_COMPLETE);
 }
 
 }

@@ -6,8 +6,9 @@
 
 #include "octshape.h"
 
-octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets)
+octave_value traced (const solid::outcome &result)
 {
+  const solid::lineagesets &sets = result.sets;
   std::size_t cols = 0;
   for (const std::set<int> &s : sets)
     cols = std::max (cols, s.size ());
@@ -19,7 +20,7 @@ octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets)
         m(r, c++) = k;
     }
   Cell out (1, 2);
-  out(0) = todata (shape);
+  out(0) = todata (result.shape);
   out(1) = m;
   return octave_value (out);
 }

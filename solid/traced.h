@@ -5,8 +5,6 @@
 
 #include <octave/oct.h>
 
-#include <TopoDS_Shape.hxx>
+#include "combine.h"
 
-#include "shapes.h"
-
-octave_value traced (const TopoDS_Shape &shape, const lineagesets &sets);
+octave_value traced (const solid::outcome &result);

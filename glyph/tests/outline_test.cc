@@ -12,6 +12,7 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
+#include "guard.h"
 #include "outline.h"
 
 namespace {
@@ -86,17 +87,17 @@ TEST (outline, guard_turns_open_cascade_failures_into_the_text_message)
 {
   const std::string prefix = "g.text: Open CASCADE could not build the text: ";
   EXPECT_EQ (message ([] {
-               shielded ("g.text", [] {
+               solid::shielded ("g.text", [] {
                  double v[6];
                  Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
                }, glyph::couldnot);
              }),
              prefix + "Bnd_Box is void");
   const std::string crash
-    = message ([] { shielded ("g.text", [] { *nowhere = 1; }, glyph::couldnot); });
+    = message ([] { solid::shielded ("g.text", [] { *nowhere = 1; }, glyph::couldnot); });
   EXPECT_EQ (crash.compare (0, prefix.size (), prefix), 0) << crash;
   EXPECT_NE (crash.find ("SIGSEGV"), std::string::npos) << crash;
 
-  EXPECT_THROW (shielded ("g.text", [] { throw std::logic_error ("x"); }, glyph::couldnot),
+  EXPECT_THROW (solid::shielded ("g.text", [] { throw std::logic_error ("x"); }, glyph::couldnot),
                 std::logic_error);
 }

@@ -25,6 +25,8 @@
 #include "rounding.h"
 #include "shapes.h"
 
+using namespace solid;
+
 namespace {
 
 const std::string uncut = "c: Open CASCADE returned the shape uncut although a tool reaches inside it.";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include <gp_Dir.hxx>
 
 #include "guard.h"
+
+using namespace solid;
 
 namespace {
 
@@ -48,24 +51,61 @@ void bus ()
   (void) c;
 }
 
-struct dispositions
+// The host's own handler, set up by the test on the signals the guard lends
+// out and on those Open CASCADE's set-up takes as well.
+void host (int) { _exit (99); }
+const int hosted[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+// Every other signal as sigaction reported it before any guard was built.
+struct sigaction untouched[32];
+
+bool ishosted (int s)
 {
-  struct sigaction d[32];
-  dispositions ()
+  for (int h : hosted)
+    if (h == s)
+      return true;
+  return false;
+}
+
+// Set up once, before the first test and so before the first guard.
+class guard : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite ()
   {
+    struct sigaction a {};
+    a.sa_handler = host;
+    a.sa_flags = SA_RESTART;
+    sigemptyset (&a.sa_mask);
+    sigaddset (&a.sa_mask, SIGUSR2);
+    for (int s : hosted)
+      ASSERT_EQ (sigaction (s, &a, nullptr), 0) << s;
     for (int s = 1; s < 32; s++)
-      sigaction (s, nullptr, &d[s]);
-  }
-  bool operator== (const dispositions &o) const
-  {
-    for (int s = 1; s < 32; s++)
-      // glibc adds SA_RESTORER to whatever it installs; it is not ours to compare.
-      if (d[s].sa_handler != o.d[s].sa_handler
-          || (d[s].sa_flags & ~SA_RESTORER) != (o.d[s].sa_flags & ~SA_RESTORER))
-        return false;
-    return true;
+      sigaction (s, nullptr, &untouched[s]);
   }
 };
+
+// Compares every disposition with the set-up's: the hosted signals have the
+// test's handler, flags and mask, the others what they had before.
+std::string changed ()
+{
+  std::string out;
+  for (int s = 1; s < 32; s++)
+    {
+      struct sigaction now;
+      if (sigaction (s, nullptr, &now) != 0)
+        continue;
+      // glibc adds SA_RESTORER to whatever it installs; it is not ours to compare.
+      const int flags = now.sa_flags & ~SA_RESTORER;
+      const bool same = ishosted (s)
+        ? now.sa_handler == host && flags == SA_RESTART && sigismember (&now.sa_mask, SIGUSR2)
+        : now.sa_handler == untouched[s].sa_handler
+          && flags == (untouched[s].sa_flags & ~SA_RESTORER);
+      if (! same)
+        out += std::string (out.empty () ? "" : ", ") + strsignal (s);
+    }
+  return out;
+}
 
 std::string run (void (*body) ())
 {
@@ -80,11 +120,8 @@ std::string run (void (*body) ())
   return "no failure";
 }
 
-TEST (guard, real_signals_become_messages_and_leave_the_host_as_it_was)
+TEST_F (guard, real_signals_become_messages_and_leave_the_host_as_it_was)
 {
-  const dispositions before;
-  std::fenv_t env;
-  std::fegetenv (&env);
   struct { void (*body) (); const char *want; } rows[] = {
     {segv, "solid.Shape: Open CASCADE crashed (OSD_SIGSEGV)."},
     {bus, "solid.Shape: Open CASCADE crashed (OSD_SIGBUS)."},
@@ -97,7 +134,7 @@ TEST (guard, real_signals_become_messages_and_leave_the_host_as_it_was)
   for (auto &r : rows)
     {
       EXPECT_EQ (run (r.body), r.want);
-      EXPECT_TRUE (dispositions () == before) << r.want;
+      EXPECT_EQ (changed (), "") << r.want;
       EXPECT_EQ (fegetexcept (), 0) << "floating-point traps left on after " << r.want;
       volatile double one = 1, nil = 0;
       EXPECT_TRUE (std::isinf (one / nil));
@@ -105,7 +142,7 @@ TEST (guard, real_signals_become_messages_and_leave_the_host_as_it_was)
   EXPECT_EQ (run ([] () {}), "no failure");
 }
 
-TEST (guard, open_cascade_failures_use_the_two_catch_rules)
+TEST_F (guard, open_cascade_failures_use_the_two_catch_rules)
 {
   EXPECT_EQ (run ([] () { gp_Dir d (0, 0, 0); }),
              "solid.Shape: Open CASCADE failed: gp_Dir() - input vector has zero norm "
@@ -114,14 +151,14 @@ TEST (guard, open_cascade_failures_use_the_two_catch_rules)
              "solid.Shape: Open CASCADE failed (Standard_ConstructionError).");
 }
 
-TEST (guard, other_exceptions_pass_unchanged)
+TEST_F (guard, other_exceptions_pass_unchanged)
 {
   EXPECT_THROW (shielded ("c", [] () { throw std::runtime_error ("x"); }), std::runtime_error);
   EXPECT_THROW (shielded ("c", [] () { throw 42; }), int);
-  EXPECT_TRUE (dispositions () == dispositions ());
+  EXPECT_EQ (changed (), "");
 }
 
-TEST (guard, console_is_silent_during_a_command_only)
+TEST_F (guard, console_is_silent_during_a_command_only)
 {
   std::ostringstream seen;
   std::streambuf *old = std::cout.rdbuf (seen.rdbuf ());

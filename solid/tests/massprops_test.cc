@@ -30,6 +30,8 @@
 #include "massprops.h"
 #include "shapes.h"
 
+using namespace solid;
+
 namespace {
 
 // A quadratic B-spline in the xz plane through (2,0), (2,1) and (1,2) with

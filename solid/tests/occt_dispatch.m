@@ -26,11 +26,21 @@ expect_error (@() __occt__ ('bbox', 'c', bad), 'c: shape data is not an Open CAS
 % Open CASCADE failures under the caller's name.
 expect_error (@() __occt__ ('rotate', 'solid.Shape.rotate', b, 90, [0 0 0], [0 0 0]), ...
   'solid.Shape.rotate: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).');
-% Directions with an infinite entry are no directions either.
+% A direction with a NaN or infinite entry, or too long to square, is no
+% direction either: every command that reads one refuses it as zero.
 zeronorm = 'c: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).';
-expect_error (@() __occt__ ('rotate', 'c', b, 90, [Inf 0 0], [0 0 0]), zeronorm);
-expect_error (@() __occt__ ('mirror', 'c', b, [1e300 1 0], [0 0 0]), zeronorm);
-expect_error (@() __occt__ ('place', 'c', b, [0 0 0; -Inf 0 0; 0 1 0; 0 0 1]), zeronorm);
+frame = [0 0 0.5; 1 0 0; 0 1 0; 0 0 1];
+for d = {[0 0 0], [NaN 0 0], [0 NaN 1], [Inf 0 0], [0 -Inf 0], [1 0 Inf], [1e300 1 0]}
+  expect_error (@() __occt__ ('rotate', 'c', b, 90, d{1}, [0 0 0]), zeronorm);
+  expect_error (@() __occt__ ('mirror', 'c', b, d{1}, [0 0 0]), zeronorm);
+  % The x axis and the normal of a frame.
+  for r = [2 4]
+    f = frame;
+    f(r,:) = d{1};
+    expect_error (@() __occt__ ('place', 'c', b, f), zeronorm);
+    expect_error (@() __occt__ ('section', 'c', b, f), zeronorm);
+  end
+end
 expect_error (@() __occt__ ('bbox', 'bb', []), ...
   'bb: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
 expect_error (@() __occt__ ('valid', 'v', []), ...

@@ -39,6 +39,23 @@ assert (__occt__ ('count', 'c', g, 'face'), 6);
 assert (__occt__ ('valid', 'c', g));
 assert (bbox (__occt__ ('gscale', 'c', b, [1 2 3], [0 0 0])), [0 0 0 1 2 3], 1e-6);
 
+% Arrays too short for a point, a direction or the factors, and a top
+% rectangle short of four numbers, are the caller's error.
+three = 'c: expected at least three numbers.';
+short = {{'translate', b, [1 2]}
+         {'rotate', b, 90, [0 1], [0 0 0]}
+         {'rotate', b, 90, [0 0 1], [0 0]}
+         {'mirror', b, [1 0], [0 0 0]}
+         {'mirror', b, [1 0 0], 2}
+         {'scale', b, 2, []}
+         {'gscale', b, [2 2], [0 0 0]}
+         {'gscale', b, [2 2 2], [0 0]}};
+for k = 1:numel (short)
+  expect_error (@() __occt__ (short{k}{1}, 'c', short{k}{2:end}), three);
+end
+expect_error (@() __occt__ ('wedge', 'c', 2, 3, 1, [0 0 2]), 'c: the top rectangle needs four numbers.');
+expect_error (@() __occt__ ('wedge', 'c', 2, 3, 1, []), 'c: the top rectangle needs four numbers.');
+
 % count of anything else is solids; bbox ignores tolerances.
 assert (__occt__ ('count', 'c', b, 'whatever'), 1);
 assert (bbox (b), [0 0 0 1 1 1]);

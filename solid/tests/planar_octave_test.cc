@@ -18,6 +18,8 @@
 #include "octplanar.h"
 #include "octregions.h"
 
+using namespace solid;
+
 namespace {
 
 octave::interpreter &session ()
@@ -48,6 +50,24 @@ std::string message (F &&f)
     }
   return "no error";
 }
+
+// The text of the Open CASCADE failure that f raises.
+template <class F>
+std::string failed (F &&f)
+{
+  try
+    {
+      f ();
+    }
+  catch (const Standard_Failure &e)
+    {
+      return std::string (e.DynamicType ()->Name ()) + ": " + e.GetMessageString ();
+    }
+  return "no failure";
+}
+
+const std::string zeronorm
+  = "Standard_ConstructionError: gp_Dir() - input vector has zero norm";
 
 Matrix rows (std::initializer_list<std::initializer_list<double>> r)
 {
@@ -168,9 +188,23 @@ TEST (planar_octave, frames_and_regions)
   BRepGProp::SurfaceProperties (planarface (g), a);
   EXPECT_NEAR (a.Mass (), 16 - 0.5 - 1, 1e-9);
 
-  // A zero y axis fails here, though intoframe never reads it.
-  r.assign ("frame", rows ({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}}));
-  EXPECT_THROW (toregion (octave_value (r), "c"), Standard_Failure);
+  // Every axis of a region frame, and the x axis and the normal that
+  // intoframe reads, refuse zero, NaN and infinite rows alike; a bad y axis
+  // fails only here, since intoframe never reads it.
+  const double inf = octave_Inf;
+  const Matrix good = rows ({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  for (const Matrix &bad : {rows ({{0, 0, 0}}), rows ({{nan, 0, 0}}), rows ({{0, inf, 0}}),
+                            rows ({{1, 0, -inf}})})
+    for (int axis : {1, 2, 3})
+      {
+        Matrix f = good;
+        f.insert (bad, axis, 0);
+        r.assign ("frame", f);
+        EXPECT_EQ (failed ([&] { toregion (octave_value (r), "c"); }), zeronorm)
+          << "row " << axis;
+        EXPECT_EQ (failed ([&] { intoframe (f, "c"); }), axis == 2 ? "no failure" : zeronorm)
+          << "row " << axis;
+      }
   r.assign ("frame", Matrix (4, 2, 1.0));
   EXPECT_EQ (message ([&] { toregion (octave_value (r), "c"); }), "c: a frame must be a 4x3 matrix.");
 }
@@ -178,8 +212,12 @@ TEST (planar_octave, frames_and_regions)
 TEST (planar_octave, regions_come_out_as_structs_in_field_order)
 {
   session ();
-  piece line {"line", {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)}};
-  piece s {"spline", {gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0), gp_Pnt (0, 0, 0)}};
+  piece line;
+  line.type = "line";
+  line.points = {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)};
+  piece s;
+  s.type = "spline";
+  s.points = {gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0), gp_Pnt (0, 0, 0)};
   s.weights = {1, 0.5, 1};
   s.knots = {0, 1};
   s.mults = {3, 3};

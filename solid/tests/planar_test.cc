@@ -18,6 +18,8 @@
 
 #include "planar.h"
 
+using namespace solid;
+
 namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN ();
@@ -113,7 +115,9 @@ TEST (planar, midpoints_make_lines_or_arcs_through_them)
       EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e)).Distance (a), 1e-9);
       EXPECT_LT (BRep_Tool::Pnt (TopExp::LastVertex (e)).Distance (b), 1e-9);
       if (! r.line)
-        EXPECT_LT (distanceto (e, r.m), 1e-6) << r.m.Y ();
+        {
+          EXPECT_LT (distanceto (e, r.m), 1e-6) << r.m.Y ();
+        }
     }
   // No arc runs through three points of which two coincide.
   EXPECT_THROW (segmentedge (a, gp_Pnt (1, 1, 0), a), Standard_Failure);
@@ -239,18 +243,6 @@ TEST (planar, frames_map_world_to_frame)
       EXPECT_THROW (intoframe (gp_XYZ (), row, gp_XYZ (0, 0, 1)), Standard_Failure);
       EXPECT_THROW (intoframe (gp_XYZ (), gp_XYZ (1, 0, 0), row), Standard_Failure);
     }
-  try
-    {
-      unitaxis (gp_XYZ (0, 0, 0));
-      FAIL ();
-    }
-  catch (const Standard_Failure &e)
-    {
-      EXPECT_STREQ (e.GetMessageString (), "gp_Dir() - input vector has zero norm");
-    }
-  const gp_Dir d = unitaxis (gp_XYZ (3, 4, 0));
-  EXPECT_DOUBLE_EQ (d.X (), 0.6);
-  EXPECT_DOUBLE_EQ (d.Y (), 0.8);
 }
 
 TEST (planar, faces_carry_their_holes)

@@ -24,6 +24,8 @@
 #include "guard.h"
 #include "regions.h"
 
+using namespace solid;
+
 namespace {
 
 const gp_Ax2 xoy (gp_Pnt (0, 0, 0), gp_Dir (0, 0, 1));

@@ -20,6 +20,8 @@
 #include "section.h"
 #include "transforms.h"
 
+using namespace solid;
+
 namespace {
 
 // The shape cut by the plane z = h.

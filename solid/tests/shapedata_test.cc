@@ -13,6 +13,8 @@
 #include "shapedata.h"
 #include "shapes.h"
 
+using namespace solid;
+
 namespace {
 
 std::uint64_t hashof (const std::string &s)

@@ -22,6 +22,8 @@
 #include "shapes.h"
 #include "strays.h"
 
+using namespace solid;
+
 namespace {
 
 TEST (strays, wording)

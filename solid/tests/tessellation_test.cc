@@ -20,6 +20,8 @@
 #include "shapes.h"
 #include "tessellation.h"
 
+using namespace solid;
+
 namespace {
 
 gp_Pnt node (const trimesh &m, int k)

@@ -16,38 +16,33 @@ std::vector<TopoDS_Shape> shapesfrom (const arglist &a, int first, const std::st
   return shapes;
 }
 
-octave_value traced (const outcome &p)
-{
-  return ::traced (p.shape, p.sets);
-}
-
 }
 
 namespace cmd {
 
-octave_value fuse (const arglist &a, const std::string &caller)
+octave_value_list fuse (const arglist &a, const std::string &caller)
 {
-  return traced (fusion (shapesfrom (a, 2, caller), caller));
+  return ovl (traced (solid::fusion (shapesfrom (a, 2, caller), caller)));
 }
 
-octave_value cut (const arglist &a, const std::string &caller)
+octave_value_list cut (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape target = toshape (a (2), caller);
-  return traced (difference (target, shapesfrom (a, 3, caller), caller));
+  return ovl (traced (solid::difference (target, shapesfrom (a, 3, caller), caller)));
 }
 
-octave_value common (const arglist &a, const std::string &caller)
+octave_value_list common (const arglist &a, const std::string &caller)
 {
-  commonrun run (toshape (a (2), caller));
+  solid::commonrun run (toshape (a (2), caller));
   // Once nothing is left the remaining arguments are not even read.
   for (octave_idx_type k = 3; k < a.length () && ! run.empty (); k++)
     run.with (toshape (a (k), caller), caller);
-  return ::traced (run.shape, run.sets);
+  return ovl (traced ({run.shape, run.sets}));
 }
 
-octave_value compound (const arglist &a, const std::string &caller)
+octave_value_list compound (const arglist &a, const std::string &caller)
 {
-  return traced (compounded (shapesfrom (a, 2, caller)));
+  return ovl (traced (solid::compounded (shapesfrom (a, 2, caller))));
 }
 
 }

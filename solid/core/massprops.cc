@@ -16,6 +16,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+namespace solid {
+
 namespace {
 
 bool sweptkind (GeomAbs_SurfaceType t)
@@ -172,4 +174,6 @@ double area (const TopoDS_Shape &shape)
   for (TopExp_Explorer ex (shape, TopAbs_FACE); ex.More (); ex.Next ())
     total += facearea (TopoDS::Face (ex.Current ()));
   return total;
+}
+
 }

@@ -10,10 +10,14 @@
 #include <BRepOffset_MakeOffset.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
-#include "guard.h"
 #include "lineage.h"
+#include "reporting.h"
+
+namespace solid {
 
 namespace {
 
@@ -143,4 +147,6 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
   if (v1 <= 0 || std::abs (v1 - v0) <= 1e-9 * v0 || (! outward && v1 > v0))
     throw failure (failed);
   return {r, overlap (shape, r)};
+}
+
 }

@@ -15,6 +15,8 @@
 #include "boolean.h"
 #include "lineage.h"
 
+namespace solid {
+
 namespace {
 
 // The shapes from position first on, as Open CASCADE's list.
@@ -241,4 +243,6 @@ outcome compounded (const std::vector<TopoDS_Shape> &shapes)
         builder.Add (c, s);
     }
   return {c, itself (count (c, TopAbs_SOLID))};
+}
+
 }

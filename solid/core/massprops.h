@@ -11,6 +11,8 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+namespace solid {
+
 // Splits a surface of revolution or extrusion at the interior interval
 // bounds of its continuity; any other surface is left whole.
 class knotsplit : public ShapeUpgrade_SplitSurface
@@ -32,3 +34,5 @@ std::array<double, 3> centroid (const TopoDS_Shape &shape, double tolerance);
 
 // Sum of the areas of every face occurrence: a face met twice counts twice.
 double area (const TopoDS_Shape &shape);
+
+}

@@ -8,6 +8,8 @@
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <TopoDS_Shape.hxx>
 
+namespace solid {
+
 // Builds op (a fuse, cut or common with its arguments and tools set) and
 // returns the simplified result. A failure throws the caller's message that
 // names the operation by word ("union", "difference", ...).
@@ -23,3 +25,5 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
 // Cuts every tool from shape; no tools returns shape untouched.
 TopoDS_Shape cutall (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> &tools,
                      const std::string &caller);
+
+}

@@ -15,7 +15,9 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pnt2d.hxx>
 
-#include "guard.h"
+#include "reporting.h"
+
+namespace solid {
 
 namespace {
 
@@ -106,4 +108,6 @@ TopoDS_Shape cutall (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> 
   cut.SetArguments (args);
   cut.SetTools (with);
   return boolean (cut, caller, "holes");
+}
+
 }

@@ -13,6 +13,8 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
+namespace solid {
+
 // One ascending set of 1-based input-solid numbers per result solid.
 using lineagesets = std::vector<std::set<int>>;
 
@@ -47,3 +49,5 @@ void boxrow (const TopoDS_Shape &shape, M &m, int r)
 
 // The lineage of a result whose solids are the n input solids, one to one.
 lineagesets itself (int n);
+
+}

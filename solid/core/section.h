@@ -9,6 +9,8 @@
 
 #include "regions.h"
 
+namespace solid {
+
 // The regions where the plane z = 0 cuts the shape (already moved into the
 // frame); none when the plane misses it. Raises the caller's failure when
 // Open CASCADE cannot cut it or drops a piece of the cut.
@@ -19,3 +21,5 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
 // edges: Open CASCADE left out a piece of the cut.
 bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common,
                 double tolerance);
+
+}

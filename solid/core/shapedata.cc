@@ -9,7 +9,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
-namespace shapedata {
+namespace solid::shapedata {
 
 int facecount (const TopoDS_Shape &shape)
 {

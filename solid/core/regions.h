@@ -13,6 +13,8 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 
+namespace solid {
+
 struct piece
 {
   const char *type;             // "line", "arc" or "spline"
@@ -50,3 +52,5 @@ std::vector<regionout> facesout (const TopoDS_Shape &shape, double scale,
 // A copy of the face with only its boundary edges: internal and external
 // edges go, and so does a wire left with none.
 TopoDS_Face withoutinternal (const TopoDS_Face &face);
+
+}

@@ -9,6 +9,8 @@
 
 #include "shapes.h"
 
+namespace solid {
+
 // A result shape and the lineage of its solids, in map order.
 struct outcome
 {
@@ -40,3 +42,5 @@ struct commonrun
 // One compound of the arguments, one level of nesting removed; arguments
 // without faces (a null shape among them) are left out.
 outcome compounded (const std::vector<TopoDS_Shape> &shapes);
+
+}

@@ -14,6 +14,8 @@
 #include <gp_Trsf.hxx>
 #include <gp_XYZ.hxx>
 
+namespace solid {
+
 // One B-spline curve; the arrays are taken as they come (the curve's own
 // constructor rejects inconsistent ones).
 struct spline
@@ -45,12 +47,8 @@ struct region
   gp_Dir x, y, normal;             // each normalised alone, not orthogonalised
 };
 
-// A frame axis as a unit direction; a zero, NaN or infinite row is Open
-// CASCADE's zero-norm construction error.
-gp_Dir unitaxis (const gp_XYZ &row);
-
 // World coordinates to the frame's own: the origin goes to (0, 0, 0), the x
-// axis to +X and the normal to +Z.
+// axis to +X and the normal to +Z. The axes are made unit by unitdir.
 gp_Trsf intoframe (const gp_XYZ &origin, const gp_XYZ &xaxis, const gp_XYZ &normal);
 
 // One edge per smooth piece of the spline, split at the full-multiplicity
@@ -65,3 +63,5 @@ TopoDS_Wire chain (const path &p);
 
 // The planar face bounded by the outline, holes cut out as they come.
 TopoDS_Face planarface (const region &r);
+
+}

@@ -10,8 +10,9 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
-#include "guard.h"
 #include "shapes.h"
+
+namespace solid {
 
 namespace {
 
@@ -94,4 +95,6 @@ void leftout (const strays &counts, const std::string &file, const std::string &
   const bool one = counts.surfaces + counts.curves + counts.points == 1;
   warn (caller + ": '" + file + "' holds " + what + " besides its solids, which "
         + (one ? "is" : "are") + " left out.");
+}
+
 }

@@ -10,6 +10,8 @@
 
 #include "shapes.h"
 
+namespace solid {
+
 // From op's history: a result solid descends from the inputs whose faces it
 // kept, or whose faces or edges became its faces. A face claimed by several
 // inputs counts for the lowest number.
@@ -19,3 +21,5 @@ lineagesets lineage (BRepBuilderAPI_MakeShape &op, const std::vector<TopoDS_Shap
 // From bounding boxes: a result solid descends from every input solid whose
 // box meets its own (touching counts).
 lineagesets overlap (const TopoDS_Shape &input, const TopoDS_Shape &result);
+
+}

@@ -1,22 +1,21 @@
-// The crash guard of __occt__: for the length of one command Open CASCADE's
-// signal handlers are in force (so a crash becomes an exception), the console
-// is silent and the floating-point environment is kept; afterwards the host's
-// state is back exactly as it was.
+// The crash guard around Open CASCADE work (__occt__, __glyphcut__): for the
+// length of one command Open CASCADE's signal handlers are in force (so a
+// crash becomes an exception), the console is silent and the floating-point
+// environment is kept; afterwards the host's state is back exactly as it was.
 #pragma once
 
 #include <cfenv>
 #include <csignal>
-#include <iostream>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 
-#include "reporting.h"
-
-#include <OSD_Signal.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 
+#include "discard.h"
+#include "reporting.h"
+
+namespace solid {
 
 // Removes every printer from Open CASCADE's default messenger, once.
 void quiet ();
@@ -30,12 +29,6 @@ public:
   faults &operator= (const faults &) = delete;
 
 private:
-  struct discard : std::streambuf
-  {
-    int overflow (int c) override { return traits_type::not_eof (c); }
-    std::streamsize xsputn (const char *, std::streamsize n) override { return n; }
-  };
-
   struct sigaction saved[4];
   // Open CASCADE's SIGFPE handler switches traps on and never off again.
   std::fenv_t fenv;
@@ -73,4 +66,6 @@ void shielded (const std::string &caller, F &&body, wording word = occtwording)
     {
       throw failure (word (caller, e));
     }
+}
+
 }

@@ -9,7 +9,6 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Standard_ConstructionError.hxx>
 #include <StdFail_NotDone.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -17,22 +16,14 @@
 #include <gp_Ax3.hxx>
 #include <gp_Vec.hxx>
 
-gp_Dir unitaxis (const gp_XYZ &row)
-{
-  const double s = row.SquareModulus ();
-  if (s == 1)
-    return gp_Dir (row);
-  // An infinite entry would divide to NaN, and NaN geometry can hang the
-  // booleans; a row too large to square divides to zero anyway.
-  if (! (s > 0) || std::isinf (s))
-    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
-  return gp_Dir (row / std::sqrt (s));
-}
+#include "transforms.h"
+
+namespace solid {
 
 gp_Trsf intoframe (const gp_XYZ &origin, const gp_XYZ &xaxis, const gp_XYZ &normal)
 {
-  const gp_Dir n = unitaxis (normal);
-  const gp_Dir x = unitaxis (xaxis);
+  const gp_Dir n = unitdir (normal);
+  const gp_Dir x = unitdir (xaxis);
   gp_Trsf t;
   t.SetTransformation (gp_Ax3 (gp_Pnt (origin), n, x));
   return t;
@@ -142,4 +133,6 @@ TopoDS_Face planarface (const region &r)
   if (! make.IsDone ())
     throw StdFail_NotDone ("BRep_API: command not done");
   return make.Face ();
+}
+
 }

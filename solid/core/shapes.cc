@@ -10,7 +10,9 @@
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 
-#include "guard.h"
+#include "reporting.h"
+
+namespace solid {
 
 namespace {
 
@@ -110,4 +112,6 @@ lineagesets itself (int n)
   for (int i = 0; i < n; i++)
     sets[i].insert (i + 1);
   return sets;
+}
+
 }

@@ -1,8 +1,13 @@
 #include "guard.h"
 
+#include <iostream>
+
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <OSD.hxx>
+#include <OSD_Signal.hxx>
+
+namespace solid {
 
 namespace {
 constexpr int guarded[4] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
@@ -72,4 +77,6 @@ std::string failed (const std::string &caller, const Standard_Failure &e)
 std::string occtwording (const std::string &caller, const Standard_Failure &e)
 {
   return e.IsKind (STANDARD_TYPE (OSD_Signal)) ? crashed (caller, e) : failed (caller, e);
+}
+
 }

@@ -9,6 +9,8 @@
 
 #include "reporting.h"
 
+namespace solid {
+
 struct strays
 {
   int surfaces = 0;  // free shells not made into solids, free faces
@@ -31,3 +33,5 @@ std::string describe (const strays &counts);
 // Passes the warning about dropped leftovers to warn, if there are any.
 void leftout (const strays &counts, const std::string &file, const std::string &caller,
               const warnsink &warn);
+
+}

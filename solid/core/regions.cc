@@ -14,6 +14,8 @@
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
@@ -22,7 +24,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
-#include "guard.h"
+#include "reporting.h"
+
+namespace solid {
 
 gp_Pnt flat (const gp_Pnt &p)
 {
@@ -234,4 +238,6 @@ TopoDS_Face withoutinternal (const TopoDS_Face &face)
   copy.Location (face.Location ());
   copy.Orientation (face.Orientation ());
   return copy;
+}
+
 }

@@ -9,6 +9,8 @@
 
 #include <TopoDS_Shape.hxx>
 
+namespace solid {
+
 struct trimesh
 {
   std::vector<double> nodes;           // x, y, z per node, global coordinates
@@ -25,3 +27,5 @@ trimesh tessellation (const TopoDS_Shape &shape, double deflection, double angle
 // The mesh nodes of every face occurrence, x, y, z per node.
 std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection,
                                    double angle, const std::string &caller);
+
+}

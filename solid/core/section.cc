@@ -20,7 +20,9 @@
 #include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 
-#include "guard.h"
+#include "reporting.h"
+
+namespace solid {
 
 bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common,
                 double tolerance)
@@ -83,4 +85,6 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
   for (TopExp_Explorer ex (common.Shape (), TopAbs_FACE); ex.More (); ex.Next ())
     builder.Add (faces, withoutinternal (TopoDS::Face (ex.Current ())));
   return facesout (faces, (xmax - xmin) * (ymax - ymin) + 1, caller);
+}
+
 }

@@ -10,6 +10,8 @@
 
 #include "combine.h"
 
+namespace solid {
+
 // Rounds the edges with radius r.
 outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
                 const std::string &caller);
@@ -27,3 +29,5 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
 outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t,
                 bool outward, const TopTools_ListOfShape &faces,
                 const std::vector<double> &thicknesses, const std::string &caller);
+
+}

@@ -14,7 +14,9 @@
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 
-#include "guard.h"
+#include "reporting.h"
+
+namespace solid {
 
 namespace {
 
@@ -104,4 +106,6 @@ std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection,
   for (TopExp_Explorer ex (shape, TopAbs_FACE); ex.More (); ex.Next ())
     addnodes (ex.Current (), nodes, placement);
   return nodes;
+}
+
 }

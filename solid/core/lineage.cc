@@ -7,6 +7,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 
+namespace solid {
+
 namespace {
 
 using owners = NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher>;
@@ -97,4 +99,6 @@ lineagesets overlap (const TopoDS_Shape &input, const TopoDS_Shape &result)
           sets[r - 1].insert (i + 1);
     }
   return sets;
+}
+
 }

@@ -1,5 +1,7 @@
 #include "transforms.h"
 
+#include <cmath>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -8,11 +10,24 @@
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+
+namespace solid {
+
+gp_Dir unitdir (const gp_XYZ &row)
+{
+  const double s = row.SquareModulus ();
+  if (s == 1)
+    return gp_Dir (row);
+  if (! (s > 0) || std::isinf (s))
+    throw Standard_ConstructionError ("gp_Dir() - input vector has zero norm");
+  return gp_Dir (row / std::sqrt (s));
+}
 
 TopoDS_Shape transform (const TopoDS_Shape &shape, const gp_Trsf &trsf)
 {
@@ -59,4 +74,6 @@ TopoDS_Shape planarize (const TopoDS_Shape &shape)
       changed = true;
     }
   return changed ? reshape->Apply (shape) : shape;
+}
+
 }

@@ -1,0 +1,61 @@
+// Shape data: one Open CASCADE shape as bytes that cross the Octave boundary.
+// Layout: BinTools bytes (format 4, no triangulation, no normals), then the
+// 64-bit FNV-1a hash of those bytes least significant byte first, then the tag.
+// The hash and the tag are header-only so that readers without the writer
+// (the viewer) share them byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class TopoDS_Shape;
+
+namespace solid::shapedata {
+
+constexpr std::string_view tag = "tvrnsum1";
+constexpr std::string_view signature = "\nOpen CASCADE Topology V";
+constexpr std::size_t trailer = 16;  // hash + tag
+
+constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n)
+{
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (std::size_t i = 0; i < n; i++)
+    {
+      h ^= p[i];
+      h *= 0x100000001b3ULL;
+    }
+  return h;
+}
+
+enum class verdict { ok, notshape, damaged };
+
+// Checks signature, tag and hash of a whole shape-data row.
+inline verdict check (const unsigned char *p, std::size_t n)
+{
+  if (n < signature.size ()
+      || std::string_view (reinterpret_cast<const char *> (p), signature.size ()) != signature)
+    return verdict::notshape;
+  if (std::string_view (reinterpret_cast<const char *> (p + n - 8), 8) != tag)
+    return verdict::damaged;
+  std::uint64_t stored = 0;
+  for (int i = 7; i >= 0; i--)
+    stored = (stored << 8) | p[n - 16 + i];
+  return stored == fnv1a (p, n - trailer) ? verdict::ok : verdict::damaged;
+}
+
+// The bytes of a shape, empty for a shape without faces.
+std::vector<unsigned char> encode (const TopoDS_Shape &shape);
+
+// Reads a row that passed check(); Open CASCADE's own failures propagate.
+TopoDS_Shape decode (const unsigned char *p, std::size_t n);
+
+// Number of distinct faces, 0 for a null shape.
+int facecount (const TopoDS_Shape &shape);
+
+}
+
+// The viewer, which shares only the check above, names it without the core's
+// namespace.
+namespace shapedata = solid::shapedata;
