@@ -125,9 +125,9 @@ struct bytesource : std::streambuf
 
 TopoDS_Shape readshape (const char *p, std::size_t n)
 {
-  if (shapedata::check (reinterpret_cast<const unsigned char *> (p), n) != shapedata::verdict::ok)
+  if (solid::shapedata::check (reinterpret_cast<const unsigned char *> (p), n) != solid::shapedata::verdict::ok)
     throw Standard_Failure ("the shape data is damaged");
-  bytesource source (p, n - shapedata::trailer);
+  bytesource source (p, n - solid::shapedata::trailer);
   std::istream in (&source);
   TopoDS_Shape shape;
   BinTools::Read (shape, in, Message_ProgressRange ());

@@ -56,6 +56,3 @@ int facecount (const TopoDS_Shape &shape);
 
 }
 
-// The viewer, which shares only the check above, names it without the core's
-// namespace.
-namespace shapedata = solid::shapedata;

@@ -279,7 +279,7 @@ std::pair<int, int> project (session &s, double x, double y, double z)
 
 std::string shapeline (const TopoDS_Shape &shape, const std::vector<std::array<int, 4>> &colours = {})
 {
-  const std::vector<unsigned char> data = shapedata::encode (shape);
+  const std::vector<unsigned char> data = solid::shapedata::encode (shape);
   std::string s = "shape " + std::to_string (data.size ()) + " " + std::to_string (colours.size ()) + "\n";
   s.append (data.begin (), data.end ());
   for (const auto &c : colours)
@@ -415,7 +415,7 @@ TEST (spyglass, damagedinputkeepsstep)
   const std::string before = s.line ();
   EXPECT_EQ (before.rfind ("face ", 0), 0u) << before;
 
-  std::vector<unsigned char> good = shapedata::encode (box (0, 0, 0, 1, 1, 1));
+  std::vector<unsigned char> good = solid::shapedata::encode (box (0, 0, 0, 1, 1, 1));
   auto payload = [] (const std::vector<unsigned char> &d) {
     return "shape " + std::to_string (d.size ()) + " 0\n" + std::string (d.begin (), d.end ());
   };
@@ -428,10 +428,10 @@ TEST (spyglass, damagedinputkeepsstep)
   // on std::cout, which must not reach the protocol.
   std::string junk = "\nOpen CASCADE Topology V9, junk\n";
   std::vector<unsigned char> nonsense (junk.begin (), junk.end ());
-  const std::uint64_t h = shapedata::fnv1a (nonsense.data (), nonsense.size ());
+  const std::uint64_t h = solid::shapedata::fnv1a (nonsense.data (), nonsense.size ());
   for (int i = 0; i < 8; i++)
     nonsense.push_back ((unsigned char) (h >> (8 * i)));
-  nonsense.insert (nonsense.end (), shapedata::tag.begin (), shapedata::tag.end ());
+  nonsense.insert (nonsense.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
   for (const auto *d : {&shorter, &tag, &flipped})
     {
       s.send (payload (*d));
