@@ -32,11 +32,10 @@ struct Loaded
 // Parses text as the file t.dxf; returns the failure message or "".
 std::string attempt (Loaded &l, const std::string &text)
 {
-  g_caller = "geom.read";
   l.r.hooks.warn = [&l] (const std::string &m) { l.warnings.push_back (m); };
   try
     {
-      l.r.parse ("t.dxf", text);
+      l.r.parse ("t.dxf", text, "geom.read");
     }
   catch (const failure &e)
     {
@@ -319,7 +318,7 @@ TEST (ReaderLoad, DecodesNames)
           out += static_cast<char> (c);
       return true;
     };
-    r.parse ("t.dxf", section ("HEADER", header) + body);
+    r.parse ("t.dxf", section ("HEADER", header) + body, "geom.read");
     return r;
   };
   Reader r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nansi_1252\n");
@@ -391,7 +390,6 @@ TEST (ReaderLoad, Numbers)
 
 TEST (ReaderLoad, FilesThatAreNotFiles)
 {
-  g_caller = "geom.read";
   char dir[] = "/tmp/readerXXXXXX";
   ASSERT_NE (mkdtemp (dir), nullptr);
   const std::string d = dir, fifo = d + "/pipe";
@@ -407,7 +405,7 @@ TEST (ReaderLoad, FilesThatAreNotFiles)
       Reader r;
       try
         {
-          r.load (row.path);
+          r.load (row.path, "geom.read");
           ADD_FAILURE () << row.path;
         }
       catch (const failure &e)
@@ -421,10 +419,9 @@ TEST (ReaderLoad, FilesThatAreNotFiles)
 
 TEST (ReaderLoad, ForeignFiles)
 {
-  g_caller = "geom.read";
   const std::string data = DATA_DIR;
   Reader r;
-  r.load (data + "/foreign_r2000.dxf");
+  r.load (data + "/foreign_r2000.dxf", "geom.read");
   EXPECT_EQ (r.acadver, "AC1015");
   EXPECT_EQ (r.codepage, "ANSI_1252");
   EXPECT_EQ (r.scale, 1.0);
@@ -443,18 +440,18 @@ TEST (ReaderLoad, ForeignFiles)
   EXPECT_TRUE (bolt);
 
   Reader inch;
-  inch.load (data + "/foreign_inch.dxf");
+  inch.load (data + "/foreign_inch.dxf", "geom.read");
   EXPECT_EQ (inch.scale, 25.4);
 
   Reader u;
-  u.load (data + "/foreign_ac1024.dxf");
+  u.load (data + "/foreign_ac1024.dxf", "geom.read");
   EXPECT_EQ (u.acadver, "AC1024");
   EXPECT_EQ (u.entities.at (0).layer, "W\xC3\xA4nde");
 
   Reader b;
   try
     {
-      b.load (data + "/foreign_binary.dxf");
+      b.load (data + "/foreign_binary.dxf", "geom.read");
       ADD_FAILURE ();
     }
   catch (const failure &e)
@@ -468,7 +465,6 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
 {
   // Cut short anywhere or with bytes changed, a file either loads or fails
   // with a message; under the sanitizers nothing reads out of bounds.
-  g_caller = "geom.read";
   std::string text;
   {
     std::FILE *f = std::fopen ((std::string (DATA_DIR) + "/written_groups.dxf").c_str (), "rb");
@@ -482,7 +478,7 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
     Reader r;
     try
       {
-        r.parse ("t.dxf", t);
+        r.parse ("t.dxf", t, "geom.read");
       }
     catch (const failure &)
       {
@@ -516,7 +512,7 @@ TEST (ReaderLoad, LongFilesCanBeInterrupted)
     if (++polls == 2)
       throw 7;
   };
-  EXPECT_THROW (r.parse ("t.dxf", entities (body)), int);
+  EXPECT_THROW (r.parse ("t.dxf", entities (body), "geom.read"), int);
 }
 
 TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)
