@@ -164,6 +164,47 @@ TEST (ReaderLoad, UnitScale)
   EXPECT_EQ (loaded ("0\nLINE\n").scale, 1.0);
 }
 
+// Every unit code DXF defines, with the length of its unit in millimetres
+// (unitless reads as millimetres).
+TEST (ReaderLoad, EveryUnitCode)
+{
+  const struct { int code; const char *unit; double mm; } rows[] = {
+    {0, "unitless", 1},
+    {1, "inch", 25.4},
+    {2, "foot", 304.8},
+    {3, "mile", 1609344},
+    {4, "millimetre", 1},
+    {5, "centimetre", 10},
+    {6, "metre", 1000},
+    {7, "kilometre", 1000000},
+    {8, "microinch", 2.54e-05},
+    {9, "mil", 0.0254},
+    {10, "yard", 914.4},
+    {11, "angstrom", 1e-07},
+    {12, "nanometre", 1e-06},
+    {13, "micron", 0.001},
+    {14, "decimetre", 100},
+    {15, "decametre", 10000},
+    {16, "hectometre", 100000},
+    {17, "gigametre", 1e+12},
+    {18, "astronomical unit", 149597870700000},
+    {19, "light year", 9.4607304725808e+18},
+    {20, "parsec", 3.085677581491367e+19},
+    {21, "US survey foot", 304.8006096012192},
+    {22, "US survey inch", 25.4000508001016},
+    {23, "US survey yard", 914.4018288036576},
+    {24, "US survey mile", 1609347.2186944373},
+  };
+  for (const auto &row : rows)
+    {
+      Loaded l;
+      const std::string header = "9\n$INSUNITS\n70\n" + std::to_string (row.code) + "\n";
+      EXPECT_EQ (attempt (l, section ("HEADER", header)), "");
+      EXPECT_EQ (l.r.scale, row.mm) << row.code << " " << row.unit;
+      EXPECT_TRUE (l.warnings.empty ()) << row.code << " " << row.unit;
+    }
+}
+
 TEST (ReaderLoad, Layers)
 {
   Reader r = loaded (section ("TABLES",
