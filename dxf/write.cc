@@ -4,8 +4,10 @@
 // file written in one piece: any failure before leaves an existing file as
 // it was.
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <octave/oct.h>

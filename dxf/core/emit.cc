@@ -26,12 +26,12 @@ void puthead (std::string &out, const Item &item)
     putint (out, 62, item.colour);
 }
 
-// BLOCK and ENDBLK: outside R12 with handle, owner and subclass markers;
-// those of paper space marked so.
-void blockbegin (const Emit &e, std::string &out, std::string_view handle,
-                 std::string_view owner, std::string_view name, int flags, bool paper)
+// The head of BLOCK and ENDBLK: outside R12 with handle, owner and subclass
+// markers; those of paper space marked so.
+void blockhead (const Emit &e, std::string &out, const char *type, std::string_view handle,
+                std::string_view owner, bool paper, const char *marker)
 {
-  put (out, 0, "BLOCK");
+  put (out, 0, type);
   if (! e.r12)
     {
       put (out, 5, handle);
@@ -42,7 +42,13 @@ void blockbegin (const Emit &e, std::string &out, std::string_view handle,
     putint (out, 67, 1);
   put (out, 8, "0");
   if (! e.r12)
-    put (out, 100, "AcDbBlockBegin");
+    put (out, 100, marker);
+}
+
+void blockbegin (const Emit &e, std::string &out, std::string_view handle,
+                 std::string_view owner, std::string_view name, int flags, bool paper)
+{
+  blockhead (e, out, "BLOCK", handle, owner, paper, "AcDbBlockBegin");
   put (out, 2, name);
   putint (out, 70, flags);
   putp (out, 10, {0, 0, 0});
@@ -54,18 +60,7 @@ void blockbegin (const Emit &e, std::string &out, std::string_view handle,
 void blockend (const Emit &e, std::string &out, std::string_view handle, std::string_view owner,
                bool paper)
 {
-  put (out, 0, "ENDBLK");
-  if (! e.r12)
-    {
-      put (out, 5, handle);
-      put (out, 330, owner);
-      put (out, 100, "AcDbEntity");
-    }
-  if (paper)
-    putint (out, 67, 1);
-  put (out, 8, "0");
-  if (! e.r12)
-    put (out, 100, "AcDbBlockEnd");
+  blockhead (e, out, "ENDBLK", handle, owner, paper, "AcDbBlockEnd");
 }
 
 void headerr12 (const Emit &e, std::string &out)

@@ -73,8 +73,7 @@ void layout (std::string &out, std::string_view handle, std::string_view owner,
 Handles takehandles (Writer &w)
 {
   Handles h;
-  for (const Table &t : tables)
-    h.*t.handle = w.hnew ();
+  tablehandles (w, h);
   h.active = w.hnew ();
   for (std::size_t i = 0; i < 3 + w.ltypes.size (); i++)
     h.ltypes.push_back (w.hnew ());

@@ -47,20 +47,6 @@ struct Section
   stepfn write;
 };
 
-// One table of the TABLES section: its name, the handle it is known by, the
-// number of its records and the records themselves.
-struct Table
-{
-  const char *name;
-  std::string Handles::*handle;
-  std::size_t (*count) (const Emit &e);
-  stepfn records;
-  bool r12;  // R12 files hold it too
-};
-
-// The tables of an R2000 file in order; R12 files hold those so marked.
-extern const Table tables[9];
-
 void putint (std::string &out, int code, long long n);
 void putnum (std::string &out, int code, double x);
 
@@ -71,6 +57,9 @@ std::string_view handleat (const std::vector<std::string> &list, std::size_t i);
 // (under handlecode), the owner and the two subclass markers.
 void recordhead (std::string &out, bool r12, std::string_view type, std::string_view handle,
                  std::string_view owner, std::string_view subclass, int handlecode = 5);
+
+// Gives every table of an R2000 file its handle, in the tables' order.
+void tablehandles (Writer &w, Handles &h);
 
 // The steps both versions share.
 void puttables (const Emit &e, std::string &out);

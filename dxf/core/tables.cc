@@ -130,6 +130,17 @@ void blockrecords (const Emit &e, std::string &out)
     }
 }
 
+// One table of the TABLES section: its name, the handle it is known by, the
+// number of its records and the records themselves.
+struct Table
+{
+  const char *name;
+  std::string Handles::*handle;
+  std::size_t (*count) (const Emit &e);
+  stepfn records;
+  bool r12;  // R12 files hold it too
+};
+
 // The table head: outside R12 with its handle, no owner and its marker.
 void tablehead (const Emit &e, std::string &out, const Table &t)
 {
@@ -144,9 +155,8 @@ void tablehead (const Emit &e, std::string &out, const Table &t)
   putint (out, 70, t.count (e));
 }
 
-}
-
-const Table tables[9] = {
+// The tables of an R2000 file in order; R12 files hold those so marked.
+const Table tables[] = {
   {"VPORT", &Handles::vport, [] (const Emit &) -> std::size_t { return 1; }, vportrecords,
    false},
   {"LTYPE", &Handles::ltype,
@@ -164,6 +174,14 @@ const Table tables[9] = {
   {"BLOCK_RECORD", &Handles::blockrecord,
    [] (const Emit &e) { return e.w.blocks.size () + 2; }, blockrecords, false},
 };
+
+}
+
+void tablehandles (Writer &w, Handles &h)
+{
+  for (const Table &t : tables)
+    h.*t.handle = w.hnew ();
+}
 
 void recordhead (std::string &out, bool r12, std::string_view type, std::string_view handle,
                  std::string_view owner, std::string_view subclass, int handlecode)
@@ -222,17 +240,18 @@ void Writer::ltyperecord (std::string &out, std::string_view name, bool r12,
 
 void dimstylebody (std::string &out, bool package)
 {
-  putnum (out, 40, 1.0);
-  putnum (out, 41, 2.5);
-  putnum (out, 42, 0.625);
-  putnum (out, 44, 1.25);
-  putnum (out, 140, 2.5);
-  putnum (out, 141, 2.5);
+  // Overall scale, arrow size, extension line offset and extension, text
+  // height, centre mark size, tick size (the package's style only: ticks
+  // replace arrows), gap around the text.
+  static const struct { int code; double x; bool packageonly; } values[] = {
+    {40, 1.0, false}, {41, 2.5, false}, {42, 0.625, false}, {44, 1.25, false},
+    {140, 2.5, false}, {141, 2.5, false}, {142, 1.25, true}, {147, 0.625, false},
+  };
+  for (const auto &v : values)
+    if (package || ! v.packageonly)
+      putnum (out, v.code, v.x);
   if (package)
-    putnum (out, 142, 1.25);
-  putnum (out, 147, 0.625);
-  if (package)
-    putint (out, 77, 1);
+    putint (out, 77, 1);  // text above the dimension line
 }
 
 }
