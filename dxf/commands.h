@@ -1,8 +1,9 @@
-// The three commands of __dxf__, each given the whole argument list.
+// The three commands of __dxf__, each given the whole argument list (the
+// word first) and the caller name its messages start with.
 #pragma once
 
-#include <octave/oct.h>
+#include "entry.h"
 
-void cmdwrite (const octave_value_list &args, octave_value_list &out);
-void cmdreadgeom (const octave_value_list &args, octave_value_list &out);
-void cmdreaddraw (const octave_value_list &args, octave_value_list &out);
+octave_value_list cmdwrite (const arglist &args, const std::string &caller);
+octave_value_list cmdreadgeom (const arglist &args, const std::string &caller);
+octave_value_list cmdreaddraw (const arglist &args, const std::string &caller);

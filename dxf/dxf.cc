@@ -1,15 +1,16 @@
-// __dxf__: the entry of the DXF plug-in, its three command words.
+// __dxf__: the entry of the DXF plug-in, its three command words. The caller
+// name is every command's last argument.
 #include <octave/oct.h>
 
 #include "commands.h"
-#include "entry.h"
+#include "dispatch.h"
 
 namespace {
 
 const cmdrow commands[] = {
-  {"write", cmdwrite},
-  {"readgeom", cmdreadgeom},
-  {"readdraw", cmdreaddraw},
+  {"write", exactly (5), cmdwrite},        // FILE, C, OPTS, CALLER
+  {"readgeom", exactly (3), cmdreadgeom},  // FILE, CALLER
+  {"readdraw", exactly (3), cmdreaddraw},  // FILE, CALLER
 };
 
 }

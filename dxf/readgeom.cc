@@ -7,26 +7,22 @@
 
 #include "commands.h"
 #include "entities.h"
-#include "failure.h"
 #include "natural.h"
 #include "reading.h"
 #include "restore.h"
 
 using namespace dxf;
 
-void cmdreadgeom (const octave_value_list &args, octave_value_list &out)
+octave_value_list cmdreadgeom (const arglist &args, const std::string &caller)
 {
-  if (args.length () != 3)
-    error ("__dxf__: invalid number of input arguments.");
-  g_caller = args(2).is_string () ? args(2).string_value () : "__dxf__";
   const octave_value &file = args(1);
   if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
-    error ("%s: FILE must be a non-empty character vector.", g_caller.c_str ());
+    error ("%s: FILE must be a non-empty character vector.", caller.c_str ());
 
   Reader r;
   r.acadver = "AC1009";
   r.scale = 1.0;
-  loadreader (r, file.string_value ());
+  loadreader (r, file.string_value (), caller);
   const GroupHit groups = restoregroups (r, true);
 
   std::vector<octave_value> objects;
@@ -72,6 +68,6 @@ void cmdreadgeom (const octave_value_list &args, octave_value_list &out)
           skips.add ("invalid " + e.type);
         }
     }
-  out = ovl (cellof (objects), textcell (layers), textcell (types), labelcell (skips),
-             countrow (skips));
+  return ovl (cellof (objects), textcell (layers), textcell (types), labelcell (skips),
+              countrow (skips));
 }

@@ -9,7 +9,7 @@ void recover ()
   octave::interpreter::the_interpreter ()->recover_from_exception ();
 }
 
-void loadreader (dxf::Reader &r, const std::string &path)
+void loadreader (dxf::Reader &r, const std::string &path, const std::string &caller)
 {
   r.hooks.warn = [] (const std::string &m) { warning ("%s", m.c_str ()); };
   r.hooks.poll = [] () { octave_quit (); };
@@ -29,7 +29,7 @@ void loadreader (dxf::Reader &r, const std::string &path)
         return false;
       }
   };
-  r.load (path);
+  r.load (path, caller);
 }
 
 octave_value call (const std::string &name, const octave_value_list &args)

@@ -12,8 +12,9 @@
 #include "skips.h"
 #include "types.h"
 
-// Loads the file with warnings, native2unicode and Ctrl-C wired in.
-void loadreader (dxf::Reader &r, const std::string &path);
+// Loads the file with warnings, native2unicode and Ctrl-C wired in; its
+// messages start with caller.
+void loadreader (dxf::Reader &r, const std::string &path, const std::string &caller);
 
 // name(args) with one result asked for; undefined when it returns none.
 octave_value call (const std::string &name, const octave_value_list &args);

@@ -1,37 +1,38 @@
 // __dxf__ ("write", FILE, C, OPTS, CALLER): the package's geometry objects
 // to one ASCII DXF file. The options are checked here, the objects become
 // writer items, the whole text is composed in memory, and only then is the
-// file opened and written in one piece: any failure before leaves an
-// existing file as it was.
+// file written in one piece: any failure before leaves an existing file as
+// it was.
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <octave/oct.h>
 #include <octave/interpreter.h>
 #include <octave/parse.h>
-#include <octave/quit.h>
 
+#include "ascii.h"
 #include "commands.h"
 #include "failure.h"
-#include "frames.h"
+#include "filetexts.h"
 #include "items.h"
 #include "props.h"
-#include "wholefile.h"
 #include "writer.h"
 
 using dxf::Attr;
 using dxf::Writer;
-using dxf::shown;
 
 namespace {
 
 const char *const objectsmsg =
   "C must be a cell array of geom.Polyline, geom.Spline, geom.Path and geom.Region objects.";
 
-[[noreturn]] void fail (const std::string &sentence)
+[[noreturn]] void fail (const std::string &caller, const std::string &sentence)
 {
-  throw dxf::failure (dxf::said (sentence));
+  throw dxf::failure (dxf::said (caller, sentence));
 }
 
 bool ischarrow (const octave_value &v)
@@ -55,38 +56,147 @@ bool positivescalar (const octave_value &v)
   return std::isfinite (x) && x > 0;
 }
 
-std::string lower (std::string s)
+// What the options of one call make: the writer's options and, for a list
+// of n objects, each object's layer, linetype and colour.
+struct Options
 {
-  for (char &c : s)
-    if (c >= 'A' && c <= 'Z')
-      c = char (c - 'A' + 'a');
-  return s;
+  const std::string &caller;
+  octave_idx_type n;
+  bool percell;  // per-object cells allowed (under geom.write only)
+  dxf::WOpts w;
+  std::vector<octave_value> layer, ltype, colour;
+
+  [[noreturn]] void refuse (const std::string &sentence) const { fail (caller, sentence); }
+};
+
+// A character row that is one of words, case aside: the word's position.
+std::size_t oneof (const Options &o, const octave_value &v,
+                   std::initializer_list<const char *> words, const char *msg)
+{
+  if (ischarrow (v))
+    {
+      const std::string s = v.string_value ();
+      std::size_t i = 0;
+      for (const char *word : words)
+        {
+          if (sameword (s, word))
+            return i;
+          i++;
+        }
+    }
+  o.refuse (msg);
+}
+
+double positive (const Options &o, const octave_value &v, const char *msg)
+{
+  if (! positivescalar (v))
+    o.refuse (msg);
+  return v.double_value ();
 }
 
 // One value per object: the value itself for all, or (under geom.write
 // only) a cell of one per object.
-std::vector<octave_value> perobject (const octave_value &v, octave_idx_type n, bool percell,
+std::vector<octave_value> perobject (const Options &o, const octave_value &v,
                                      bool (*test) (const octave_value &), const char *msg,
                                      const char *cellmsg)
 {
   if (test (v))
-    return std::vector<octave_value> (n, v);
-  if (! percell)
-    fail (msg);
-  if (! v.iscell () || v.numel () != n)
-    fail (cellmsg);
+    return std::vector<octave_value> (o.n, v);
+  if (! o.percell)
+    o.refuse (msg);
+  if (! v.iscell () || v.numel () != o.n)
+    o.refuse (cellmsg);
   const Cell c = v.cell_value ();
   std::vector<octave_value> r;
-  for (octave_idx_type i = 0; i < n; i++)
+  for (octave_idx_type i = 0; i < o.n; i++)
     {
       if (! test (c(i)))
-        fail (cellmsg);
+        o.refuse (cellmsg);
       r.push_back (c(i));
     }
   return r;
 }
 
-[[noreturn]] void refuser12 (const std::string &kind)
+// Which input an option belongs to; Fill only under the callers that may
+// fill regions.
+enum class scope { both, objects, drawing, fill };
+
+// One option: its name in lower case, where it applies, and how its value
+// is checked and taken.
+struct optrow
+{
+  const char *name;
+  scope where;
+  void (*take) (Options &o, const octave_value &v);
+};
+
+const optrow optrows[] = {
+  {"version", scope::both, [] (Options &o, const octave_value &v) {
+     o.w.r12 = oneof (o, v, {"R2000", "R12"}, "Version must be 'R2000' or 'R12'.") == 1;
+   }},
+  {"ltscale", scope::both, [] (Options &o, const octave_value &v) {
+     o.w.ltscale = positive (o, v, "LTScale must be a positive finite scalar.");
+   }},
+  {"fill", scope::fill, [] (Options &o, const octave_value &v) {
+     if (! v.islogical () || v.numel () != 1)
+       o.refuse ("Fill must be true or false.");
+     o.w.fill = v.bool_value ();
+   }},
+  {"layer", scope::objects, [] (Options &o, const octave_value &v) {
+     o.layer = perobject (o, v, ischarrow, "Layer must be a non-empty character vector.",
+                          "Layer must be a non-empty character vector or a cell array of one "
+                          "per object.");
+   }},
+  {"linetype", scope::objects, [] (Options &o, const octave_value &v) {
+     o.ltype = perobject (o, v, ischarrow, "Linetype must be a non-empty character vector.",
+                          "Linetype must be a non-empty character vector or a cell array of "
+                          "one per object.");
+   }},
+  {"colour", scope::objects, [] (Options &o, const octave_value &v) {
+     o.colour = perobject (o, v, colourindex, "Colour must be an integer from 1 to 256.",
+                           "Colour must be an integer from 1 to 256 or a cell array of one "
+                           "per object.");
+   }},
+  {"blocks", scope::drawing, [] (Options &o, const octave_value &v) {
+     o.w.blocksexpand = oneof (o, v, {"reference", "expand"},
+                               "Blocks must be 'reference' or 'expand'.") == 1;
+   }},
+  {"dimensions", scope::drawing, [] (Options &o, const octave_value &v) {
+     o.w.dimexplode = oneof (o, v, {"associative", "explode"},
+                             "Dimensions must be 'associative' or 'explode'.") == 1;
+   }},
+  {"dimscale", scope::drawing, [] (Options &o, const octave_value &v) {
+     o.w.dimscale = positive (o, v, "DimScale must be a positive finite scalar.");
+   }},
+};
+
+bool applies (scope where, bool drawing, bool fillok)
+{
+  switch (where)
+    {
+    case scope::both:
+      return true;
+    case scope::objects:
+      return ! drawing;
+    case scope::drawing:
+      return drawing;
+    case scope::fill:
+      return fillok;
+    }
+  return false;
+}
+
+// The row of an option name, or nullptr when the name is unknown or belongs
+// to the other kind of input.
+const optrow *findoption (const std::string &name, bool drawing, bool fillok)
+{
+  for (const optrow &r : optrows)
+    if (sameword (name, r.name) && applies (r.where, drawing, fillok))
+      return &r;
+  return nullptr;
+}
+
+[[noreturn]] void refuser12 (const std::string &caller, const std::string &kind)
 {
   std::string what = kind;
   if (kind == "path" || kind == "geom.Path")
@@ -99,7 +209,7 @@ std::vector<octave_value> perobject (const octave_value &v, octave_idx_type n, b
     what = "a hatch";
   else if (kind == "ellipse")
     what = "an ellipse";
-  fail ("R12 cannot hold " + what + ".");
+  fail (caller, "R12 cannot hold " + what + ".");
 }
 
 // Asks the package for a linetype's dashes and description. Its errors are
@@ -123,18 +233,6 @@ void dashesof (const std::string &name, std::vector<double> &dashes, std::string
     {
       octave::interpreter::the_interpreter ()->recover_from_exception ();
     }
-}
-
-void writefile (const std::string &file, const std::string &text)
-{
-  // A name with a NUL byte, a folder, a FIFO or a device is never opened
-  // for writing (a FIFO would block until some reader came).
-  const fileresult r = writewhole (file, text);
-  if (r == fileresult::ok)
-    return;
-  if (r == fileresult::failed)
-    fail ("cannot write '" + shown (file) + "'.");
-  fail ("cannot open '" + shown (file) + "' for writing.");
 }
 
 // One geometry object in the writer's entities.
@@ -161,27 +259,22 @@ void objectitems (Writer &w, const octave_value &obj, const std::string &cls, co
 
 }
 
-void cmdwrite (const octave_value_list &args, octave_value_list &)
+octave_value_list cmdwrite (const arglist &args, const std::string &caller)
 {
-  if (args.length () != 5)
-    error ("__dxf__: invalid number of input arguments.");
-  dxf::g_caller = args(4).string_value ();
-  const std::string &caller = dxf::g_caller;
-
   const octave_value &fv = args(1);
   if (! ischarrow (fv))
-    fail ("FILE must be a non-empty character vector.");
+    fail (caller, "FILE must be a non-empty character vector.");
   const std::string file = fv.string_value ();
-  if (file.size () < 4 || lower (file.substr (file.size () - 4)) != ".dxf")
-    fail ("FILE must end in .dxf.");
+  if (file.size () < 4 || ! sameword (std::string_view (file).substr (file.size () - 4), ".dxf"))
+    fail (caller, "FILE must end in .dxf.");
 
   const octave_value &cv = args(2);
   if (! cv.iscell ())
-    fail (objectsmsg);
+    fail (caller, objectsmsg);
   const Cell c = cv.cell_value ();
   const Cell opts = args(3).cell_value ();
   if (opts.numel () % 2 != 0)
-    fail ("Name/Value arguments must come in pairs.");
+    fail (caller, "Name/Value arguments must come in pairs.");
 
   const octave_idx_type n = c.numel ();
   const bool drawing = n == 1 && c(0).class_name () == "draw.Drawing";
@@ -195,92 +288,39 @@ void cmdwrite (const octave_value_list &args, octave_value_list &)
         const std::string cls = c(k).class_name ();
         if (cls != "geom.Polyline" && cls != "geom.Spline" && cls != "geom.Path"
             && cls != "geom.Region")
-          fail (percell ? objectsmsg : "invalid object.");
+          fail (caller, percell ? objectsmsg : "invalid object.");
         classes.push_back (cls);
       }
 
-  dxf::WOpts wo;
-  std::vector<octave_value> layer (drawing ? 0 : n, octave_value ("0"));
-  std::vector<octave_value> ltype (drawing ? 0 : n, octave_value ("CONTINUOUS"));
-  std::vector<octave_value> colour (drawing ? 0 : n, octave_value (256.0));
+  const octave_idx_type each = drawing ? 0 : n;
+  Options o {caller, each, percell, {},
+             std::vector<octave_value> (each, octave_value ("0")),
+             std::vector<octave_value> (each, octave_value ("CONTINUOUS")),
+             std::vector<octave_value> (each, octave_value (256.0))};
   for (octave_idx_type k = 0; k < opts.numel (); k += 2)
     {
-      const octave_value &nv = opts(k);
-      const octave_value &v = opts(k + 1);
-      if (! ischarrow (nv))
-        fail ("option names must be character vectors.");
-      const std::string given = nv.string_value ();
-      const std::string name = lower (given);
-      if (name == "version")
-        {
-          const std::string s = ischarrow (v) ? dxf::upper (v.string_value ()) : "";
-          if (s != "R12" && s != "R2000")
-            fail ("Version must be 'R2000' or 'R12'.");
-          wo.r12 = s == "R12";
-        }
-      else if (name == "ltscale")
-        {
-          if (! positivescalar (v))
-            fail ("LTScale must be a positive finite scalar.");
-          wo.ltscale = v.double_value ();
-        }
-      else if (name == "fill" && fillok)
-        {
-          if (! v.islogical () || v.numel () != 1)
-            fail ("Fill must be true or false.");
-          wo.fill = v.bool_value ();
-        }
-      else if (name == "layer" && ! drawing)
-        layer = perobject (v, n, percell, ischarrow,
-                           "Layer must be a non-empty character vector.",
-                           "Layer must be a non-empty character vector or a cell array of "
-                           "one per object.");
-      else if (name == "linetype" && ! drawing)
-        ltype = perobject (v, n, percell, ischarrow,
-                           "Linetype must be a non-empty character vector.",
-                           "Linetype must be a non-empty character vector or a cell array "
-                           "of one per object.");
-      else if (name == "colour" && ! drawing)
-        colour = perobject (v, n, percell, colourindex,
-                            "Colour must be an integer from 1 to 256.",
-                            "Colour must be an integer from 1 to 256 or a cell array of one "
-                            "per object.");
-      else if (name == "blocks" && drawing)
-        {
-          const std::string s = ischarrow (v) ? lower (v.string_value ()) : "";
-          if (s != "reference" && s != "expand")
-            fail ("Blocks must be 'reference' or 'expand'.");
-          wo.blocksexpand = s == "expand";
-        }
-      else if (name == "dimensions" && drawing)
-        {
-          const std::string s = ischarrow (v) ? lower (v.string_value ()) : "";
-          if (s != "associative" && s != "explode")
-            fail ("Dimensions must be 'associative' or 'explode'.");
-          wo.dimexplode = s == "explode";
-        }
-      else if (name == "dimscale" && drawing)
-        {
-          if (! positivescalar (v))
-            fail ("DimScale must be a positive finite scalar.");
-          wo.dimscale = v.double_value ();
-        }
-      else
-        fail ("unknown option '" + given + "'.");
+      if (! ischarrow (opts(k)))
+        fail (caller, "option names must be character vectors.");
+      const std::string given = opts(k).string_value ();
+      const optrow *row = findoption (given, drawing, fillok);
+      if (! row)
+        fail (caller, "unknown option '" + given + "'.");
+      row->take (o, opts(k + 1));
     }
 
   if (drawing)
-    fail ("writing a draw.Drawing is not available in this version.");
+    fail (caller, "writing a draw.Drawing is not available in this version.");
 
-  Writer w (wo);
+  Writer w (o.w);
   w.dashlookup = dashesof;
   for (octave_idx_type k = 0; k < n; k++)
     {
-      if (wo.r12 && classes[k] != "geom.Polyline")
-        refuser12 (classes[k]);
-      const Attr attr {layer[k].string_value (), ltype[k].string_value (),
-                       colour[k].int_value (), -1};
+      if (o.w.r12 && classes[k] != "geom.Polyline")
+        refuser12 (caller, classes[k]);
+      const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
+                       o.colour[k].int_value (), -1};
       objectitems (w, c(k), classes[k], attr);
     }
-  writefile (file, w.text ());
+  putwhole (file, w.text (caller), caller);
+  return octave_value_list ();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ascii.h"
 #include "frames.h"
 #include "writer.h"
 
@@ -417,7 +418,7 @@ void Writer::hatch (std::vector<Item> &items, const Attr &attr, const std::vecto
   o.marker ("AcDbHatch");
   o.pt (10, {0, 0, elevation});
   o.pt (210, unit (normal));
-  o.str (2, solid ? std::string ("SOLID") : upper (pattern));
+  o.str (2, solid ? std::string ("SOLID") : uppered (pattern));
   o.integ (70, solid ? 1 : 0);
   o.integ (71, 0);
   o.integ (91, loops.size ());

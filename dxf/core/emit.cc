@@ -1,10 +1,10 @@
-// The file composer, the R12 file, and the record writers that the R2000
-// file shares with it: an entity's head, LTYPE records, the dimension style.
-#include <cmath>
+// The file composer, the R12 file, and the steps that the R2000 file shares
+// with it: an entity's head, the BLOCKS and ENTITIES sections.
 #include <string>
 
-#include "frames.h"
-#include "writer.h"
+#include "ascii.h"
+#include "emitting.h"
+#include "failure.h"
 
 namespace dxf {
 
@@ -16,21 +16,85 @@ void putall (std::string &out, const Groups &groups)
     put (out, g.code, g.value);
 }
 
-void putint (std::string &out, int code, long long n)
-{
-  put (out, code, std::to_string (n));
-}
-
 // Layer, linetype unless by layer, colour unless by layer.
 void puthead (std::string &out, const Item &item)
 {
   put (out, 8, item.layer);
-  if (upper (item.ltype) != "BYLAYER")
+  if (! sameword (item.ltype, "BYLAYER"))
     put (out, 6, item.ltype);
   if (item.colour != 256)
     putint (out, 62, item.colour);
 }
 
+// The head of BLOCK and ENDBLK: outside R12 with handle, owner and subclass
+// markers; those of paper space marked so.
+void blockhead (const Emit &e, std::string &out, const char *type, std::string_view handle,
+                std::string_view owner, bool paper, const char *marker)
+{
+  put (out, 0, type);
+  if (! e.r12)
+    {
+      put (out, 5, handle);
+      put (out, 330, owner);
+      put (out, 100, "AcDbEntity");
+    }
+  if (paper)
+    putint (out, 67, 1);
+  put (out, 8, "0");
+  if (! e.r12)
+    put (out, 100, marker);
+}
+
+void blockbegin (const Emit &e, std::string &out, std::string_view handle,
+                 std::string_view owner, std::string_view name, int flags, bool paper)
+{
+  blockhead (e, out, "BLOCK", handle, owner, paper, "AcDbBlockBegin");
+  put (out, 2, name);
+  putint (out, 70, flags);
+  putp (out, 10, {0, 0, 0});
+  put (out, 3, name);
+  if (! e.r12)
+    put (out, 1, "");
+}
+
+void blockend (const Emit &e, std::string &out, std::string_view handle, std::string_view owner,
+               bool paper)
+{
+  blockhead (e, out, "ENDBLK", handle, owner, paper, "AcDbBlockEnd");
+}
+
+void headerr12 (const Emit &e, std::string &out)
+{
+  put (out, 9, "$ACADVER");
+  put (out, 1, "AC1009");
+  put (out, 9, "$INSUNITS");
+  putint (out, 70, 4);
+  put (out, 9, "$LTSCALE");
+  putnum (out, 40, e.w.opts.ltscale);
+}
+
+const Section r12sections[] = {
+  {"HEADER", headerr12},
+  {"TABLES", puttables},
+  {"BLOCKS", putblocks},
+  {"ENTITIES", putentities},
+};
+
+}
+
+void putint (std::string &out, int code, long long n)
+{
+  put (out, code, std::to_string (n));
+}
+
+void putnum (std::string &out, int code, double x)
+{
+  put (out, code, fmtnum (x));
+}
+
+std::string_view handleat (const std::vector<std::string> &list, std::size_t i)
+{
+  return i < list.size () ? std::string_view (list[i]) : std::string_view ();
 }
 
 void emititem (std::string &out, const Item &item, bool r12, std::string_view owner,
@@ -63,149 +127,55 @@ void emititem (std::string &out, const Item &item, bool r12, std::string_view ow
     }
 }
 
-void Writer::ltyperecord (std::string &out, std::string_view name, bool r12,
-                          std::string_view handle, std::string_view owner) const
+void putblocks (const Emit &e, std::string &out)
 {
-  put (out, 0, "LTYPE");
-  if (! r12)
+  if (! e.r12)
     {
-      put (out, 5, handle);
-      put (out, 330, owner);
-      put (out, 100, "AcDbSymbolTableRecord");
-      put (out, 100, "AcDbLinetypeTableRecord");
+      blockbegin (e, out, e.h.modelbegin, e.h.modelrecord, "*Model_Space", 0, false);
+      blockend (e, out, e.h.modelend, e.h.modelrecord, false);
+      blockbegin (e, out, e.h.paperbegin, e.h.paperrecord, "*Paper_Space", 0, true);
+      blockend (e, out, e.h.paperend, e.h.paperrecord, true);
     }
-  put (out, 2, name);
-  putint (out, 70, 0);
-  const std::string key = upper (name);
-  std::string description;
-  std::vector<double> dashes;
-  if (key == "CONTINUOUS")
-    description = "Solid line";
-  else if (key != "BYLAYER" && key != "BYBLOCK")
+  for (const Writer::Block &b : e.w.blocks)
     {
-      description = name;
-      if (dashlookup)
-        dashlookup (std::string (name), dashes, description);
-    }
-  double length = 0;
-  for (double d : dashes)
-    length += std::fabs (d);
-  put (out, 3, description);
-  putint (out, 72, 65);
-  putint (out, 73, dashes.size ());
-  put (out, 40, fmtnum (length));
-  for (double d : dashes)
-    {
-      put (out, 49, fmtnum (d));
-      if (! r12)
-        putint (out, 74, 0);
+      blockbegin (e, out, b.beginhandle, b.recordhandle, b.name, b.flags, false);
+      for (const Item &it : b.items)
+        emititem (out, it, e.r12, b.recordhandle, "");
+      blockend (e, out, b.endhandle, b.recordhandle, false);
     }
 }
 
-void dimstylebody (std::string &out, bool package)
+void putentities (const Emit &e, std::string &out)
 {
-  put (out, 40, fmtnum (1.0));
-  put (out, 41, fmtnum (2.5));
-  put (out, 42, fmtnum (0.625));
-  put (out, 44, fmtnum (1.25));
-  put (out, 140, fmtnum (2.5));
-  put (out, 141, fmtnum (2.5));
-  if (package)
-    put (out, 142, fmtnum (1.25));
-  put (out, 147, fmtnum (0.625));
-  if (package)
-    putint (out, 77, 1);
+  for (const Item &it : e.w.entities)
+    emititem (out, it, e.r12, e.h.modelrecord,
+              it.group >= 0 ? std::string_view (e.w.groups[it.group].handle)
+                            : std::string_view ());
 }
 
-std::string Writer::text ()
+std::string Writer::text (const std::string &caller)
 {
   std::string out;
   // About 25 bytes a group; entities dominate large files.
   out.reserve (8192 + 64 * 25 * entities.size ());
-  if (opts.r12)
-    emitr12 (out);
-  else
-    emitr2000 (out);
+  try
+    {
+      if (opts.r12)
+        emitr12 (out);
+      else
+        emitr2000 (out);
+    }
+  catch (const controlchar &)
+    {
+      throw failure (said (caller, "a text or name holds a line break or another control "
+                                   "character, which DXF cannot store."));
+    }
   return out;
 }
 
 void Writer::emitr12 (std::string &out) const
 {
-  put (out, 0, "SECTION");
-  put (out, 2, "HEADER");
-  put (out, 9, "$ACADVER");
-  put (out, 1, "AC1009");
-  put (out, 9, "$INSUNITS");
-  putint (out, 70, 4);
-  put (out, 9, "$LTSCALE");
-  put (out, 40, fmtnum (opts.ltscale));
-  put (out, 0, "ENDSEC");
-
-  put (out, 0, "SECTION");
-  put (out, 2, "TABLES");
-  auto table = [&] (const char *name, std::size_t count) {
-    put (out, 0, "TABLE");
-    put (out, 2, name);
-    putint (out, 70, count);
-  };
-  table ("LTYPE", 1 + ltypes.size ());
-  ltyperecord (out, "CONTINUOUS", true, "", "");
-  for (const std::string &l : ltypes)
-    ltyperecord (out, l, true, "", "");
-  put (out, 0, "ENDTAB");
-
-  table ("LAYER", layers.size ());
-  for (const std::string &l : layers)
-    {
-      const LayRec rec = layerof (l);
-      put (out, 0, "LAYER");
-      put (out, 2, l);
-      putint (out, 70, 0);
-      putint (out, 62, rec.visible ? rec.colour : -rec.colour);
-      put (out, 6, rec.ltype);
-    }
-  put (out, 0, "ENDTAB");
-
-  table ("APPID", 2);
-  for (const char *app : {"ACAD", "TAVORINE"})
-    {
-      put (out, 0, "APPID");
-      put (out, 2, app);
-      putint (out, 70, 0);
-    }
-  put (out, 0, "ENDTAB");
-
-  table ("DIMSTYLE", 1);
-  put (out, 0, "DIMSTYLE");
-  put (out, 2, "TAVORINE");
-  putint (out, 70, 0);
-  dimstylebody (out, true);
-  put (out, 0, "ENDTAB");
-  put (out, 0, "ENDSEC");
-
-  put (out, 0, "SECTION");
-  put (out, 2, "BLOCKS");
-  for (const Block &b : blocks)
-    {
-      put (out, 0, "BLOCK");
-      put (out, 8, "0");
-      put (out, 2, b.name);
-      putint (out, 70, b.flags);
-      putp (out, 10, {0, 0, 0});
-      put (out, 3, b.name);
-      for (const Item &it : b.items)
-        emititem (out, it, true, "", "");
-      put (out, 0, "ENDBLK");
-      put (out, 8, "0");
-    }
-  put (out, 0, "ENDSEC");
-
-  put (out, 0, "SECTION");
-  put (out, 2, "ENTITIES");
-  for (const Item &it : entities)
-    emititem (out, it, true, "", "");
-  put (out, 0, "ENDSEC");
-  put (out, 0, "EOF");
+  putsections ({*this, true, {}}, out, r12sections);
 }
 
 }

@@ -1,5 +1,6 @@
-// The one exception of the DXF core and the caller name its messages start
-// with. The Octave layer turns a failure into error ("%s", what ()).
+// The one exception of the DXF core. Every message starts with the name of
+// the Octave function the command runs for, handed down by the caller of
+// the core; the Octave layer turns a failure into error ("%s", what ()).
 #pragma once
 
 #include <string>
@@ -9,16 +10,9 @@
 
 namespace dxf {
 
-// The name of the Octave function the current command runs for. Emptied by
-// the entry at every call, set by each command from its last argument.
-extern std::string g_caller;
-
 using ::failure;
 
-// g_caller, a colon, a blank and the sentence.
-std::string said (std::string_view sentence);
-
-// A file name as a message shows it: a NUL byte would end the text early.
-std::string shown (std::string_view path);
+// The caller name, a colon, a blank and the sentence.
+std::string said (std::string_view caller, std::string_view sentence);
 
 }

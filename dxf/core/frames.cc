@@ -1,15 +1,8 @@
 #include "frames.h"
 
-namespace dxf {
+#include "ascii.h"
 
-std::string upper (std::string_view text)
-{
-  std::string s (text);
-  for (char &c : s)
-    if (c >= 'a' && c <= 'z')
-      c = char (c - 'a' + 'A');
-  return s;
-}
+namespace dxf {
 
 namespace {
 
@@ -50,9 +43,8 @@ const Pattern *findpattern (std::string_view name)
     {"VERTICAL", {90}, 3.175},
     {"CROSS", {0, 90}, 3.175},
   };
-  const std::string key = upper (name);
   for (const Pattern &p : patterns)
-    if (p.name == key)
+    if (sameword (p.name, name))
       return &p;
   return nullptr;
 }

@@ -1,5 +1,5 @@
-// Coordinate frames, name case and the hatch patterns known by name: shared
-// by the writer and the reader so that a written file reads back the same.
+// Coordinate frames and the hatch patterns known by name: shared by the
+// writer and the reader so that a written file reads back the same.
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@
 #include "types.h"
 
 namespace dxf {
-
-// ASCII letters upper-cased, every other byte kept.
-std::string upper (std::string_view text);
 
 // The object coordinate system of a normal by DXF's arbitrary axis rule.
 Frame ocsframe (V3 normal);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "failure.h"
-
 namespace dxf {
 
 namespace {
@@ -46,8 +44,7 @@ void escape (std::string &out, std::uint32_t unit)
 void put (std::string &out, int code, std::string_view value)
 {
   if (freetext (code) && hascontrol (value))
-    throw failure (said ("a text or name holds a line break or another control "
-                         "character, which DXF cannot store."));
+    throw controlchar ();
   char buf[16];
   auto r = std::to_chars (buf, buf + sizeof buf, code);
   const std::size_t n = r.ptr - buf;

@@ -19,9 +19,15 @@ struct Group
 
 using Groups = std::vector<Group>;
 
+// Thrown by put for free text that holds a control character; the composer
+// of the file words it under the caller's name (Writer::text).
+struct controlchar
+{
+};
+
 // Appends the code line ("%3d") and the value line. Free text under the codes
-// 1, 2, 3, 6, 7 and 8 must hold no control character (else a failure, and out
-// is left as it was); under 2, 3, 6, 7 and 8 it is escaped on the way out.
+// 1, 2, 3, 6, 7 and 8 must hold no control character (else controlchar, and
+// out is left as it was); under 2, 3, 6, 7 and 8 it is escaped on the way out.
 void put (std::string &out, int code, std::string_view value);
 
 // The groups (code, x), (code + 10, y), (code + 20, z).

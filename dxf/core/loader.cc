@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "ascii.h"
 #include "failure.h"
-#include "frames.h"
+#include "filetexts.h"
 #include "scan.h"
 #include "wholefile.h"
 
@@ -12,30 +13,20 @@ namespace dxf {
 
 namespace {
 
-// Case-insensitive match of a trimmed value against an upper-case word,
-// without building the upper-cased copy.
+// Case-insensitive match of a trimmed value against a word, without
+// building a folded copy.
 bool is (std::string_view value, std::string_view word)
 {
-  const std::string_view t = trimmed (value);
-  if (t.size () != word.size ())
-    return false;
-  for (std::size_t i = 0; i < t.size (); i++)
-    {
-      char c = t[i];
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char> (c - 'a' + 'A');
-      if (c != word[i])
-        return false;
-    }
-  return true;
+  return sameword (trimmed (value), word);
 }
 
-[[noreturn]] void fail (const std::string &path, const char *before, const char *after)
+[[noreturn]] void fail (const std::string &caller, const std::string &path, const char *before,
+                        const std::string &after)
 {
   std::string m = before;
-  m += shown (path);
+  m += shownpath (path);
   m += after;
-  throw failure (said (m));
+  throw failure (said (caller, m));
 }
 
 bool hexval (const std::string &t, std::size_t at, unsigned &v)
@@ -133,35 +124,35 @@ std::string unescape (const std::string &t)
   return out;
 }
 
-void Reader::load (const std::string &file)
+void Reader::load (const std::string &file, const std::string &caller)
 {
   path = file;
   // A NUL would make the operating system see a different, shorter name.
   if (file.find ('\0') != std::string::npos)
-    fail (file, "'", "' is not a file.");
+    fail (caller, file, "'", "' is not a file.");
   std::string text;
   switch (readwhole (file, text))
     {
     case fileresult::ok:
       break;
     case fileresult::notregular:
-      fail (file, "'", "' is not a file.");
+      fail (caller, file, "'", "' is not a file.");
     default:
-      fail (file, "cannot find file '", "'.");
+      fail (caller, file, "cannot find file '", "'.");
     }
-  parse (file, std::move (text));
+  parse (file, std::move (text), caller);
 }
 
-void Reader::parse (const std::string &file, std::string text)
+void Reader::parse (const std::string &file, std::string text, const std::string &caller)
 {
   path = file;
   std::string_view all (text);
   if (all.substr (0, 3) == "\xEF\xBB\xBF")
     all.remove_prefix (3);
   if (all.substr (0, 18) == "AutoCAD Binary DXF")
-    fail (path, "'", "' is a binary DXF; only ASCII DXF is read.");
+    fail (caller, path, "'", "' is a binary DXF; only ASCII DXF is read.");
   if (all.empty ())
-    fail (path, "'", "' is empty.");
+    fail (caller, path, "'", "' is empty.");
 
   // Lines as views into the text; the count comes from the bytes present.
   std::vector<std::string_view> lines;
@@ -196,7 +187,7 @@ void Reader::parse (const std::string &file, std::string text)
   if (lines.size () % 2 == 1)
     {
       if (! trimmed (lines.back ()).empty ())
-        fail (path, "'", "' is malformed; group codes and values do not pair up.");
+        fail (caller, path, "'", "' is malformed; group codes and values do not pair up.");
       lines.pop_back ();
     }
 
@@ -206,8 +197,8 @@ void Reader::parse (const std::string &file, std::string text)
     {
       int code;
       if (! readcode (lines[k], code))
-        fail (path, "'", ("' is malformed; line " + std::to_string (k + 1)
-                          + " is not a group code.").c_str ());
+        fail (caller, path, "'",
+              "' is malformed; line " + std::to_string (k + 1) + " is not a group code.");
       pairs.push_back ({code, std::string (lines[k + 1])});
       if (hooks.poll && k % 262144 == 0)
         hooks.poll ();
@@ -226,7 +217,7 @@ void Reader::parse (const std::string &file, std::string text)
           i++;
           continue;
         }
-      const std::string name = upper (trimmed (pairs[i + 1].value));
+      const std::string name = uppered (trimmed (pairs[i + 1].value));
       const std::size_t a = i + 2;
       std::size_t b = a;
       while (b < n && ! (pairs[b].code == 0 && is (pairs[b].value, "ENDSEC")))
@@ -239,10 +230,10 @@ void Reader::parse (const std::string &file, std::string text)
             {
               if (pairs[k].code != 9)
                 continue;
-              const std::string var = upper (trimmed (pairs[k].value));
+              const std::string var = uppered (trimmed (pairs[k].value));
               const std::string &value = pairs[k + 1].value;
               if (var == "$ACADVER")
-                acadver = upper (trimmed (value));
+                acadver = uppered (trimmed (value));
               else if (var == "$INSUNITS")
                 units = readint (value);
               else if (var == "$DWGCODEPAGE")
@@ -264,7 +255,7 @@ void Reader::parse (const std::string &file, std::string text)
               const long long m = c < 0 ? -static_cast<long long> (c) : c;
               l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
               l.linetype = trim (r.str (6, ""));
-              if (l.linetype.empty () || upper (l.linetype) == "CONTINUOUS")
+              if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
                 l.linetype = "CONTINUOUS";
               l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
               l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
@@ -302,7 +293,7 @@ void Reader::parse (const std::string &file, std::string text)
               Grp g;
               for (const Pair &p : r.pairs)
                 if (p.code == 340)
-                  g.handles.push_back (upper (trimmed (p.value)));
+                  g.handles.push_back (uppered (trimmed (p.value)));
               g.xdata = std::move (r.xdata);
               groups.push_back (std::move (g));
             }
@@ -313,9 +304,9 @@ void Reader::parse (const std::string &file, std::string text)
   if (scale == 0)
     {
       if (hooks.warn)
-        hooks.warn (said ("'" + shown (path) + "' declares $INSUNITS "
-                          + std::to_string (units)
-                          + ", which DXF does not define; it is read in millimetres."));
+        hooks.warn (said (caller, "'" + shownpath (path) + "' declares $INSUNITS "
+                                  + std::to_string (units)
+                                  + ", which DXF does not define; it is read in millimetres."));
       scale = 1;
     }
 
@@ -360,7 +351,7 @@ std::string Reader::decode (const std::string &text) const
   if (high && acadver < "AC1021" && ! codepage.empty () && hooks.recode)
     {
       std::string name = codepage;
-      if (upper (name).compare (0, 5, "ANSI_") == 0)
+      if (sameword (std::string_view (name).substr (0, 5), "ANSI_"))
         name = "CP" + name.substr (5);
       std::string out;
       if (hooks.recode (t, name, out))

@@ -59,10 +59,11 @@ struct Reader
   std::vector<Pair> pairs;
   Hooks hooks;
 
-  // Reads the file at path; throws failure with the finished message.
-  void load (const std::string &path);
+  // Reads the file at path; throws failure with the finished message, which
+  // starts with caller, as the warnings do.
+  void load (const std::string &path, const std::string &caller);
   // The same from a file's bytes already in memory (path names it).
-  void parse (const std::string &path, std::string text);
+  void parse (const std::string &path, std::string text, const std::string &caller);
 
   std::vector<Rec> records (std::size_t a, std::size_t b) const;
   std::string decode (const std::string &text) const;

@@ -1,6 +1,6 @@
 #include "records.h"
 
-#include "frames.h"
+#include "ascii.h"
 #include "scan.h"
 
 namespace dxf {
@@ -22,7 +22,7 @@ void setfield (Rec &r, const Pair &p)
     {
     case 5:
     case 105:
-      r.handle = upper (trimmed (p.value));
+      r.handle = uppered (trimmed (p.value));
       break;
     case 8:
       r.layer = trim (p.value);
@@ -93,7 +93,7 @@ std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a,
   while (i < b)
     {
       Rec r;
-      r.type = upper (trimmed (pairs[i].value));
+      r.type = uppered (trimmed (pairs[i].value));
       // Both states belong to one record: an application group or extended
       // data left open ends with it.
       bool xdata = false, ours = false, appgroup = false;

@@ -1,21 +1,16 @@
 #include "scan.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+
+#include "numbers.h"
 
 namespace dxf {
 
 namespace {
 
-bool blank (char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// What isspace accepts in the C locale, as atoi and strtod skip it.
-bool space (char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// What a value line is trimmed of; atoi and strtod skip every blank.
+bool padding (char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool digit (char c) { return c >= '0' && c <= '9'; }
 
@@ -24,9 +19,9 @@ bool digit (char c) { return c >= '0' && c <= '9'; }
 std::string_view trimmed (std::string_view text)
 {
   std::size_t a = 0, b = text.size ();
-  while (a < b && blank (text[a]))
+  while (a < b && padding (text[a]))
     a++;
-  while (b > a && blank (text[b - 1]))
+  while (b > a && padding (text[b - 1]))
     b--;
   return text.substr (a, b - a);
 }
@@ -36,7 +31,7 @@ std::string trim (std::string_view text) { return std::string (trimmed (text)); 
 int readint (std::string_view text)
 {
   std::size_t i = 0;
-  while (i < text.size () && space (text[i]))
+  while (i < text.size () && blank (text[i]))
     i++;
   bool neg = false;
   if (i < text.size () && (text[i] == '+' || text[i] == '-'))
@@ -59,38 +54,7 @@ int readint (std::string_view text)
 
 bool readnum (std::string_view text, double &x)
 {
-  std::size_t i = 0;
-  while (i < text.size () && space (text[i]))
-    i++;
-  const std::size_t start = i;
-  bool neg = false;
-  if (i < text.size () && (text[i] == '+' || text[i] == '-'))
-    neg = text[i++] == '-';
-  const char *first = text.data () + i, *last = text.data () + text.size ();
-  if (first < last && (*first == '-' || *first == '+'))
-    return false;  // from_chars would take a second sign
-  const bool hex = last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
-  double v = 0;
-  auto r = std::from_chars (first, last, v);
-  if (! hex && r.ec == std::errc ())
-    {
-      x = neg ? -v : v;
-      return true;
-    }
-  if (! hex && r.ec != std::errc::result_out_of_range)
-    return false;
-  // Rare forms (hexadecimal, overflow, underflow): strtod's own answer on a
-  // bounded copy of the number's text.
-  std::size_t end = i;
-  while (end < text.size () && ! space (text[end]))
-    end++;
-  const std::string copy (text.substr (start, end - start));
-  char *stop = nullptr;
-  const double w = std::strtod (copy.c_str (), &stop);
-  if (stop == copy.c_str ())
-    return false;
-  x = w;
-  return true;
+  return readnumber (text.data (), text.data () + text.size (), x) != nullptr;
 }
 
 int toint (double x)

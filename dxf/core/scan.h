@@ -15,7 +15,8 @@ std::string_view trimmed (std::string_view text);
 // atoi: 0 when no digits start the text; clamps to the 32-bit range.
 int readint (std::string_view text);
 
-// strtod: sets x and returns true when a number starts the text.
+// strtod (through readnumber): sets x and returns true when a number starts
+// the text.
 bool readnum (std::string_view text, double &x);
 
 // A double truncated toward zero into the 32-bit range: NaN gives 0,

@@ -2,22 +2,9 @@
 
 #include <charconv>
 
-#include "frames.h"
+#include "ascii.h"
 
 namespace dxf {
-
-namespace {
-
-std::string lower (std::string_view text)
-{
-  std::string s (text);
-  for (char &c : s)
-    if (c >= 'A' && c <= 'Z')
-      c = char (c - 'A' + 'a');
-  return s;
-}
-
-}
 
 void Body::marker (std::string_view name)
 {
@@ -54,20 +41,18 @@ Writer::Writer (const WOpts &o) : opts (o)
 
 void Writer::uselayer (std::string_view name)
 {
-  const std::string key = lower (name);
   for (const std::string &l : layers)
-    if (lower (l) == key)
+    if (sameword (l, name))
       return;
   layers.emplace_back (name);
 }
 
 void Writer::useltype (std::string_view name)
 {
-  const std::string key = upper (name);
-  if (key == "BYLAYER" || key == "BYBLOCK" || key == "CONTINUOUS")
+  if (sameword (name, "BYLAYER") || sameword (name, "BYBLOCK") || sameword (name, "CONTINUOUS"))
     return;
   for (const std::string &l : ltypes)
-    if (upper (l) == key)
+    if (sameword (l, name))
       return;
   ltypes.emplace_back (name);
 }
@@ -75,13 +60,13 @@ void Writer::useltype (std::string_view name)
 void Writer::deflayer (std::string_view name, const LayRec &rec)
 {
   uselayer (name);
-  declared[upper (name)] = rec;
+  declared[uppered (name)] = rec;
   useltype (rec.ltype);
 }
 
 LayRec Writer::layerof (std::string_view name) const
 {
-  auto it = declared.find (upper (name));
+  auto it = declared.find (uppered (name));
   return it == declared.end () ? LayRec () : it->second;
 }
 
@@ -89,8 +74,7 @@ std::string Writer::hnew ()
 {
   char buf[20];
   auto r = std::to_chars (buf, buf + sizeof buf, nexthandle++, 16);
-  std::string h (buf, r.ptr);
-  return upper (h);
+  return uppered (std::string_view (buf, r.ptr - buf));
 }
 
 Item Writer::start (std::string_view type, const Attr &attr)

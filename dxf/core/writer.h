@@ -185,8 +185,9 @@ public:
               double elevation, V3 normal);
 
   // The whole file text: R12 with opts.r12, else R2000. The R2000 text
-  // gives every block, item, entity and group its handle first.
-  std::string text ();
+  // gives every block, item, entity and group its handle first. A name or
+  // text that DXF cannot store fails under the caller's name.
+  std::string text (const std::string &caller);
   void emitr12 (std::string &out) const;
   void emitr2000 (std::string &out);
   // One LTYPE record; handle and owner are written in R2000 only.

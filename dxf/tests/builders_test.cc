@@ -324,7 +324,6 @@ TEST (builders, hatch_body)
   Writer w = make (true);  // markers whatever the version
   w.hatch (w.entities, plain, {outline, hole}, "ansi31", false, 0, 2.5, 1, {0, 0, 2});
   EXPECT_EQ (w.entities.back ().type, "HATCH");
-  const double s = std::sin (45 * M_PI / 180) * 2.5;
   EXPECT_EQ (last (w),
              "100 AcDbHatch\n" + p (10, {0, 0, 1}) + p (210, {0, 0, 1}) +
              "2 ANSI31\n70 0\n71 0\n91 2\n"
@@ -338,8 +337,9 @@ TEST (builders, hatch_body)
              "72 4\n94 2\n73 1\n74 0\n95 6\n96 3\n"
              "40 0.0\n40 0.0\n40 0.0\n40 1.0\n40 1.0\n40 1.0\n"
              "10 1.0\n20 1.0\n42 1.0\n10 2.0\n20 2.0\n42 0.5\n10 3.0\n20 1.0\n42 1.0\n97 0\n"
-             "75 0\n76 1\n52 0.0\n41 " + fmtnum (2.5 / 3.175) + "\n77 0\n78 1\n"
-             "53 45.0\n43 0.0\n44 0.0\n45 " + fmtnum (-s) + "\n46 " + fmtnum (s) + "\n79 0\n98 0\n");
+             // scale 2.5 / 3.175; offset 2.5 (-sin 45, cos 45)
+             "75 0\n76 1\n52 0.0\n41 0.78740157480315\n77 0\n78 1\n"
+             "53 45.0\n43 0.0\n44 0.0\n45 -1.76776695296637\n46 1.76776695296637\n79 0\n98 0\n");
 
   // A loop without bulges has 72 0 and no 42.
   outline.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -360,17 +360,22 @@ TEST (builders, hatch_patterns)
   l.outer = true;
   l.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   Writer w = make (false);
-  auto line = [] (double theta, double spacing) {
-    const double t = theta * M_PI / 180;
-    return "53 " + fmtnum (theta) + "\n43 0.0\n44 0.0\n45 " + fmtnum (-spacing * std::sin (t)) +
-           "\n46 " + fmtnum (spacing * std::cos (t)) + "\n79 0\n";
+  // One family of lines at theta with the offset (45, 46) between two lines,
+  // as long as the spacing and perpendicular to them; the values were worked
+  // out apart from the writer (2 sin 10 = 0.347296355333861 and so on).
+  auto line = [] (const char *theta, const char *x, const char *y) {
+    return std::string ("53 ") + theta + "\n43 0.0\n44 0.0\n45 " + x + "\n46 " + y + "\n79 0\n";
   };
   w.hatch (w.entities, plain, {l}, "Cross", false, 10, 2, 0, {0, 0, 1});
-  EXPECT_EQ (patternlines (last (w)), "75 0\n76 1\n52 10.0\n41 " + fmtnum (2 / 3.175) +
-                                      "\n77 0\n78 2\n" + line (10, 2) + line (100, 2) + "98 0\n");
+  EXPECT_EQ (patternlines (last (w)),
+             "75 0\n76 1\n52 10.0\n41 0.62992125984252\n77 0\n78 2\n"
+             + line ("10.0", "-0.347296355333861", "1.96961550602442")
+             + line ("100.0", "-1.96961550602442", "-0.347296355333861") + "98 0\n");
   EXPECT_NE (last (w).find ("\n2 CROSS\n"), std::string::npos);
   w.hatch (w.entities, plain, {l}, "BRICK", false, 30, 2, 0, {0, 0, 1});
-  EXPECT_EQ (patternlines (last (w)), "75 0\n76 1\n52 30.0\n41 1.0\n77 0\n78 1\n" + line (75, 2) + "98 0\n");
+  EXPECT_EQ (patternlines (last (w)), "75 0\n76 1\n52 30.0\n41 1.0\n77 0\n78 1\n"
+                                      + line ("75.0", "-1.93185165257814", "0.517638090205041")
+                                      + "98 0\n");
   EXPECT_NE (last (w).find ("\n2 BRICK\n"), std::string::npos);
   // An unknown name at spacing 0 still has scale 1.
   w.hatch (w.entities, plain, {l}, "brick", false, 0, 0, 0, {0, 0, 1});

@@ -13,7 +13,7 @@ cases = {
   {'length'},                 'error', '__dxf__: vector::_M_default_append';
   {'length', ''},             'error', '__dxf__: vector::_M_default_append';
   {'foreign'},                'error', '__dxf__: unexpected failure.';
-  {'setcaller', 'c'},         'nothing', '';
+  {'nothing', 'c'},           'nothing', '';
 };
 for k = 1:rows (cases)
   [what, text] = __dxftest__ ('probe', cases{k, 1}{:});
@@ -27,7 +27,7 @@ expect_error (@() __dxftest__ ('alloc'), "out of memory or dimension too large f
 expect_error (@() __dxftest__ ('octave'), "inner: Octave's own");
 
 % Every call starts with an empty caller name, also after a failed call.
-__dxftest__ ('setcaller', 'geom.write');
+__dxftest__ ('nothing', 'geom.write');
 expect_error (@() __dxftest__ ('length'), '__dxf__: vector::_M_default_append');
 try
   __dxftest__ ('length', 'geom.write');
@@ -36,4 +36,4 @@ expect_error (@() __dxftest__ ('length'), '__dxf__: vector::_M_default_append');
 
 % The session goes on normally.
 assert (1/0, Inf);
-assert (__dxftest__ ('probe', 'setcaller', 'x'), 'nothing');
+assert (__dxftest__ ('probe', 'nothing', 'x'), 'nothing');

@@ -3,25 +3,25 @@ addpath (fullfile (fileparts (which ('__dxf__')), 'tests'));
 
 o = propprobe ();
 o.Open = 21;
-assert (__dxftest__ ('prop', o, 'Open'), 21);
-assert (__dxftest__ ('prop', o, 'Twice'), 42);  % through the get method
+assert (__dxftest__ ('prop', o, 'Open', 'test'), 21);
+assert (__dxftest__ ('prop', o, 'Twice', 'test'), 42);  % through the get method
 % Refusals are Octave's own, word for word.
-assert (errmsg (@() __dxftest__ ('prop', o, 'Secret')), errmsg (@() o.Secret));
-assert (errmsg (@() __dxftest__ ('prop', o, 'Nothing')), errmsg (@() o.Nothing));
+assert (errmsg (@() __dxftest__ ('prop', o, 'Secret', 'test')), errmsg (@() o.Secret));
+assert (errmsg (@() __dxftest__ ('prop', o, 'Nothing', 'test')), errmsg (@() o.Nothing));
 assert (o.Open, 21);  % the caller's value is untouched
 s.a = [1 2];
-assert (__dxftest__ ('prop', s, 'a'), [1 2]);
+assert (__dxftest__ ('prop', s, 'a', 'test'), [1 2]);
 
 u = geom.UCS ([0 0 2], [1 2 3], [1 5 3]);
-assert (__dxftest__ ('ucsframe', u), [1 2 3; 0 1 0; -1 0 0; 0 0 1], 1e-15);
+assert (__dxftest__ ('ucsframe', u, 'test'), [1 2 3; 0 1 0; -1 0 0; 0 0 1], 1e-15);
 % Read as given: short rows and columns give zeros, nothing is normalised.
 u.Origin = [1 2];
 u.XAxis = [2; 0; 0];
 u.YAxis = [0; 1; 0];
 u.Normal = int8 ([0 0 3]);
-assert (__dxftest__ ('ucsframe', u), [1 2 0; 2 0 0; 0 0 0; 0 0 3]);
+assert (__dxftest__ ('ucsframe', u, 'test'), [1 2 0; 2 0 0; 0 0 0; 0 0 3]);
 u.Origin = [];
-assert (__dxftest__ ('ucsframe', u)(1, :), [0 0 0]);
+assert (__dxftest__ ('ucsframe', u, 'test')(1, :), [0 0 0]);
 u.Origin = {1};
-assert (! isempty (errmsg (@() __dxftest__ ('ucsframe', u))));
-assert (! isempty (errmsg (@() __dxftest__ ('ucsframe', 5))));
+assert (! isempty (errmsg (@() __dxftest__ ('ucsframe', u, 'test'))));
+assert (! isempty (errmsg (@() __dxftest__ ('ucsframe', 5, 'test'))));

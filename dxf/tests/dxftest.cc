@@ -9,41 +9,49 @@
 #include <octave/interpreter.h>
 #include <octave/quit.h>
 
-#include "entry.h"
+#include "dispatch.h"
 #include "failure.h"
 #include "props.h"
 
 namespace {
 
-void setcaller (const octave_value_list &args, octave_value_list &)
-{
-  dxf::g_caller = args(1).string_value ();
-}
+// Every command takes its caller name as its last argument, as those of
+// __dxf__ do.
+octave_value_list nothing (const arglist &, const std::string &) { return {}; }
 
-void length (const octave_value_list &args, octave_value_list &)
+octave_value_list length (const arglist &, const std::string &)
 {
-  if (args.length () > 1)
-    dxf::g_caller = args(1).string_value ();
   throw std::length_error ("vector::_M_default_append");
 }
 
-void failure (const octave_value_list &, octave_value_list &)
+octave_value_list failure (const arglist &, const std::string &caller)
 {
-  throw dxf::failure (dxf::said ("a text or name holds a line break or another control "
-                                 "character, which DXF cannot store."));
+  throw dxf::failure (dxf::said (caller, "a text or name holds a line break or another "
+                                         "control character, which DXF cannot store."));
 }
 
-void alloc (const octave_value_list &, octave_value_list &) { throw std::bad_alloc (); }
-void interrupt (const octave_value_list &, octave_value_list &) { throw octave::interrupt_exception (); }
-void octerror (const octave_value_list &, octave_value_list &) { error ("inner: %s", "Octave's own"); }
-void foreign (const octave_value_list &, octave_value_list &) { throw 42; }
+octave_value_list alloc (const arglist &, const std::string &) { throw std::bad_alloc (); }
 
-void getprop (const octave_value_list &args, octave_value_list &out)
+octave_value_list interrupt (const arglist &, const std::string &)
 {
-  out(0) = prop (args(1), args(2).string_value ());
+  throw octave::interrupt_exception ();
 }
 
-void frame (const octave_value_list &args, octave_value_list &out)
+octave_value_list octerror (const arglist &, const std::string &)
+{
+  error ("inner: %s", "Octave's own");
+}
+
+octave_value_list foreign (const arglist &, const std::string &) { throw 42; }
+
+// "prop", OBJ, NAME, CALLER
+octave_value_list getprop (const arglist &args, const std::string &)
+{
+  return ovl (prop (args(1), args(2).string_value ()));
+}
+
+// "ucsframe", UCS, CALLER
+octave_value_list frame (const arglist &args, const std::string &)
 {
   const dxf::Frame f = ucsframe (args(1));
   Matrix m (4, 3);
@@ -54,13 +62,15 @@ void frame (const octave_value_list &args, octave_value_list &out)
       m(i, 1) = rows[i].y;
       m(i, 2) = rows[i].z;
     }
-  out(0) = m;
+  return ovl (m);
 }
 
 const cmdrow table[] = {
-  {"setcaller", setcaller}, {"length", length}, {"failure", failure}, {"alloc", alloc},
-  {"interrupt", interrupt}, {"octave", octerror}, {"foreign", foreign},
-  {"prop", getprop}, {"ucsframe", frame},
+  {"nothing", atleast (1), nothing}, {"length", {1, 2}, length},
+  {"failure", atleast (1), failure}, {"alloc", atleast (1), alloc},
+  {"interrupt", atleast (1), interrupt}, {"octave", atleast (1), octerror},
+  {"foreign", atleast (1), foreign}, {"prop", exactly (4), getprop},
+  {"ucsframe", exactly (3), frame},
 };
 
 }

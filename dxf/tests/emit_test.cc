@@ -110,9 +110,9 @@ Writer oneline (bool r12)
 TEST (emit, one_line_files_match_the_golden_texts)
 {
   Writer r12 = oneline (true);
-  EXPECT_EQ (r12.text (), golden ("write_line_r12.dxf"));
+  EXPECT_EQ (r12.text ("geom.write"), golden ("write_line_r12.dxf"));
   Writer r2000 = oneline (false);
-  EXPECT_EQ (r2000.text (), golden ("write_line_r2000.dxf"));
+  EXPECT_EQ (r2000.text ("geom.write"), golden ("write_line_r2000.dxf"));
   EXPECT_EQ (r2000.entities[0].handle, "24");
   EXPECT_EQ (r2000.nexthandle, 0x26);
 }
@@ -218,7 +218,7 @@ TEST (emit, r12_tables_and_blocks)
   w.line (b.items, plain, {0, 0, 0}, {1, 0, 0});
   w.point (b.items, plain, {2, 0, 0});
   w.blocks.push_back (b);
-  const std::string t = w.text ();
+  const std::string t = w.text ("geom.write");
   EXPECT_EQ (header (t, "$LTSCALE"), "2.5");
   const Groups layer = record (t, "TABLES", "LAYER", "hidden");
   EXPECT_EQ (value (layer, 62), "-3");
@@ -238,7 +238,7 @@ TEST (emit, r2000_linetypes_and_layers)
   Writer w (WOpts {});
   w.deflayer ("noplot", {1, "continuous", 25, true, false});
   w.line (w.entities, {"noplot", "DASHED", 256, -1}, {0, 0, 0}, {1, 0, 0});
-  const std::string t = w.text ();
+  const std::string t = w.text ("geom.write");
   const Groups table = record (t, "TABLES", "TABLE", "LTYPE");
   EXPECT_EQ (value (table, 70), "4");
   const char *names[] = {"ByBlock", "ByLayer", "Continuous", "DASHED"};
@@ -268,7 +268,7 @@ TEST (emit, r2000_groups_carry_reactors_and_members)
   w.groups.push_back ({{3}, {}, "", ""});
   w.entities[0].group = w.entities[1].group = 0;
   w.entities[3].group = 1;
-  const std::string t = w.text ();
+  const std::string t = w.text ("geom.write");
   // Entities 24 to 28, groups 29 and 2A.
   const std::vector<Groups> ents = records (t, "ENTITIES");
   ASSERT_EQ (ents.size (), 5u);
@@ -301,7 +301,7 @@ TEST (emit, r2000_blocks_and_paper_space)
   w.line (b.items, plain, {0, 0, 0}, {1, 0, 0});
   w.point (b.items, plain, {2, 0, 0});
   w.blocks.push_back (b);
-  const std::string t = w.text ();
+  const std::string t = w.text ("geom.write");
   EXPECT_EQ (value (record (t, "TABLES", "TABLE", "BLOCK_RECORD"), 70), "3");
   // The block's record comes after the seven fixed records (F to 15).
   EXPECT_EQ (show (record (t, "TABLES", "BLOCK_RECORD", "part")),
@@ -327,7 +327,7 @@ TEST (emit, r2000_blocks_and_paper_space)
 
 TEST (emit, the_two_dimension_styles_differ_in_name_handle_ticks_and_text_place)
 {
-  const std::string t = oneline (false).text ();
+  const std::string t = oneline (false).text ("geom.write");
   Groups a = record (t, "TABLES", "DIMSTYLE", "Standard");
   Groups b = record (t, "TABLES", "DIMSTYLE", "TAVORINE");
   EXPECT_EQ (value (a, 105), "12");
@@ -347,13 +347,22 @@ TEST (emit, the_two_dimension_styles_differ_in_name_handle_ticks_and_text_place)
   EXPECT_EQ (show (c), show (d));
 }
 
-TEST (emit, a_control_character_fails_the_whole_text)
+TEST (emit, a_control_character_fails_the_whole_text_under_the_callers_name)
 {
   for (bool r12 : {true, false})
     {
       Writer w ((WOpts {r12}));
       w.line (w.entities, {"bad\tname", "CONTINUOUS", 256, -1}, {0, 0, 0}, {1, 0, 0});
-      EXPECT_THROW (w.text (), failure);
+      try
+        {
+          w.text ("geom.Region.write");
+          ADD_FAILURE () << "no failure, r12 " << r12;
+        }
+      catch (const failure &f)
+        {
+          EXPECT_STREQ (f.what (), "geom.Region.write: a text or name holds a line break or "
+                                   "another control character, which DXF cannot store.");
+        }
     }
 }
 

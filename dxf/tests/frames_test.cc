@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ascii.h"
 #include "frames.h"
 
 using namespace dxf;
@@ -77,11 +78,12 @@ TEST (findpattern, by_name_without_case)
   EXPECT_EQ (findpattern ("cross"), findpattern ("CROSS"));  // one table
 }
 
-TEST (upper, ascii_letters_only)
+// Names are compared and written upper-cased in ASCII letters only.
+TEST (uppered, ascii_letters_only)
 {
-  EXPECT_EQ (upper ("Walls-2\xC3\xA9"), "WALLS-2\xC3\xA9");
-  EXPECT_EQ (upper ("byLayer"), "BYLAYER");
-  EXPECT_EQ (upper (""), "");
+  EXPECT_EQ (uppered ("Walls-2\xC3\xA9"), "WALLS-2\xC3\xA9");
+  EXPECT_EQ (uppered ("byLayer"), "BYLAYER");
+  EXPECT_EQ (uppered (""), "");
 }
 
 }

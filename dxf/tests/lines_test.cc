@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
 #include "lines.h"
 
 using namespace dxf;
@@ -109,26 +108,15 @@ TEST (put, lines)
 
 TEST (put, refuses_control_characters_and_leaves_the_buffer)
 {
-  g_caller = "geom.write";
   const int codes[] = {1, 2, 3, 6, 7, 8};
   const std::string bad[] = {"a\nb", "\r", "tab\there", "\x7F", std::string ("nul\0x", 5), "\x1F"};
   for (int code : codes)
     for (const std::string &v : bad)
       {
         std::string out = "  0\nLINE\n";
-        try
-          {
-            put (out, code, v);
-            ADD_FAILURE () << "no failure for code " << code;
-          }
-        catch (const failure &f)
-          {
-            EXPECT_STREQ (f.what (), "geom.write: a text or name holds a line break or "
-                                     "another control character, which DXF cannot store.");
-          }
+        EXPECT_THROW (put (out, code, v), controlchar) << code;
         EXPECT_EQ (out, "  0\nLINE\n");
       }
-  g_caller = "__dxf__";
 }
 
 }

@@ -32,11 +32,10 @@ struct Loaded
 // Parses text as the file t.dxf; returns the failure message or "".
 std::string attempt (Loaded &l, const std::string &text)
 {
-  g_caller = "geom.read";
   l.r.hooks.warn = [&l] (const std::string &m) { l.warnings.push_back (m); };
   try
     {
-      l.r.parse ("t.dxf", text);
+      l.r.parse ("t.dxf", text, "geom.read");
     }
   catch (const failure &e)
     {
@@ -163,6 +162,47 @@ TEST (ReaderLoad, UnitScale)
   EXPECT_EQ (l.r.acadver, "AC1015");
   EXPECT_EQ (l.r.codepage, "ANSI_1252");
   EXPECT_EQ (loaded ("0\nLINE\n").scale, 1.0);
+}
+
+// Every unit code DXF defines, with the length of its unit in millimetres
+// (unitless reads as millimetres).
+TEST (ReaderLoad, EveryUnitCode)
+{
+  const struct { int code; const char *unit; double mm; } rows[] = {
+    {0, "unitless", 1},
+    {1, "inch", 25.4},
+    {2, "foot", 304.8},
+    {3, "mile", 1609344},
+    {4, "millimetre", 1},
+    {5, "centimetre", 10},
+    {6, "metre", 1000},
+    {7, "kilometre", 1000000},
+    {8, "microinch", 2.54e-05},
+    {9, "mil", 0.0254},
+    {10, "yard", 914.4},
+    {11, "angstrom", 1e-07},
+    {12, "nanometre", 1e-06},
+    {13, "micron", 0.001},
+    {14, "decimetre", 100},
+    {15, "decametre", 10000},
+    {16, "hectometre", 100000},
+    {17, "gigametre", 1e+12},
+    {18, "astronomical unit", 149597870700000},
+    {19, "light year", 9.4607304725808e+18},
+    {20, "parsec", 3.085677581491367e+19},
+    {21, "US survey foot", 304.8006096012192},
+    {22, "US survey inch", 25.4000508001016},
+    {23, "US survey yard", 914.4018288036576},
+    {24, "US survey mile", 1609347.2186944373},
+  };
+  for (const auto &row : rows)
+    {
+      Loaded l;
+      const std::string header = "9\n$INSUNITS\n70\n" + std::to_string (row.code) + "\n";
+      EXPECT_EQ (attempt (l, section ("HEADER", header)), "");
+      EXPECT_EQ (l.r.scale, row.mm) << row.code << " " << row.unit;
+      EXPECT_TRUE (l.warnings.empty ()) << row.code << " " << row.unit;
+    }
 }
 
 TEST (ReaderLoad, Layers)
@@ -319,7 +359,7 @@ TEST (ReaderLoad, DecodesNames)
           out += static_cast<char> (c);
       return true;
     };
-    r.parse ("t.dxf", section ("HEADER", header) + body);
+    r.parse ("t.dxf", section ("HEADER", header) + body, "geom.read");
     return r;
   };
   Reader r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nansi_1252\n");
@@ -391,7 +431,6 @@ TEST (ReaderLoad, Numbers)
 
 TEST (ReaderLoad, FilesThatAreNotFiles)
 {
-  g_caller = "geom.read";
   char dir[] = "/tmp/readerXXXXXX";
   ASSERT_NE (mkdtemp (dir), nullptr);
   const std::string d = dir, fifo = d + "/pipe";
@@ -407,7 +446,7 @@ TEST (ReaderLoad, FilesThatAreNotFiles)
       Reader r;
       try
         {
-          r.load (row.path);
+          r.load (row.path, "geom.read");
           ADD_FAILURE () << row.path;
         }
       catch (const failure &e)
@@ -421,10 +460,9 @@ TEST (ReaderLoad, FilesThatAreNotFiles)
 
 TEST (ReaderLoad, ForeignFiles)
 {
-  g_caller = "geom.read";
   const std::string data = DATA_DIR;
   Reader r;
-  r.load (data + "/foreign_r2000.dxf");
+  r.load (data + "/foreign_r2000.dxf", "geom.read");
   EXPECT_EQ (r.acadver, "AC1015");
   EXPECT_EQ (r.codepage, "ANSI_1252");
   EXPECT_EQ (r.scale, 1.0);
@@ -443,18 +481,18 @@ TEST (ReaderLoad, ForeignFiles)
   EXPECT_TRUE (bolt);
 
   Reader inch;
-  inch.load (data + "/foreign_inch.dxf");
+  inch.load (data + "/foreign_inch.dxf", "geom.read");
   EXPECT_EQ (inch.scale, 25.4);
 
   Reader u;
-  u.load (data + "/foreign_ac1024.dxf");
+  u.load (data + "/foreign_ac1024.dxf", "geom.read");
   EXPECT_EQ (u.acadver, "AC1024");
   EXPECT_EQ (u.entities.at (0).layer, "W\xC3\xA4nde");
 
   Reader b;
   try
     {
-      b.load (data + "/foreign_binary.dxf");
+      b.load (data + "/foreign_binary.dxf", "geom.read");
       ADD_FAILURE ();
     }
   catch (const failure &e)
@@ -468,7 +506,6 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
 {
   // Cut short anywhere or with bytes changed, a file either loads or fails
   // with a message; under the sanitizers nothing reads out of bounds.
-  g_caller = "geom.read";
   std::string text;
   {
     std::FILE *f = std::fopen ((std::string (DATA_DIR) + "/written_groups.dxf").c_str (), "rb");
@@ -482,7 +519,7 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
     Reader r;
     try
       {
-        r.parse ("t.dxf", t);
+        r.parse ("t.dxf", t, "geom.read");
       }
     catch (const failure &)
       {
@@ -516,7 +553,7 @@ TEST (ReaderLoad, LongFilesCanBeInterrupted)
     if (++polls == 2)
       throw 7;
   };
-  EXPECT_THROW (r.parse ("t.dxf", entities (body)), int);
+  EXPECT_THROW (r.parse ("t.dxf", entities (body), "geom.read"), int);
 }
 
 TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)

@@ -66,4 +66,15 @@ assert (o{7}.UCS.XAxis, [0 1 0], 1e-12);
 assert (sortrows (o{7}.Vertices(:, 1:2)), [0 -2; 0 0; 3 -2], 1e-12);
 assert (o{8}.UCS.XAxis, [1 0 0], 1e-12);
 assert (sortrows (o{8}.Vertices(:, 1:2)), [0 0; 2 0; 2 3], 1e-12);
+% A group whose first member lies in paper space is dropped: that member is
+% counted as paper space, the others come back one by one.
+e = [line('P', [0 0], [1 0]), {67, 1}, line('Q', [1 0], [1 1]), line('R', [1 1], [0 1])];
+objs = grp('geom.Path', {'P', 'Q', 'R'});
+f = readgeom_dxf (d, 0, 'SECTION', 2, 'ENTITIES', e{:}, 0, 'ENDSEC', ...
+                  0, 'SECTION', 2, 'OBJECTS', objs{:}, 0, 'ENDSEC', 0, 'EOF');
+[o, l, t, s, c] = read (f);
+assert (t, {'LINE', 'LINE'});
+assert ({s, c}, {{'LINE in paper space'}, 1});
+assert (o{1}.Vertices(:, 1:2), [1 0; 1 1]);
+assert (o{2}.Vertices(:, 1:2), [1 1; 0 1]);
 disp ('done');

@@ -38,6 +38,21 @@ expect_error (@() __dxf__ ('write', f, {p}, {'Layer', "a\tb"}, 'geom.write'), ..
               'geom.write: a text or name holds a line break or another control character, which DXF cannot store.');
 assert (bytes (f), old);
 
+% A failure on the way to disk: under a file-size limit of one block the
+% text (several KiB) cannot be written. Octave cannot lower its own limit,
+% so a child octave-cli runs under it, with this session's path.
+child = fullfile (dir, 'limited.m');
+fid = fopen (child, 'w');
+fprintf (fid, 'addpath (''%s'');\n', strrep (path (), '''', ''''''));
+fprintf (fid, 'try\n  __dxf__ (''write'', ''%s'', {geom.Polyline([0 0 0; 1 0 0])}, {}, ''geom.write'');\n', f);
+fprintf (fid, '  disp (''written'');\ncatch err\n  disp (err.message);\nend\n');
+fclose (fid);
+before = readdir (dir);
+[st, out] = system (sprintf ('bash -c ''ulimit -f 1; trap "" XFSZ; exec octave-cli -q --norc --no-history %s'' 2>&1', child));
+assert (strtrim (out), sprintf ("geom.write: cannot write '%s'.", f));
+assert (bytes (f), old);
+assert (readdir (dir), before);  % nothing left behind
+
 % A success replaces the whole file.
 __dxf__ ('write', f, {p}, {}, 'geom.write');
 t = bytes (f);
@@ -70,15 +85,13 @@ mkdir (g);
 expect_error (@() __dxf__ ('write', g, {p}, {}, 'geom.write'), ...
               sprintf ('geom.write: cannot open ''%s'' for writing.', g));
 g = fullfile (dir, 'fifo.dxf');
-if (system (sprintf ('mkfifo ''%s''', g)) == 0)
-  % A reader for a few seconds, so that a write which forgot the check
-  % fails this test instead of hanging it.
-  system (sprintf ('timeout 5 cat ''%s'' </dev/null >/dev/null 2>&1 &', g));
-  expect_error (@() __dxf__ ('write', g, {p}, {}, 'geom.write'), ...
-                sprintf ('geom.write: cannot open ''%s'' for writing.', g));
-else
-  disp ('write_files: mkfifo failed, the FIFO case is skipped');
-end
+[err, msg] = mkfifo (g, 600);  % octal
+assert (err == 0, 'write_files: cannot make the FIFO: %s', msg);
+% A reader for a few seconds, so that a write which forgot the check fails
+% this test instead of hanging it.
+system (sprintf ('timeout 5 cat ''%s'' </dev/null >/dev/null 2>&1 &', g));
+expect_error (@() __dxf__ ('write', g, {p}, {}, 'geom.write'), ...
+              sprintf ('geom.write: cannot open ''%s'' for writing.', g));
 
 % An empty C is a complete file without entities, in both versions.
 for v = {'R12', 'R2000'}

@@ -2,15 +2,12 @@
 % ezdxf must load them strictly and find nothing to audit, and both ezdxf
 % and GDAL's ogrinfo must find every object where the package puts it.
 [dir, cleanup] = scratchdir ();
+% Both readers are needed: a missing one fails the test (make deps installs
+% python3-ezdxf and gdal-bin).
 [st, out] = system ('/usr/bin/python3 -c "import ezdxf" 2>&1');
-haveezdxf = st == 0;
-if (! haveezdxf)
-  disp ('write_readers: SKIPPED the ezdxf checks: /usr/bin/python3 cannot import ezdxf (make deps installs python3-ezdxf)');
-end
-haveogr = system ('command -v ogrinfo >/dev/null 2>&1') == 0;
-if (! haveogr)
-  disp ('write_readers: SKIPPED the ogrinfo checks: ogrinfo is not installed (make deps installs gdal-bin)');
-end
+assert (st == 0, 'write_readers: /usr/bin/python3 cannot import ezdxf: %s', out);
+[st, out] = system ('command -v ogrinfo 2>&1');
+assert (st == 0, 'write_readers: ogrinfo is not installed');
 
 tilted = geom.UCS ([0 1 1], [1 2 3], [2 2 3]);
 down = geom.UCS ([0 0 -1], [1 2 3], [2 2 3]);
@@ -54,29 +51,25 @@ for k = 1:rows (cases)
     label = sprintf ('%s (%s)', what, v{1});
     ours = write_records (f, 'ENTITIES');
     ours = ours(! strcmp ({ours.type}, 'VERTEX') & ! strcmp ({ours.type}, 'SEQEND'));
-    if (haveezdxf)
-      r = write_ezdxf (f);
-      assert (r.loaded, '%s: ezdxf cannot load it: %s', label, r.output);
-      assert (isequal ([r.errors r.fixes], [0 0]), '%s: ezdxf audit: %s', label, strjoin (r.problems, '; '));
-      assert (isequal ({r.entities.type}, {ours.type}), '%s: ezdxf reads other entities', label);
-      hatch = strcmp ({r.entities.type}, 'HATCH');
-      write_near (P, {r.entities(! hatch).points}, 1e-3, [label ', ezdxf']);
-      if (any (hatch))
-        write_near (P, {r.entities(hatch).points}, 1e-3, [label ', ezdxf hatch']);
-      end
-      if (isa (obj, 'geom.Path') || isa (obj, 'geom.Region'))
-        assert (isequal ({r.groups.members, r.groups.class}, {numel(ours), class(obj)}), '%s: ezdxf reads another group', label);
-      end
+    r = write_ezdxf (f);
+    assert (r.loaded, '%s: ezdxf cannot load it: %s', label, r.output);
+    assert (isequal ([r.errors r.fixes], [0 0]), '%s: ezdxf audit: %s', label, strjoin (r.problems, '; '));
+    assert (isequal ({r.entities.type}, {ours.type}), '%s: ezdxf reads other entities', label);
+    hatch = strcmp ({r.entities.type}, 'HATCH');
+    write_near (P, {r.entities(! hatch).points}, 1e-3, [label ', ezdxf']);
+    if (any (hatch))
+      write_near (P, {r.entities(hatch).points}, 1e-3, [label ', ezdxf hatch']);
     end
-    if (haveogr)
-      r = write_ogr (f);
-      assert (r.status == 0 && isempty (strfind (r.output, 'ERROR')), '%s: ogrinfo: %s', label, r.output);
-      assert (r.count == numel (ours), '%s: ogrinfo reads %d features', label, r.count);
-      polygon = strcmp ({r.features.kind}, 'POLYGON');
-      write_near (P, [r.features(! polygon).chains], 1e-2, [label ', ogrinfo']);
-      if (any (polygon))
-        write_near (P, [r.features(polygon).chains], 1e-2, [label ', ogrinfo hatch']);
-      end
+    if (isa (obj, 'geom.Path') || isa (obj, 'geom.Region'))
+      assert (isequal ({r.groups.members, r.groups.class}, {numel(ours), class(obj)}), '%s: ezdxf reads another group', label);
+    end
+    r = write_ogr (f);
+    assert (r.status == 0 && isempty (strfind (r.output, 'ERROR')), '%s: ogrinfo: %s', label, r.output);
+    assert (r.count == numel (ours), '%s: ogrinfo reads %d features', label, r.count);
+    polygon = strcmp ({r.features.kind}, 'POLYGON');
+    write_near (P, [r.features(! polygon).chains], 1e-2, [label ', ogrinfo']);
+    if (any (polygon))
+      write_near (P, [r.features(polygon).chains], 1e-2, [label ', ogrinfo hatch']);
     end
   end
 end
@@ -96,43 +89,35 @@ for v = {'R2000', 'R12'}
                                     'Colour', colours(pick), 'LTScale', 2.5, 'Fill', true}, 'geom.write');
   ours = write_records (f, 'ENTITIES');
   ours = ours(! strcmp ({ours.type}, 'VERTEX') & ! strcmp ({ours.type}, 'SEQEND'));
-  if (haveezdxf)
-    r = write_ezdxf (f);
-    assert (r.loaded, '%s: ezdxf cannot load it: %s', v{1}, r.output);
-    assert (isequal ([r.errors r.fixes], [0 0]), '%s: ezdxf audit: %s', v{1}, strjoin (r.problems, '; '));
-    assert ({r.entities.type}, {ours.type});
-    assert ({r.entities.layer}, arrayfun (@(e) write_text (e, 8){1}, ours, 'UniformOutput', false));
-    if (strcmp (v{1}, 'R2000'))
-      grouped = cellfun (@(o) isa (o, 'geom.Path') || isa (o, 'geom.Region'), objs);
-      assert ({r.groups.class}, cellfun (@class, objs(grouped), 'UniformOutput', false));
-    end
+  r = write_ezdxf (f);
+  assert (r.loaded, '%s: ezdxf cannot load it: %s', v{1}, r.output);
+  assert (isequal ([r.errors r.fixes], [0 0]), '%s: ezdxf audit: %s', v{1}, strjoin (r.problems, '; '));
+  assert ({r.entities.type}, {ours.type});
+  assert ({r.entities.layer}, arrayfun (@(e) write_text (e, 8){1}, ours, 'UniformOutput', false));
+  if (strcmp (v{1}, 'R2000'))
+    grouped = cellfun (@(o) isa (o, 'geom.Path') || isa (o, 'geom.Region'), objs);
+    assert ({r.groups.class}, cellfun (@class, objs(grouped), 'UniformOutput', false));
   end
-  if (haveogr)
-    r = write_ogr (f);
-    assert (r.status == 0 && isempty (strfind (r.output, 'ERROR')), '%s: ogrinfo: %s', v{1}, r.output);
-    want = arrayfun (@(e) write_text (e, 8){1}, ours, 'UniformOutput', false);
-    % GDAL 3.6 takes the 97 group that closes a hatch loop ending in a
-    % spline edge for that edge's fit point count, and reads on into the
-    % next entity, whose attributes the merged feature then shows (so it
-    % does with ezdxf's own files).
-    spline = arrayfun (@(e) strcmp (e.type, 'HATCH') && write_value (e, 72)(end) == 4, ours);
-    folded = want(! spline);
-    got = {r.features.layer};
-    assert (isequal (got, want) || (any (spline) && isequal (got, folded)), ...
-            '%s: ogrinfo reads the layers %s', v{1}, strjoin (got, ' '));
-  end
+  r = write_ogr (f);
+  assert (r.status == 0 && isempty (strfind (r.output, 'ERROR')), '%s: ogrinfo: %s', v{1}, r.output);
+  want = arrayfun (@(e) write_text (e, 8){1}, ours, 'UniformOutput', false);
+  % GDAL 3.6 takes the 97 group that closes a hatch loop ending in a
+  % spline edge for that edge's fit point count, and reads on into the
+  % next entity, whose attributes the merged feature then shows (so it
+  % does with ezdxf's own files).
+  spline = arrayfun (@(e) strcmp (e.type, 'HATCH') && write_value (e, 72)(end) == 4, ours);
+  folded = want(! spline);
+  got = {r.features.layer};
+  assert (isequal (got, want) || (any (spline) && isequal (got, folded)), ...
+          '%s: ogrinfo reads the layers %s', v{1}, strjoin (got, ' '));
 end
 
 % An empty file in both versions.
 for v = {'R2000', 'R12'}
   f = fullfile (dir, ['empty' v{1} '.dxf']);
   __dxf__ ('write', f, {}, {'Version', v{1}}, 'geom.write');
-  if (haveezdxf)
-    r = write_ezdxf (f);
-    assert (r.loaded && r.errors == 0 && r.fixes == 0 && isempty (r.entities), '%s: %s', v{1}, r.output);
-  end
-  if (haveogr)
-    r = write_ogr (f);
-    assert (r.status == 0 && r.count == 0, '%s: ogrinfo: %s', v{1}, r.output);
-  end
+  r = write_ezdxf (f);
+  assert (r.loaded && r.errors == 0 && r.fixes == 0 && isempty (r.entities), '%s: %s', v{1}, r.output);
+  r = write_ogr (f);
+  assert (r.status == 0 && r.count == 0, '%s: ogrinfo: %s', v{1}, r.output);
 end
