@@ -165,6 +165,22 @@ TEST (roots, crossingsOfOneEdge)
     }
 }
 
+TEST (roots, aZeroGapCountsAsAbove)
+{
+  // 9 against the cone 8 + z: the first halving lands on the root itself,
+  // which counts as above the blank, so the bracket closes on it from the
+  // side where the gap was above at the start.
+  blank c = treated (2);
+  std::vector<double> up = roots (c, 0, flat (9), 0, 0, 0, 2);
+  std::vector<double> down = roots (c, 0, flat (9), 0, 2, 0, 0);
+  ASSERT_EQ (up.size (), 1u);
+  ASSERT_EQ (down.size (), 1u);
+  EXPECT_GE (up[0], 0.5);
+  EXPECT_LE (down[0], 0.5);
+  EXPECT_NEAR (up[0], 0.5, 1e-15);
+  EXPECT_NEAR (down[0], 0.5, 1e-15);
+}
+
 namespace {
 
 struct vertex

@@ -213,10 +213,13 @@ TEST (geometry, flankNodesCoverThePatch)
   EXPECT_TRUE (flanknodes (l, handmade (0, {{1, 1}, {2, 1}, {2, 2}})).rows.empty ());
 }
 
-TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
+namespace {
+
+// Every node of every flank of a helical layout lies on its sheet at the
+// node's (w, s), and the nodes span the patch with its curved edges.
+void helicalnodes (const skinlayout &l, double angle)
 {
-  skinlayout l = layout (10, 0, 12, makespec ({30}, 0.3, {1, 1.5}), "f");
-  const double c = std::sqrt (3.0) / 2, s = 0.5;
+  const double c = std::cos (angle * M_PI / 180), s = std::sin (angle * M_PI / 180);
   int checked = 0;
   for (const patch &p : l.patches)
     {
@@ -230,8 +233,7 @@ TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
         for (size_t j = 0; j < g.params.size (); j++)
           {
             const point3 &q = g.rows[i][j];
-            // Back from space to (u, z), then to across and along: the
-            // angle is known up to whole turns, so compare through cos, sin.
+            // Back from across and along to (u, z) by the inverse rotation.
             const double w = g.rowparams[i], a = g.params[j];
             const double u = (c * w + s * a) / 10, z = c * a - s * w;
             EXPECT_NEAR (q.z, z, 1e-12);
@@ -239,7 +241,6 @@ TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
             EXPECT_NEAR (q.x, r * std::cos (u), 1e-11);
             EXPECT_NEAR (q.y, r * std::sin (u), 1e-11);
           }
-      // The nodes span every vertex and every point of a curved edge.
       const double w0 = g.rowparams.front (), w1 = g.rowparams.back ();
       const double a0 = g.params.front (), a1 = g.params.back ();
       for (size_t i = 0; i < p.u.size (); i++)
@@ -248,15 +249,25 @@ TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
           pts.push_back (uvof (l, p, p.u[i], p.z[i]));
           for (const auto &q : pts)
             {
-              EXPECT_GE (q.first, w0 + 0.001 - 1e-12);
-              EXPECT_LE (q.first, w1 - 0.001 + 1e-12);
-              EXPECT_GE (q.second, a0 + 0.001 - 1e-12);
-              EXPECT_LE (q.second, a1 - 0.001 + 1e-12);
+              EXPECT_GE (q.first, w0 + 0.001 - 1e-12) << angle;
+              EXPECT_LE (q.first, w1 - 0.001 + 1e-12) << angle;
+              EXPECT_GE (q.second, a0 + 0.001 - 1e-12) << angle;
+              EXPECT_LE (q.second, a1 - 0.001 + 1e-12) << angle;
             }
         }
       checked++;
     }
   EXPECT_GT (checked, 20);
+}
+
+}
+
+TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
+{
+  helicalnodes (layout (10, 0, 12, makespec ({30}, 0.3, {1, 1.5}), "f"), 30);
+  // At 45 degrees into a small fillet, crossings bulge well beyond the
+  // vertices of their patches.
+  helicalnodes (layout (10, 0, 12, makespec ({45}, 0, {1, 0.6}), "f"), 45);
 }
 
 TEST (geometry, verticesMeetingInSpaceAreTwins)
@@ -302,8 +313,24 @@ TEST (geometry, verticesMeetingInSpaceAreTwins)
   EXPECT_NEAR (std::hypot (q.x, q.y), 8.8, 1e-14);
   q = vertexpoint (l, torus, 2);
   EXPECT_NEAR (std::hypot (q.x, q.y), 8.8 + std::sqrt (1.2 * 1.2 - 0.6 * 0.6), 1e-14);
+  // On the cones of a chamfer of 1.5 at each end: radius R - 1.5 at the end
+  // faces, R where the chamfers end.
+  skinlayout c = layout (10, 0, 12, makespec ({0}, 0.3, {2, 1.5}, {2, 1.5}), "f");
+  struct
+  {
+    int surface;
+    double z, r;
+  } cones[] = {{2, 0, 8.5}, {2, 1.5, 10}, {2, 0.5, 9}, {3, 12, 8.5}, {3, 10.5, 10}, {3, 11, 9.5}};
+  for (const auto &k : cones)
+    {
+      patch p = handmade (k.surface, {{0.25, k.z}, {1, k.z}, {1, k.z + 0.1}});
+      q = vertexpoint (c, p, 0);
+      EXPECT_NEAR (std::hypot (q.x, q.y), k.r, 1e-14) << k.surface << " " << k.z;
+      EXPECT_NEAR (std::atan2 (q.y, q.x), 0.25, 1e-15);
+      EXPECT_NEAR (q.z, k.z, 1e-14);
+    }
   // Within 1e-7 in space: on radius 10, 5e-9 rad apart is 5e-8 (twins),
   // 5e-8 rad apart is 5e-7 (not).
-  patch close = handmade (0, {{1, 3}, {2, 3}, {2, 4}, {1 + 5e-9, 4}, {1 + 5e-8, 3 + 1e-12}, {1, 4}});
+  patch close = handmade (0, {{0, 3}, {1, 3}, {1, 4}, {5e-9, 4}, {5e-8, 3 + 1e-12}, {0, 4}});
   EXPECT_EQ (twins (l, close), (std::vector<int> {0, 1, 2, 3, 4, 3}));
 }

@@ -3,6 +3,7 @@
 // and the height of that patch's surface there must be the height of the
 // knurled solid, worked out here from the V-groove profiles and the blank
 // directly (lowest groove wins, or highest ridge, never above the blank).
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -123,7 +124,10 @@ struct knurled
     if (name == "cylinder R-D")
       return l.r - l.depth;
     if (name.compare (0, 5, "flank") == 0)
-      return p.own.h0 + p.own.du * u + p.own.dz * z;
+      {
+        EXPECT_TRUE (p.own.du != 0 || p.own.dz != 0) << name << " is flat";
+        return p.own.h0 + p.own.du * u + p.own.dz * z;
+      }
     EXPECT_TRUE (name == "torus 0" || name == "torus 1" || name == "cone 0" || name == "cone 1")
       << name;
     return blankat (z);
@@ -186,6 +190,9 @@ double cover (const skinlayout &l, double za, double zb, const char *what, int s
       total += area (p);
       for (size_t i = 0; i < n; i++)
         {
+          // No edge so short that it would have no direction.
+          const size_t j = (i + 1) % n;
+          EXPECT_GT (std::hypot (p.u[j] - p.u[i], p.z[j] - p.z[i]), 1e-10) << what;
           EXPECT_TRUE (p.u[i] >= 0 && p.u[i] <= twopi) << what << " u " << p.u[i];
           EXPECT_TRUE (p.z[i] >= za && p.z[i] <= zb) << what << " z " << p.z[i];
         }
@@ -255,6 +262,19 @@ TEST (layout, straightKnurlAtFullDepth)
         }
       EXPECT_NEAR (section, 298.7536303953, 1e-9) << raised;
     }
+  // At full depth the flanks of neighbouring grooves meet: no flat pieces,
+  // whatever the tooth angle.
+  for (double tooth : {30.0, 60.0, 90.0, 100.0, 120.0, 150.0})
+    for (double R : {3.0, 10.0, 17.3})
+      for (const std::vector<double> &angles : {std::vector<double> {0}, {35, -35}})
+        {
+          knurlspec s = makespec (angles, 0);
+          s.tooth = tooth;
+          skinlayout l = layout (R, 0, 5, s, "f");
+          for (size_t g = 0; g < angles.size (); g++)
+            for (double slope : l.sets[g].slopes)
+              EXPECT_NE (slope, 0) << tooth << " " << R;
+        }
 }
 
 TEST (layout, everyPointOnTheRightSurface)
@@ -289,11 +309,14 @@ TEST (layout, everyPointOnTheRightSurface)
     {"rings filleted", {90}, 0.3, false, {1, 1.2}, {1, 2}},
     {"skewed filleted", {45, -20}, 0.2, true, {1, 2}, {1, 0.9}},
   };
+  // The grooves are anchored at the low end, wherever that lies.
   for (const auto &c : cases)
-    {
-      skinlayout l = layout (10, 0, 12, makespec (c.angles, c.depth, c.raised, c.low, c.high), "f");
-      EXPECT_LE (cover (l, 0, 12, c.what), 1e-9) << c.what;
-    }
+    for (double za : {0.0, -2.7})
+      {
+        skinlayout l = layout (10, za, za + 12, makespec (c.angles, c.depth, c.raised, c.low, c.high),
+                               "f");
+        EXPECT_LE (cover (l, za, za + 12, c.what), 1e-9) << c.what << " from " << za;
+      }
 }
 
 TEST (layout, slicesAlongATreatmentJoinAgain)
@@ -321,6 +344,40 @@ TEST (layout, slicesAlongATreatmentJoinAgain)
   // Crossed flanks raised into a fillet take four slices.
   skinlayout d = layout (10, 0, 12, makespec ({45, -45}, 0, true, {1, 0.7}), "f");
   EXPECT_LE (cover (d, 0, 12, "diamond sliced"), 1e-9);
+}
+
+TEST (layout, bandJoinsTheTreatmentSurfaceAboveIt)
+{
+  // The untoothed band meets the parts of the cells that lie above the
+  // blank along its inner edge, vertex for vertex, so band and those parts
+  // become one face all the way round.
+  for (int kind : {1, 2})
+    {
+      skinlayout l = layout (10, 0, 12, makespec ({0}, 0.3, false, {double (kind), 1.5},
+                                                  {double (kind), 2}), "f");
+      for (int e = 0; e < 2; e++)
+        {
+          const double face = e == 0 ? 0 : 12;
+          int touching = 0;
+          for (const patch &p : l.patches)
+            {
+              bool at = false;
+              for (double z : p.z)
+                at = at || z == face;
+              if (! at)
+                continue;
+              touching++;
+              EXPECT_EQ (p.surface, l.stock.treatments[e].surface);
+              EXPECT_EQ (*std::min_element (p.u.begin (), p.u.end ()), 0);
+              EXPECT_EQ (*std::max_element (p.u.begin (), p.u.end ()), twopi);
+              // Past the band's inner bound, at most 0.85 from the face,
+              // into the cells.
+              const auto z = std::minmax_element (p.z.begin (), p.z.end ());
+              EXPECT_GT (*z.second - *z.first, 1.0) << kind << " " << e;
+            }
+          EXPECT_EQ (touching, 1) << kind << " " << e;
+        }
+    }
 }
 
 TEST (layout, surfacesRegisteredInOrder)

@@ -120,6 +120,16 @@ TEST (merge, whatNeverJoins)
     {"shared thrice",
      {make (1, 0, square (0, 0)), make (2, 0, square (1, 0)),
       make (3, 0, {{1, 0}, {1.5, 0.5}, {1, 1}})}, {1, 2, 3}},
+    // B's straight left side is the reverse of A's curved right side, so
+    // it does not count as shared; A's curved side stays on the outline and
+    // meets B's bottom at (1, 0): no simple loop.
+    {"curved side inside a group",
+     {make (1, 0, square (0, 0), {0, 1, 0, 0}), make (2, 0, square (1, 0)),
+      make (3, 0, square (0, 1)), make (4, 0, square (1, 1))}, {1, 2, 3, 4}},
+    // One square twice, facing both ways: every side is interior, no
+    // outline is left to trace.
+    {"nothing left", {make (1, 0, square (0, 0)), make (2, 0, {{0, 0}, {0, 1}, {1, 1}, {1, 0}})},
+     {1, 2}},
     // A patch along one edge twice (a slit) joins nothing with itself.
     {"slit", {make (1, 0, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 1}, {0, 1}})}, {1}},
   };
