@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "failtext.h"
 #include "layout.h"
-#include "reporting.h"
 
 using namespace knurling;
 
@@ -27,20 +27,6 @@ knurlspec makespec (std::vector<double> angles, double pitch = 1, double tooth =
   s.tooth = tooth;
   s.angles = angles;
   return s;
-}
-
-template <typename F>
-std::string failtext (F f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "(no failure)";
 }
 
 }

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "failtext.h"
 #include "layout.h"
-#include "reporting.h"
 
 using namespace knurling;
 
@@ -31,20 +31,6 @@ knurlspec makespec (std::vector<double> angles, double depth, bool raised = fals
   s.raised = raised;
   s.ends = {low, high};
   return s;
-}
-
-template <typename F>
-std::string failtext (F f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "(no failure)";
 }
 
 bool inside (const polygon &p, double u, double z)
