@@ -1,0 +1,21 @@
+// The text a call fails with, so that tables of cases can hold the expected
+// message, or "(no failure)", in one column.
+#pragma once
+
+#include <string>
+
+#include "reporting.h"
+
+template <typename F>
+std::string failtext (F f)
+{
+  try
+    {
+      f ();
+    }
+  catch (const failure &e)
+    {
+      return e.what ();
+    }
+  return "(no failure)";
+}
