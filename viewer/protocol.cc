@@ -193,7 +193,12 @@ void onopacity (viewer &v, operands &in, std::string_view payload)
       v.opacity (solid, value);
     }
   if (!v.shown.IsNull ())
-    v.context->Redisplay (v.shown, false, false);
+    {
+      v.context->Redisplay (v.shown, false, false);
+      // Hidden solids leave the face selection.
+      if (!v.meshshown)
+        v.context->RecomputeSelectionOnly (v.shown);
+    }
 }
 
 void oncolours (viewer &v, operands &in, std::string_view)
@@ -221,7 +226,7 @@ void onpick (viewer &v, operands &in, std::string_view)
   if (v.pickkind != 0)
     v.finish (false);
   v.pickkind = viewer::kindcode (kind);
-  v.activate (v.pickkind);
+  v.restore ();
   v.label ("Click to select, Enter to finish, Escape to cancel");
 }
 
@@ -239,7 +244,7 @@ void onpickone (viewer &v, operands &in, std::string_view)
   if (v.pickkind != 0)
     v.finish (false);
   v.single = kind == "face" ? 2 : 7;
-  v.activate (v.single);
+  v.restore ();
 }
 
 void onenter (viewer &v, operands &, std::string_view)
@@ -289,7 +294,7 @@ void onpickat (viewer &v, operands &in, std::string_view)
   if (v.context->HasDetected ())
     text = v.describe (v.context->DetectedOwner (), bits == 8);
   v.context->ClearDetected (false);
-  v.activate (v.pickkind);
+  v.restore ();
   reply (text.empty () ? "none" : text);
 }
 
