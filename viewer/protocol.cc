@@ -192,13 +192,9 @@ void onopacity (viewer &v, operands &in, std::string_view payload)
       std::memcpy (&value, payload.data () + 12 * i + 4, 8);
       v.opacity (solid, value);
     }
+  // Redisplaying recomputes the selection too, so hidden solids leave it.
   if (!v.shown.IsNull ())
-    {
-      v.context->Redisplay (v.shown, false, false);
-      // Hidden solids leave the face selection.
-      if (!v.meshshown)
-        v.context->RecomputeSelectionOnly (v.shown);
-    }
+    v.context->Redisplay (v.shown, false, false);
 }
 
 void oncolours (viewer &v, operands &in, std::string_view)

@@ -1145,9 +1145,10 @@ TEST (spyglass, solidpicks)
                            + pixel (project (s, 25, 0, 5)) + "click" + pixel (project (s, -20, -20, -5)) + "enter\n"),
              (std::vector<std::string>{"selected 1", "selected 2", "selected 3", "selected 4", "solid 1", "solid 2",
                                        "solid 2", "solid 0", "done"}));
-  const std::string probe = "pickat solid" + pixel (top1) + "pickat face" + pixel (top1);
-  EXPECT_EQ (replies (s, opacityline (1, 0) + probe),
-             (std::vector<std::string>{"solid 0", "face " + std::to_string (floor)}));
+  // Hidden while a session runs: clicks and probes reach the face behind.
+  EXPECT_EQ (replies (s, "pick solid\n" + opacityline (1, 0) + "click" + pixel (top1) + "enter\npickat face"
+                           + pixel (top1)),
+             (std::vector<std::string>{"selected 1", "solid 0", "done", "face " + std::to_string (floor)}));
   EXPECT_EQ (replies (s, opacityline (1, 1) + "pickat solid" + pixel (top1)), std::vector<std::string>{"solid 1"});
   s.close_ok ();
 }
@@ -1220,6 +1221,17 @@ TEST (spyglass, meshpicks)
   // Hiding and showing the mesh again during a single pick keeps it picking.
   got = replies (s, "pickone point\n" + opacityline (1, 0) + opacityline (1, 1) + "click" + pixel (c0, 8, -8));
   EXPECT_EQ (got, std::vector<std::string>{"point 0 0 0 vertex"});
+
+  // A small triangle: the corners 8 pixels to either side of a click 3
+  // pixels above the middle of their edge; a corner in reach wins over the
+  // nearer middle, and of the two the later.
+  s.send (meshline ({{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {{{0, 1, 2}}}));
+  EXPECT_EQ (replies (s, "view 0 90 0.027 0 0 0\n"), std::vector<std::string>{"viewed"});
+  const auto left = project (s, -1, 0, 0), middle = project (s, 0, 0, 0), right = project (s, 1, 0, 0);
+  ASSERT_EQ (left.second, right.second);
+  ASSERT_EQ (middle.first - left.first, right.first - middle.first);
+  ASSERT_LE (std::hypot (middle.first - left.first, 3), 12);
+  EXPECT_EQ (replies (s, "pickone point\nclick" + pixel (middle, 0, -3)), std::vector<std::string>{"point 1 0 0 vertex"});
   s.close_ok ();
 }
 
@@ -1320,11 +1332,12 @@ TEST (spyglass, queuedclicks)
 
   v.UpdateMouseClick (top, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
   EXPECT_TRUE (v.centreset);
+  EXPECT_NEAR (v.centre.X (), 20, 0.3);
   EXPECT_NEAR (v.centre.Z (), 20, 1e-6);
   v.command ("pickone face", "");
   v.UpdateMouseClick (corner, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
   v.FlushViewEvents (v.context, v.view, true);
-  EXPECT_NEAR (v.centre.Z (), 20, 1e-6) << "a double click in a pick is a click";
+  EXPECT_NEAR (v.centre.X (), 20, 0.3) << "a double click in a pick is a click";
   EXPECT_EQ (v.single, 0);
   const std::string face = written ();
   EXPECT_EQ (face.rfind ("face ", 0), 0u) << face;
