@@ -127,7 +127,7 @@ public:
   void restyle ();
   void dress (const Handle (pickshape) &p) const;
 
-  // Picking as far as the commands need it.
+  // Picking: sessions, single picks, marks, the prompt and the centre.
   static int kindcode (std::string_view word);
   void activate (int bits);
   void restore ();
