@@ -1092,7 +1092,7 @@ TEST (spyglass, pointpicks)
   ASSERT_EQ (onface.size (), 4u);
   EXPECT_NEAR (onface[3], 20, 1e-6) << "the point lies on the face";
 
-  // The point picks left marks; a face pick leaves none.
+  // The point picks left marks where they landed, and nowhere else.
   image im = capture (s);
   EXPECT_TRUE (marked (im, corner));
   EXPECT_TRUE (marked (im, topmid));
