@@ -23,21 +23,26 @@ function demo_40_viewer ()
       expect (from, 'ready');
       fwrite (to, sprintf ('shape %d 0\n', numel (part)));
       fwrite (to, part, 'uint8');
-      fputs (to, sprintf ('view 30 35\ncapture 800 600\n'));
+      fputs (to, sprintf ('view 30 35\n'));
       fflush (to);
       expect (from, 'viewed');
-      line = readline (from);
-      wh = sscanf (line, 'image %d %d');
-      if (numel (wh) != 2)
-        error ('demo: the viewer answered "%s"', line);
-      end
-      pixels = readbytes (from, 3 * wh(1) * wh(2));
-      % Rows come top first, each pixel red, green, blue.
-      img = permute (reshape (pixels, 3, wh(1), wh(2)), [3 2 1]);
-      file = fullfile (out, 'part.png');
-      imwrite (img, file);
+      [wh, file] = picture (to, from, fullfile (out, 'part.png'));
       printf ('shape data of %d bytes shown, picture of %dx%d pixels in %s\n', ...
               numel (part), wh(1), wh(2), file);
+
+      % A point pick on the rim of the hole snaps to its centre and leaves
+      % a mark there; a face session shows its prompt in the picture.
+      fputs (to, sprintf ('project 30 25 8\n'));
+      fflush (to);
+      xy = sscanf (readline (from), 'point %d %d');
+      fputs (to, sprintf ('pickone point\nclick %d %d\npick face\n', xy));
+      fflush (to);
+      printf ('a click on the rim of the hole picked "%s"\n', readline (from));
+      [~, file] = picture (to, from, fullfile (out, 'part-pick.png'));
+      printf ('the mark and the prompt in %s\n', file);
+      fputs (to, sprintf ('cancel\n'));
+      fflush (to);
+      expect (from, 'cancel');
       fputs (to, sprintf ('close\n'));
       fflush (to);
       expect (from, 'closed');
@@ -53,6 +58,21 @@ function demo_40_viewer ()
       unsetenv ('DISPLAY');
     end
   end_unwind_protect
+end
+
+% Captures the view at 800 x 600 into a PNG file.
+function [wh, file] = picture (to, from, file)
+  fputs (to, sprintf ('capture 800 600\n'));
+  fflush (to);
+  line = readline (from);
+  wh = sscanf (line, 'image %d %d');
+  if (numel (wh) != 2)
+    error ('demo: the viewer answered "%s"', line);
+  end
+  pixels = readbytes (from, 3 * wh(1) * wh(2));
+  % Rows come top first, each pixel red, green, blue.
+  img = permute (reshape (pixels, 3, wh(1), wh(2)), [3 2 1]);
+  imwrite (img, file);
 end
 
 % Starts Xvfb on a display number it picks itself; returns its pid.

@@ -120,7 +120,9 @@ int main (int argc, char **argv)
         continue;
       if (n < 0)
         break;
-      if (!FD_ISSET (0, &readable))
+      // Window events that came first are handled first: a click and the
+      // command after it keep their order.
+      if (!FD_ISSET (0, &readable) || FD_ISSET (xfd, &readable))
         continue;
       const ssize_t got = read (0, buf.data (), buf.size ());
       if (got < 0 && errno == EINTR)

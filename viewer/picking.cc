@@ -1,11 +1,49 @@
-// Pick sessions as far as the protocol's commands need them: selection
-// modes, descriptions of picked sub-shapes, the session's end, the prompt
-// label and the rotation centre.
+// Pick sessions and single picks: selection modes, descriptions of picked
+// sub-shapes, snapped points, mesh points, marks, the prompt label, the
+// rotation centre and the window's clicks.
 #include "viewer.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_CartesianPoint.hxx>
 #include <Graphic3d_TransformPers.hxx>
+#include <Select3D_SensitiveTriangulation.hxx>
 #include <StdSelect_BRepOwner.hxx>
+#include <StdSelect_ViewerSelector3d.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pixels within which a mesh point snaps to a corner or an edge midpoint.
+constexpr double snap = 12.0;
+
+double largest (const gp_XYZ &v)
+{
+  return std::max ({std::abs (v.X ()), std::abs (v.Y ()), std::abs (v.Z ())});
+}
+
+// The unit normal of a triangle, or false when it has none. The edges are
+// scaled first, so that coordinates whose products overflow still give it.
+bool normalof (const gp_Pnt c[3], gp_Dir &n)
+{
+  gp_XYZ a = c[1].XYZ () - c[0].XYZ (), b = c[2].XYZ () - c[0].XYZ ();
+  const double sa = largest (a), sb = largest (b);
+  if (!(sa > 0 && sb > 0) || !std::isfinite (sa) || !std::isfinite (sb))
+    return false;
+  gp_XYZ v = (a / sa).Crossed (b / sb);
+  const double sv = largest (v);
+  if (!(sv > 0))
+    return false;
+  v /= sv;
+  n = gp_Dir (v / v.Modulus ());
+  return true;
+}
+
+}
 
 int viewer::kindcode (std::string_view word)
 {
@@ -61,8 +99,15 @@ void viewer::finish (bool ok)
     reply ("cancel");
   context->ClearSelected (false);
   pickkind = 0;
-  activate (0);
+  restore ();
   label ("");
+}
+
+// The modes of whichever pick gets the next click: a single pick takes
+// precedence over a session.
+void viewer::restore ()
+{
+  activate (single != 0 ? single : pickkind);
 }
 
 void viewer::endone (std::string_view word)
@@ -70,7 +115,7 @@ void viewer::endone (std::string_view word)
   if (!word.empty ())
     reply (word);
   single = 0;
-  activate (pickkind);
+  restore ();
 }
 
 std::string viewer::describe (const Handle (SelectMgr_EntityOwner) &owner, bool solids) const
@@ -101,16 +146,200 @@ bool viewer::setcentre (int x, int y)
   activate (2);
   gp_Pnt p;
   centreset = PickPoint (p, context, view, Graphic3d_Vec2i (x, y), false);
-  activate (pickkind);
+  restore ();
   if (centreset)
     centre = p;
   return centreset;
 }
 
-// Single picks and mesh points are answered once picking is complete; until
-// then such a click finds nothing, which the protocol allows.
-void viewer::onepick (int, int) {}
-void viewer::meshadd (int, int) {}
+// The picked data of the detected owner. The selector's first entry can be
+// one the seam filter refused, so the owner is looked up.
+const SelectMgr_SortCriterion *viewer::detection () const
+{
+  if (!context->HasDetected ())
+    return nullptr;
+  const Handle (StdSelect_ViewerSelector3d) &selector = context->MainSelector ();
+  for (int i = 1; i <= selector->NbPicked (); i++)
+    if (selector->Picked (i) == context->DetectedOwner ())
+      return &selector->PickedData (i);
+  return nullptr;
+}
+
+// The corners of the detected triangle, located, and its 1-based number in
+// the face's triangulation (-1 when the entity cannot tell).
+bool viewer::facet (gp_Pnt corners[3], std::int32_t &triangle) const
+{
+  const SelectMgr_SortCriterion *d = detection ();
+  if (!d)
+    return false;
+  Handle (Select3D_SensitiveTriangulation) t = Handle (Select3D_SensitiveTriangulation)::DownCast (d->Entity);
+  Poly_Triangle found;
+  if (t.IsNull () || !t->LastDetectedTriangle (found, corners))
+    return false;
+  triangle = t->LastDetectedTriangleIndex ();
+  return true;
+}
+
+void viewer::onepick (int x, int y)
+{
+  context->MoveTo (x, y, view, false);
+  if (!context->HasDetected ())
+    return;
+  if (meshshown)
+    {
+      meshpick (x, y);
+      return;
+    }
+  Handle (StdSelect_BRepOwner) o = Handle (StdSelect_BRepOwner)::DownCast (context->DetectedOwner ());
+  const SelectMgr_SortCriterion *d = detection ();
+  const gp_Pnt p = d ? d->Point : gp_Pnt ();
+  context->ClearDetected (false);
+  if (o.IsNull () || !o->HasShape () || !d)
+    return;
+  const TopoDS_Shape &s = o->Shape ();
+  if (single == 2)
+    {
+      const int f = s.ShapeType () == TopAbs_FACE ? faces.FindIndex (s) : 0;
+      if (f == 0)
+        return;
+      reply ("face " + std::to_string (f) + num (p.X (), p.Y (), p.Z ()));
+      endone ("");
+      return;
+    }
+  gp_Pnt result = p;
+  const char *kind = "face";
+  if (s.ShapeType () == TopAbs_VERTEX)
+    {
+      result = BRep_Tool::Pnt (TopoDS::Vertex (s));
+      kind = "vertex";
+    }
+  else if (s.ShapeType () == TopAbs_EDGE)
+    {
+      const BRepAdaptor_Curve c (TopoDS::Edge (s));
+      if (c.GetType () == GeomAbs_Circle)
+        {
+          result = c.Circle ().Location ();
+          kind = "centre";
+        }
+      else
+        {
+          result = c.Value ((c.FirstParameter () + c.LastParameter ()) / 2);
+          kind = "midpoint";
+        }
+    }
+  mark (result);
+  reply ("point" + num (result.X (), result.Y (), result.Z ()) + " " + kind);
+  endone ("");
+}
+
+void viewer::meshpick (int x, int y)
+{
+  gp_Pnt c[3];
+  std::int32_t triangle = -1;
+  const SelectMgr_SortCriterion *d = detection ();
+  const bool found = d && facet (c, triangle);
+  const gp_Pnt p = found ? d->Point : gp_Pnt ();
+  context->ClearDetected (false);
+  if (!found)
+    return;
+  if (single == 2)
+    {
+      gp_Dir n;
+      if (!normalof (c, n))
+        return;
+      reply ("facet" + num (n.X (), n.Y (), n.Z ()) + num (p.X (), p.Y (), p.Z ()));
+      endone ("");
+      return;
+    }
+  // The nearest corner within reach, else the nearest edge midpoint; of
+  // two at the same distance the later wins.
+  double reach = snap;
+  gp_Pnt result = p;
+  auto closer = [&] (const gp_Pnt &q) {
+    Standard_Integer px, py;
+    view->Convert (q.X (), q.Y (), q.Z (), px, py);
+    const double dist = std::hypot (double (px) - x, double (py) - y);
+    if (dist > reach)
+      return false;
+    reach = dist;
+    result = q;
+    return true;
+  };
+  bool corner = false;
+  for (int k = 0; k < 3; k++)
+    corner = closer (c[k]) || corner;
+  const char *kind = corner ? "vertex" : "face";
+  if (!corner)
+    for (int k = 0; k < 3; k++)
+      if (closer (gp_Pnt ((c[k].XYZ () + c[(k + 1) % 3].XYZ ()) / 2)))
+        kind = "midpoint";
+  mark (result);
+  reply ("point" + num (result.X (), result.Y (), result.Z ()) + " " + kind);
+  endone ("");
+}
+
+void viewer::meshadd (int x, int y)
+{
+  context->MoveTo (x, y, view, false);
+  gp_Pnt c[3];
+  std::int32_t triangle = -1;
+  gp_Dir n;
+  const SelectMgr_SortCriterion *d = detection ();
+  if (d && facet (c, triangle) && normalof (c, n))
+    {
+      meshpoints.push_back ({d->Point, triangle, n});
+      mark (d->Point);
+    }
+  context->ClearDetected (false);
+}
+
+void viewer::mark (const gp_Pnt &p)
+{
+  Handle (AIS_Point) m = new AIS_Point (new Geom_CartesianPoint (p));
+  m->SetMarker (Aspect_TOM_BALL);
+  m->SetColor (Quantity_Color (1.0, 0.35, 0.0, Quantity_TOC_sRGB));
+  m->SetZLayer (Graphic3d_ZLayerId_Topmost);
+  context->Display (m, 0, -1, false);
+  marks.push_back (m);
+}
+
+// A left double click outside any pick sets the rotation centre.
+bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button, Aspect_VKeyFlags modifiers,
+                               bool doubleclick)
+{
+  if (doubleclick && button == Aspect_VKeyMouse_LeftButton && pickkind == 0 && single == 0)
+    {
+      setcentre (point.x (), point.y ());
+      return true;
+    }
+  return AIS_ViewController::UpdateMouseClick (point, button, modifiers, doubleclick);
+}
+
+// Window clicks go to a single pick, or add points in a mesh session;
+// otherwise the controller toggles the selection.
+void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx, const Handle (V3d_View) &v)
+{
+  const bool one = single != 0;
+  if (myGL.Selection.Tool != AIS_ViewSelectionTool_Picking || myGL.Selection.Points.IsEmpty ()
+      || (!one && !(pickkind != 0 && meshshown)))
+    {
+      AIS_ViewController::handleSelectionPick (ctx, v);
+      return;
+    }
+  const NCollection_Sequence<Graphic3d_Vec2i> points = myGL.Selection.Points;
+  myGL.Selection.Points.Clear ();
+  for (const Graphic3d_Vec2i &p : points)
+    {
+      // Clicks after the one that ended a single pick are dropped.
+      if (one && single == 0)
+        break;
+      if (one)
+        onepick (p.x (), p.y ());
+      else
+        meshadd (p.x (), p.y ());
+    }
+  v->Invalidate ();
+}
 
 gp_Pnt viewer::GravityPoint (const Handle (AIS_InteractiveContext) &ctx, const Handle (V3d_View) &v)
 {

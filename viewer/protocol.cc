@@ -192,6 +192,7 @@ void onopacity (viewer &v, operands &in, std::string_view payload)
       std::memcpy (&value, payload.data () + 12 * i + 4, 8);
       v.opacity (solid, value);
     }
+  // Redisplaying recomputes the selection too, so hidden solids leave it.
   if (!v.shown.IsNull ())
     v.context->Redisplay (v.shown, false, false);
 }
@@ -221,7 +222,7 @@ void onpick (viewer &v, operands &in, std::string_view)
   if (v.pickkind != 0)
     v.finish (false);
   v.pickkind = viewer::kindcode (kind);
-  v.activate (v.pickkind);
+  v.restore ();
   v.label ("Click to select, Enter to finish, Escape to cancel");
 }
 
@@ -239,7 +240,7 @@ void onpickone (viewer &v, operands &in, std::string_view)
   if (v.pickkind != 0)
     v.finish (false);
   v.single = kind == "face" ? 2 : 7;
-  v.activate (v.single);
+  v.restore ();
 }
 
 void onenter (viewer &v, operands &, std::string_view)
@@ -289,7 +290,7 @@ void onpickat (viewer &v, operands &in, std::string_view)
   if (v.context->HasDetected ())
     text = v.describe (v.context->DetectedOwner (), bits == 8);
   v.context->ClearDetected (false);
-  v.activate (v.pickkind);
+  v.restore ();
   reply (text.empty () ? "none" : text);
 }
 

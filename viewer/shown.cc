@@ -142,8 +142,27 @@ void pickshape::ComputeSelection (const Handle (SelectMgr_Selection) &selection,
   // Every face as a triangulation, so that a detection tells its triangle.
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes (Shape (), TopAbs_FACE, faces);
+  // Faces of hidden solids are left out, so that clicks reach what lies
+  // behind them. A face of several solids goes with the last, as its
+  // reported solid number does.
+  std::vector<bool> hidden (std::size_t (faces.Extent ()) + 1, false);
+  if (!CustomAspectsMap ().IsEmpty ())
+    {
+      TopTools_IndexedMapOfShape solids;
+      TopExp::MapShapes (Shape (), TopAbs_SOLID, solids);
+      for (int s = 1; s <= solids.Extent (); s++)
+        {
+          const Handle (AIS_ColoredDrawer) *aspects = CustomAspectsMap ().Seek (solids (s));
+          const bool h = aspects && (*aspects)->IsHidden ();
+          for (TopExp_Explorer x (solids (s), TopAbs_FACE); x.More (); x.Next ())
+            if (int f = faces.FindIndex (x.Current ()))
+              hidden[f] = h;
+        }
+    }
   for (int i = 1; i <= faces.Extent (); i++)
     {
+      if (hidden[i])
+        continue;
       const TopoDS_Face &face = TopoDS::Face (faces (i));
       TopLoc_Location loc;
       const Handle (Poly_Triangulation) &tri = BRep_Tool::Triangulation (face, loc);
@@ -159,11 +178,7 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
   if (pickkind != 0)
     finish (false);
   if (single != 0)
-    {
-      reply ("cancel");
-      single = 0;
-      activate (pickkind);
-    }
+    endone ("cancel");
   meshshown = mesh;
 
   edges.Clear ();
@@ -265,7 +280,7 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
       if (n >= 1 && n <= solids.Extent ())
         p->SetCustomColor (solids (n), colour);
   context->Display (p, 1, 4, false);
-  activate (pickkind);
+  restore ();
   if (!had)
     fit ();
 }
@@ -356,7 +371,7 @@ void viewer::opacity (int solid, double value)
       if (!context->IsDisplayed (shown))
         {
           context->Display (shown, 1, 4, false);
-          activate (pickkind);
+          restore ();
         }
       if (value < 1)
         shown->SetTransparency (1 - value);

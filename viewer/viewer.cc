@@ -197,21 +197,13 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
       if (pickkind != 0)
         finish (false);
       else if (single != 0)
-        {
-          reply ("cancel");
-          single = 0;
-          activate (pickkind);
-        }
+        endone ("cancel");
       break;
     case Aspect_VKey_Enter:
       if (pickkind != 0)
         finish (true);
       else if (single != 0)
-        {
-          reply ("skip");
-          single = 0;
-          activate (pickkind);
-        }
+        endone ("skip");
       break;
     default:
       break;

@@ -15,6 +15,7 @@
 #include <Graphic3d_ArrayOfSegments.hxx>
 #include <Quantity_Color.hxx>
 #include <SelectMgr_Filter.hxx>
+#include <SelectMgr_SortCriterion.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
@@ -101,6 +102,10 @@ public:
   void KeyDown (Aspect_VKey key, double time, double pressure = 1.0) override;
   gp_Pnt GravityPoint (const Handle (AIS_InteractiveContext) &context,
                        const Handle (V3d_View) &view) override;
+  bool UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button, Aspect_VKeyFlags modifiers,
+                         bool doubleclick) override;
+  void handleSelectionPick (const Handle (AIS_InteractiveContext) &context,
+                            const Handle (V3d_View) &view) override;
 
   // One protocol line with the payload framed for it.
   void command (std::string_view line, std::string_view payload);
@@ -122,15 +127,20 @@ public:
   void restyle ();
   void dress (const Handle (pickshape) &p) const;
 
-  // Picking as far as the commands need it.
+  // Picking: sessions, single picks, marks, the prompt and the centre.
   static int kindcode (std::string_view word);
   void activate (int bits);
+  void restore ();
   void finish (bool ok);
   void endone (std::string_view word);
   std::string describe (const Handle (SelectMgr_EntityOwner) &owner, bool solids) const;
   bool setcentre (int x, int y);
   void onepick (int x, int y);
+  void meshpick (int x, int y);
   void meshadd (int x, int y);
+  const SelectMgr_SortCriterion *detection () const;
+  bool facet (gp_Pnt corners[3], std::int32_t &triangle) const;
+  void mark (const gp_Pnt &p);
   void label (const std::string &text);
 
   Handle (Aspect_DisplayConnection) display;

@@ -6,14 +6,17 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
 #include <Standard_DomainError.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
@@ -32,6 +35,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -349,6 +353,142 @@ std::vector<double> numbers (const std::string &line, std::string &word)
   return v;
 }
 
+// " X Y" and a line feed: a pixel as click operands, moved by (dx, dy).
+std::string pixel (std::pair<int, int> p, int dx = 0, int dy = 0)
+{
+  return " " + std::to_string (p.first + dx) + " " + std::to_string (p.second + dy) + "\n";
+}
+
+// Every line the commands write: "getturn" after them marks the end, so a
+// reply that never comes shows as missing instead of stalling the test.
+std::vector<std::string> replies (session &s, const std::string &commands)
+{
+  s.send (commands + "getturn\n");
+  std::vector<std::string> got;
+  for (std::string l; (l = s.line ()) != "turn upright" && l != "<none>";)
+    got.push_back (l);
+  return got;
+}
+
+// A reply of a word, numbers and maybe a closing word, against what is
+// wanted, each number within tol.
+void expectline (const std::string &line, const std::string &word, const std::vector<double> &want, double tol,
+                 const std::string &last = "")
+{
+  std::string w;
+  const std::vector<double> got = numbers (line, w);
+  EXPECT_EQ (w, word) << line;
+  ASSERT_EQ (got.size (), want.size ()) << line;
+  for (std::size_t i = 0; i < want.size (); i++)
+    EXPECT_NEAR (got[i], want[i], tol) << line << ", number " << i;
+  if (!last.empty ())
+    {
+      EXPECT_EQ (line.substr (line.rfind (' ') + 1), last) << line;
+    }
+}
+
+// The number of the sub-shape of that type whose bounding box is centred
+// at c, 0 when none is.
+int numberat (const TopoDS_Shape &shape, TopAbs_ShapeEnum type, const gp_Pnt &c)
+{
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes (shape, type, map);
+  for (int i = 1; i <= map.Extent (); i++)
+    {
+      Bnd_Box b;
+      BRepBndLib::AddOptimal (map (i), b, false, false);
+      double x0, y0, z0, x1, y1, z1;
+      b.Get (x0, y0, z0, x1, y1, z1);
+      if (c.Distance (gp_Pnt ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)) < 1e-6)
+        return i;
+    }
+  return 0;
+}
+
+// Whether a mark shows within 6 pixels of p: the ball draws as a ring about
+// 7 pixels across, in a strong orange red.
+bool marked (const image &im, std::pair<int, int> p)
+{
+  for (int dy = -6; dy <= 6; dy++)
+    for (int dx = -6; dx <= 6; dx++)
+      {
+        const rgb c = im.at (p.first + dx, p.second + dy);
+        if (c.r > 200 && c.g < 120 && c.b < 60)
+          return true;
+      }
+  return false;
+}
+
+// Dark pixels where the prompt label sits, at the lower left.
+int promptpixels (const image &im)
+{
+  int n = 0;
+  for (int y = im.h - 60; y < im.h - 10; y++)
+    for (int x = 10; x < 320; x++)
+      {
+        const rgb c = im.at (x, y);
+        n += c.r + c.g + c.b < 150;
+      }
+  return n;
+}
+
+std::string opacityline (int solid, double value)
+{
+  std::string p = "opacity 1\n";
+  const std::int32_t n = solid;
+  p.append (reinterpret_cast<const char *> (&n), 4);
+  p.append (reinterpret_cast<const char *> (&value), 8);
+  return p;
+}
+
+// A left click at p (key 0) or a key press and release, sent to the window
+// as the X server would; then a pause for the viewer to take it before the
+// next command, which it reads only after the window's events.
+void xinput (Display *dpy, Window w, KeySym key, std::pair<int, int> p = {0, 0})
+{
+  XEvent e{};
+  if (key == 0)
+    {
+      e.xbutton = XButtonEvent{ButtonPress, 0, True, dpy, w, DefaultRootWindow (dpy), 0, CurrentTime,
+                               p.first, p.second, 0, 0, 0, Button1, True};
+      XSendEvent (dpy, w, False, ButtonPressMask, &e);
+      e.xbutton.type = ButtonRelease;
+      e.xbutton.state = Button1Mask;
+      XSendEvent (dpy, w, False, ButtonReleaseMask, &e);
+    }
+  else
+    {
+      e.xkey = XKeyEvent{KeyPress, 0, True, dpy, w, DefaultRootWindow (dpy), 0, CurrentTime, 0, 0, 0, 0, 0,
+                         XKeysymToKeycode (dpy, key), True};
+      XSendEvent (dpy, w, False, KeyPressMask, &e);
+      e.xkey.type = KeyRelease;
+      XSendEvent (dpy, w, False, KeyReleaseMask, &e);
+    }
+  XSync (dpy, False);
+  usleep (100000);
+}
+
+// The window of the viewer whose title is given, or 0.
+Window findwindow (Display *dpy, const char *title)
+{
+  Window root = DefaultRootWindow (dpy), parent, *children = nullptr, target = 0;
+  unsigned n = 0;
+  XQueryTree (dpy, root, &root, &parent, &children, &n);
+  for (unsigned i = 0; i < n; i++)
+    {
+      char *name = nullptr;
+      if (XFetchName (dpy, children[i], &name) && name)
+        {
+          if (std::strcmp (name, title) == 0)
+            target = children[i];
+          XFree (name);
+        }
+    }
+  if (children)
+    XFree (children);
+  return target;
+}
+
 }
 
 TEST (spyglass, readyandcloseinbothmodes)
@@ -624,16 +764,14 @@ TEST (spyglass, cancelreplies)
     {"a new shape ends both", "pickone face\npick edge\n" + shape, {"cancel", "cancel"}},
     {"enter ends a single pick with skip", "pickone face\nenter\ncancel\n", {"skip"}},
     {"nothing running", "cancel\n", {}},
+    {"the pick states", "pickone face\npick face\nenter\nenter\nenter\npick edge\npickone x\ncancel\ncancel\n",
+     {"skip", "done", "cancel", "cancel"}},
   };
   for (const auto &r : rows)
     {
-      s.send (r.commands + click + "getturn\n");
-      std::vector<std::string> got;
-      for (std::string l; (l = s.line ()) != "turn upright" && l != "<none>";)
-        got.push_back (l);
       std::vector<std::string> want = r.replies;
       want.push_back ("selected 0");
-      EXPECT_EQ (got, want) << r.name;
+      EXPECT_EQ (replies (s, r.commands + click), want) << r.name;
     }
   s.close_ok ();
 }
@@ -671,6 +809,13 @@ TEST (spyglass, seamsarenotpicked)
   EXPECT_EQ (s.line (), "selected 1");
   EXPECT_EQ (s.line (), topedge);
   EXPECT_EQ (s.line (), "done");
+  // Point picks: the seam's hidden vertex on the top circle gives the
+  // circle's centre; on the seam itself the face is found.
+  const std::vector<std::string> got =
+    replies (s, "pickone point\nclick" + pixel (project (s, 5, 0, 10)) + "pickone point\nclick" + atseam);
+  ASSERT_EQ (got.size (), 2u);
+  EXPECT_EQ (got[0], "point 0 0 10 centre");
+  expectline (got[1], "point", {5, 0, 5}, 0.3, "face");
   s.close_ok ();
 }
 
@@ -680,21 +825,7 @@ TEST (spyglass, windowmanagerclose)
   ASSERT_EQ (s.line (), "ready");
   Display *dpy = XOpenDisplay (display ().c_str ());
   ASSERT_NE (dpy, nullptr);
-  Window root = DefaultRootWindow (dpy), parent, *children = nullptr, target = 0;
-  unsigned n = 0;
-  XQueryTree (dpy, root, &root, &parent, &children, &n);
-  for (unsigned i = 0; i < n; i++)
-    {
-      char *name = nullptr;
-      if (XFetchName (dpy, children[i], &name) && name)
-        {
-          if (std::strcmp (name, "tavorine") == 0)
-            target = children[i];
-          XFree (name);
-        }
-    }
-  if (children)
-    XFree (children);
+  const Window target = findwindow (dpy, "tavorine");
   ASSERT_NE (target, 0u);
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -899,4 +1030,331 @@ TEST (spyglass, shownmaps)
   v.setshape (TopoDS_Shape (), false);
   EXPECT_TRUE (v.shown.IsNull ());
   EXPECT_EQ (v.faces.Extent (), 0);
+}
+
+// Single picks, an edge session, marks, the prompt, the rotation centre and
+// the pick modes that probes and double clicks must give back, on one box.
+TEST (spyglass, pointpicks)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  const TopoDS_Shape b = box (0, 0, 0, 40, 30, 20);
+  s.send (shapeline (b));
+  // The first view looks down from +X, -Y, +Z: faces x = 40, y = 0 and
+  // z = 20 face the eye.
+  const auto corner = project (s, 40, 0, 20), front = project (s, 10, 0, 20), side = project (s, 40, 22.5, 20),
+             top = project (s, 20, 15, 20), topmid = project (s, 20, 0, 20);
+  const int frontedge = numberat (b, TopAbs_EDGE, gp_Pnt (20, 0, 20)),
+            sideedge = numberat (b, TopAbs_EDGE, gp_Pnt (40, 15, 20)),
+            topface = numberat (b, TopAbs_FACE, gp_Pnt (20, 15, 20));
+  ASSERT_TRUE (frontedge && sideedge && topface);
+
+  // An edge session lists its edges in the order they were clicked, the
+  // higher number first; the prompt shows while it runs.
+  const bool sidefirst = sideedge > frontedge;
+  const image before = capture (s);
+  EXPECT_EQ (replies (s, "pick edge\nclick" + pixel (sidefirst ? side : front) + "click"
+                           + pixel (sidefirst ? front : side)),
+             (std::vector<std::string>{"selected 1", "selected 2"}));
+  const image during = capture (s);
+  EXPECT_EQ (replies (s, "enter\n"),
+             (std::vector<std::string>{"edge " + std::to_string (std::max (sideedge, frontedge)),
+                                       "edge " + std::to_string (std::min (sideedge, frontedge)), "done"}));
+  EXPECT_EQ (promptpixels (before), 0);
+  EXPECT_GT (promptpixels (during), 100);
+  EXPECT_EQ (promptpixels (capture (s)), 0);
+
+  // Point picks snap; a click on the background writes nothing and the
+  // pick goes on.
+  const struct
+  {
+    const char *name;
+    std::pair<int, int> at;
+    std::vector<double> point;
+    double tol;
+    const char *kind;
+  } picks[] = {
+    {"corner", corner, {40, 0, 20}, 0, "vertex"},
+    {"straight edge", front, {20, 0, 20}, 1e-12, "midpoint"},
+    {"inside a face", top, {20, 15, 20}, 0.3, "face"},
+  };
+  for (const auto &r : picks)
+    {
+      const std::vector<std::string> got = replies (s, "pickone point\nclick 3 3\nclick" + pixel (r.at));
+      ASSERT_EQ (got.size (), 1u) << r.name;
+      expectline (got[0], "point", r.point, r.tol, r.kind);
+    }
+  const std::vector<std::string> face = replies (s, "pickone face\nclick 3 3\nclick" + pixel (top));
+  ASSERT_EQ (face.size (), 1u);
+  expectline (face[0], "face", {double (topface), 20, 15, 20}, 0.3);
+  std::string word;
+  const std::vector<double> onface = numbers (face[0], word);
+  ASSERT_EQ (onface.size (), 4u);
+  EXPECT_NEAR (onface[3], 20, 1e-6) << "the point lies on the face";
+
+  // The point picks left marks where they landed, and nowhere else.
+  image im = capture (s);
+  EXPECT_TRUE (marked (im, corner));
+  EXPECT_TRUE (marked (im, topmid));
+  EXPECT_FALSE (marked (im, project (s, 30, 25, 20)));
+  s.send ("clearmarks\n");
+  im = capture (s);
+  EXPECT_FALSE (marked (im, corner));
+  EXPECT_FALSE (marked (im, topmid));
+
+  // A probe or a double click during a single pick leaves it picking.
+  std::vector<std::string> got = replies (s, "pickone point\npickat face" + pixel (top) + "click" + pixel (corner));
+  EXPECT_EQ (got, (std::vector<std::string>{"face " + std::to_string (topface), "point 40 0 20 vertex"}));
+  got = replies (s, "pickone point\ndblclick" + pixel (top) + "click" + pixel (corner));
+  ASSERT_EQ (got.size (), 2u);
+  expectline (got[0], "centre", {20, 15, 20}, 0.3);
+  EXPECT_EQ (got[1], "point 40 0 20 vertex");
+
+  // A drag turns the view about the double-clicked centre, which stays put
+  // on the screen while the box's middle moves.
+  got = replies (s, "dblclick" + pixel (corner, -30, 5));
+  ASSERT_EQ (got.size (), 1u);
+  const std::vector<double> c = numbers (got[0], word);
+  ASSERT_EQ (c.size (), 3u) << got[0];
+  const auto centre = project (s, c[0], c[1], c[2]), middle = project (s, 20, 15, 10);
+  EXPECT_EQ (replies (s, "drag 450 350 530 380\n"), std::vector<std::string>{"dragged"});
+  const auto centre2 = project (s, c[0], c[1], c[2]), middle2 = project (s, 20, 15, 10);
+  EXPECT_NEAR (centre2.first, centre.first, 1);
+  EXPECT_NEAR (centre2.second, centre.second, 1);
+  EXPECT_GT (std::abs (middle2.first - middle.first) + std::abs (middle2.second - middle.second), 20);
+  s.close_ok ();
+}
+
+// A solid session on two boxes and a free face below them, then a solid
+// hidden by opacity 0: probes pass through it to the face behind.
+TEST (spyglass, solidpicks)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  TopoDS_Compound both;
+  BRep_Builder b;
+  b.MakeCompound (both);
+  b.Add (both, box (0, 0, 0, 10, 10, 10));
+  b.Add (both, box (20, 0, 0, 10, 10, 10));
+  b.Add (both, BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, -5), gp_Dir (0, 0, 1)), -30, 60, -30, 40).Shape ());
+  const int floor = numberat (both, TopAbs_FACE, gp_Pnt (15, 5, -5));
+  ASSERT_NE (floor, 0);
+  s.send (shapeline (both));
+  const auto top1 = project (s, 5, 5, 10);
+  EXPECT_EQ (replies (s, "pick solid\nclick" + pixel (top1) + "click" + pixel (project (s, 25, 5, 10)) + "click"
+                           + pixel (project (s, 25, 0, 5)) + "click" + pixel (project (s, -20, -20, -5)) + "enter\n"),
+             (std::vector<std::string>{"selected 1", "selected 2", "selected 3", "selected 4", "solid 1", "solid 2",
+                                       "solid 2", "solid 0", "done"}));
+  // Hidden while a session runs: clicks and probes reach the face behind.
+  EXPECT_EQ (replies (s, "pick solid\n" + opacityline (1, 0) + "click" + pixel (top1) + "enter\npickat face"
+                           + pixel (top1)),
+             (std::vector<std::string>{"selected 1", "solid 0", "done", "face " + std::to_string (floor)}));
+  EXPECT_EQ (replies (s, opacityline (1, 1) + "pickat solid" + pixel (top1)), std::vector<std::string>{"solid 1"});
+  s.close_ok ();
+}
+
+// Mesh points with their triangle and normal, facets, snapping to corners
+// and edge midpoints, and marks, on two triangles seen from above: one flat,
+// one tilted with the normal (-1, -1, 2) / sqrt 6.
+TEST (spyglass, meshpicks)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  s.send (meshline ({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50}}, {{{0, 1, 2}}, {{1, 3, 2}}}));
+  EXPECT_EQ (replies (s, "view 0 90\n"), std::vector<std::string>{"viewed"});
+  const double r6 = 1 / std::sqrt (6.0);
+  const auto flat = project (s, 20, 20, 0), tilted = project (s, 80, 80, 30), c0 = project (s, 0, 0, 0),
+             c3 = project (s, 100, 100, 50), m01 = project (s, 50, 0, 0);
+
+  // A session adds a point per click on a triangle; the marks go with it.
+  std::vector<std::string> got =
+    replies (s, "pick face\nclick" + pixel (flat) + "click" + pixel (tilted) + "click 3 3\n");
+  EXPECT_EQ (got, (std::vector<std::string>{"selected 1", "selected 2", "selected 2"}));
+  image im = capture (s);
+  EXPECT_TRUE (marked (im, flat));
+  EXPECT_TRUE (marked (im, tilted));
+  got = replies (s, "enter\n");
+  ASSERT_EQ (got.size (), 3u);
+  expectline (got[0], "point", {20, 20, 0, 1, 0, 0, 1}, 0.3);
+  expectline (got[1], "point", {80, 80, 30, 2, -r6, -r6, 2 * r6}, 0.3);
+  EXPECT_EQ (got[2], "done");
+  std::string word;
+  const std::vector<double> q = numbers (got[1], word);
+  ASSERT_EQ (q.size (), 7u);
+  EXPECT_NEAR (-q[0] - q[1] + 2 * q[2], -100, 1e-6) << "the point lies on its triangle";
+  EXPECT_NEAR (q[4], -r6, 1e-12);
+  EXPECT_NEAR (q[6], 2 * r6, 1e-12);
+  im = capture (s);
+  EXPECT_FALSE (marked (im, flat));
+  EXPECT_FALSE (marked (im, tilted));
+
+  // Single picks: within 12 pixels of a corner the corner, else within 12
+  // of an edge's middle the middle, else the point on the triangle.
+  const struct
+  {
+    const char *name, *command;
+    std::string at;
+    std::vector<double> point;
+    double tol;
+    const char *kind;
+  } picks[] = {
+    {"corner", "pickone point", pixel (c0, 8, -8), {0, 0, 0}, 0, "vertex"},
+    {"13 pixels from the corner", "pickone point", pixel (c0, 12, -5), {2, 1, 0}, 1.5, "face"},
+    {"tilted corner", "pickone point", pixel (c3, -8, 8), {100, 100, 50}, 0, "vertex"},
+    {"edge middle", "pickone point", pixel (m01, 3, -8), {50, 0, 0}, 0, "midpoint"},
+    {"13 pixels from the middle", "pickone point", pixel (m01, 5, -12), {51, 2, 0}, 1.5, "face"},
+    {"facet", "pickone face", pixel (tilted), {-r6, -r6, 2 * r6, 80, 80, 30}, 0.3, nullptr},
+  };
+  for (const auto &r : picks)
+    {
+      got = replies (s, std::string (r.command) + "\nclick" + r.at);
+      ASSERT_EQ (got.size (), 1u) << r.name;
+      expectline (got[0], r.kind ? "point" : "facet", r.point, r.tol, r.kind ? r.kind : "");
+    }
+  im = capture (s);
+  EXPECT_TRUE (marked (im, c0));
+  EXPECT_TRUE (marked (im, m01));
+  EXPECT_FALSE (marked (im, tilted)) << "a facet leaves no mark";
+  s.send ("clearmarks\n");
+  EXPECT_FALSE (marked (capture (s), c0));
+
+  // Hiding and showing the mesh again during a single pick keeps it picking.
+  got = replies (s, "pickone point\n" + opacityline (1, 0) + opacityline (1, 1) + "click" + pixel (c0, 8, -8));
+  EXPECT_EQ (got, std::vector<std::string>{"point 0 0 0 vertex"});
+
+  // A small triangle: the corners 8 pixels to either side of a click 3
+  // pixels above the middle of their edge; a corner in reach wins over the
+  // nearer middle, and of the two the later.
+  s.send (meshline ({{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {{{0, 1, 2}}}));
+  EXPECT_EQ (replies (s, "view 0 90 0.027 0 0 0\n"), std::vector<std::string>{"viewed"});
+  const auto left = project (s, -1, 0, 0), middle = project (s, 0, 0, 0), right = project (s, 1, 0, 0);
+  ASSERT_EQ (left.second, right.second);
+  ASSERT_EQ (middle.first - left.first, right.first - middle.first);
+  ASSERT_LE (std::hypot (middle.first - left.first, 3), 12);
+  EXPECT_EQ (replies (s, "pickone point\nclick" + pixel (middle, 0, -3)), std::vector<std::string>{"point 1 0 0 vertex"});
+  s.close_ok ();
+}
+
+// Clicks, Return and Escape from the window itself: the X events come from
+// the test's own connection to the window found by its title.
+TEST (spyglass, windowclicks)
+{
+  session s (false);
+  ASSERT_EQ (s.line (), "ready");
+  const TopoDS_Shape b = box (0, 0, 0, 40, 30, 20);
+  s.send ("title spyglass window clicks\n" + shapeline (b));
+  const auto corner = project (s, 40, 0, 20), top = project (s, 20, 15, 20);
+  const std::string topface = "face " + std::to_string (numberat (b, TopAbs_FACE, gp_Pnt (20, 15, 20)));
+  std::unique_ptr<Display, int (*) (Display *)> dpy (XOpenDisplay (display ().c_str ()), XCloseDisplay);
+  ASSERT_NE (dpy, nullptr);
+  const Window w = findwindow (dpy.get (), "spyglass window clicks");
+  ASSERT_NE (w, 0u);
+
+  struct input
+  {
+    KeySym key;  // 0: a left click
+    std::pair<int, int> at;
+  };
+  const input background{0, {3, 3}}, oncorner{0, corner}, ontop{0, top}, enter{XK_Return, {}}, escape{XK_Escape, {}};
+  const struct
+  {
+    const char *name, *commands;
+    std::vector<input> events;
+    std::vector<std::string> replies;
+  } rows[] = {
+    {"a click ends a single pick", "pickone point\n", {background, oncorner}, {"point 40 0 20 vertex"}},
+    {"clicks toggle faces", "pick face\n", {ontop, ontop, ontop, enter}, {topface, "done"}},
+    {"Escape ends a single pick", "pickone face\n", {escape, ontop}, {"cancel"}},
+    {"Return ends a session begun during a single pick", "pickone point\npick edge\n", {enter, oncorner},
+     {"done", "point 40 0 20 vertex"}},
+    {"Escape likewise", "pickone point\npick edge\n", {escape, oncorner}, {"cancel", "point 40 0 20 vertex"}},
+  };
+  for (const auto &r : rows)
+    {
+      EXPECT_EQ (replies (s, r.commands), std::vector<std::string>{}) << r.name;
+      for (const input &i : r.events)
+        xinput (dpy.get (), w, i.key, i.at);
+      EXPECT_EQ (replies (s, ""), r.replies) << r.name;
+    }
+
+  // On a mesh each click in a session adds a point.
+  s.send (meshline ({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {{{0, 1, 2}}}));
+  EXPECT_EQ (replies (s, "view 0 90\npick face\n"), std::vector<std::string>{"viewed"});
+  for (const auto &p : {project (s, 20, 20, 0), project (s, 60, 30, 0)})
+    xinput (dpy.get (), w, 0, p);
+  xinput (dpy.get (), w, XK_Return);
+  const std::vector<std::string> got = replies (s, "");
+  ASSERT_EQ (got.size (), 3u);
+  expectline (got[0], "point", {20, 20, 0, 1, 0, 0, 1}, 0.3);
+  expectline (got[1], "point", {60, 30, 0, 1, 0, 0, 1}, 0.3);
+  EXPECT_EQ (got[2], "done");
+  s.close_ok ();
+}
+
+// The controller's mouse calls in-process: clicks queued together go to a
+// single pick until it ends, or all into a mesh session; a left double
+// click sets the centre only while no pick runs.
+TEST (spyglass, queuedclicks)
+{
+  ASSERT_FALSE (display ().empty ());
+  setenv ("DISPLAY", display ().c_str (), 1);
+  viewer v (true);
+  std::FILE *out = std::tmpfile ();
+  ASSERT_NE (out, nullptr);
+  replyinto (out);
+  auto written = [&] {
+    std::string text (std::size_t (std::ftell (out)), '\0');
+    std::rewind (out);
+    text.resize (std::fread (&text[0], 1, text.size (), out));
+    std::rewind (out);
+    return text;
+  };
+  auto pixelof = [&] (double x, double y, double z) {
+    Standard_Integer px, py;
+    v.view->Convert (x, y, z, px, py);
+    return Graphic3d_Vec2i (px, py);
+  };
+  auto clicks = [&] (std::initializer_list<Graphic3d_Vec2i> points) {
+    for (const Graphic3d_Vec2i &p : points)
+      v.UpdateMouseClick (p, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, false);
+    v.FlushViewEvents (v.context, v.view, true);
+  };
+
+  v.setshape (box (0, 0, 0, 40, 30, 20), false);
+  const Graphic3d_Vec2i corner = pixelof (40, 0, 20), top = pixelof (20, 15, 20);
+  v.command ("pickone point", "");
+  v.command ("pick face", "");
+  clicks ({Graphic3d_Vec2i (3, 3), corner, top});
+  EXPECT_EQ (written (), "point 40 0 20 vertex\n");
+  EXPECT_EQ (v.context->NbSelected (), 0) << "the click after the pick's end is dropped";
+  v.command ("cancel", "");
+  EXPECT_EQ (written (), "cancel\n");
+
+  v.UpdateMouseClick (top, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
+  EXPECT_TRUE (v.centreset);
+  EXPECT_NEAR (v.centre.X (), 20, 0.3);
+  EXPECT_NEAR (v.centre.Z (), 20, 1e-6);
+  v.command ("pickone face", "");
+  v.UpdateMouseClick (corner, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
+  v.FlushViewEvents (v.context, v.view, true);
+  EXPECT_NEAR (v.centre.X (), 20, 0.3) << "a double click in a pick is a click";
+  EXPECT_EQ (v.single, 0);
+  const std::string face = written ();
+  EXPECT_EQ (face.rfind ("face ", 0), 0u) << face;
+
+  std::string mesh (72, '\0');
+  const double corners[] = {0, 0, 0, 10, 0, 0, 0, 10, 0};
+  std::memcpy (&mesh[0], corners, sizeof corners);
+  mesh += std::string ("\0\0\0\0\1\0\0\0\2\0\0\0", 12);
+  v.command ("mesh 3 1 0", mesh);
+  v.command ("clearmarks", "");
+  v.command ("pick face", "");
+  clicks ({pixelof (2, 2, 0), Graphic3d_Vec2i (3, 3), pixelof (5, 2, 0)});
+  EXPECT_EQ (v.meshpoints.size (), 2u);
+  EXPECT_EQ (v.marks.size (), 2u);
+  v.command ("cancel", "");
+  EXPECT_EQ (written (), "cancel\n");
+  EXPECT_TRUE (v.marks.empty ());
+  replyinto (stdout);
+  std::fclose (out);
 }
