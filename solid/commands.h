@@ -48,6 +48,11 @@ octave_value_list cut (const arglist &, const std::string &);
 octave_value_list common (const arglist &, const std::string &);
 octave_value_list compound (const arglist &, const std::string &);
 
+// octreports.cc
+octave_value_list edges (const arglist &, const std::string &);
+octave_value_list faces (const arglist &, const std::string &);
+octave_value_list loopcheck (const arglist &, const std::string &);
+
 // octsection.cc
 octave_value_list section (const arglist &, const std::string &);
 
