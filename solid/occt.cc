@@ -47,8 +47,12 @@ const cmdrow table[] = {
   {"strays", atleast (3), cmd::strays},
   {"valid", atleast (3), cmd::valid},
   {"count", atleast (4), cmd::count},
+  {"writestep", atleast (3), cmd::writestep},
   {"tessellate", atleast (3), cmd::tessellate},
   {"points", atleast (3), cmd::points},
+  {"writeassembly", atleast (3), cmd::writeassembly},
+  {"readassembly", atleast (3), cmd::readassembly},
+  {"readstep", atleast (3), cmd::readstep},
   {"version", atleast (2), cmd::version},
 };
 
