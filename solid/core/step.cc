@@ -272,24 +272,12 @@ solidset readstep (const std::string &file, const std::string &caller, const war
   const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (f.d.doc->Main ());
   TDF_LabelSequence free;
   shapes->GetFreeShapes (free);
-  TopoDS_Shape shape;
-  if (free.Length () == 1)
-    shape = XCAFDoc_ShapeTool::GetShape (free.Value (1));
-  else
-    {
-      TopoDS_Builder b;
-      TopoDS_Compound c;
-      b.MakeCompound (c);
-      for (const TDF_Label &l : free)
-        {
-          const TopoDS_Shape s = XCAFDoc_ShapeTool::GetShape (l);
-          if (! s.IsNull ())
-            b.Add (c, s);
-        }
-      shape = c;
-    }
+  // One top-level shape as it is, none or several in one compound.
+  std::vector<TopoDS_Shape> tops;
+  for (const TDF_Label &l : free)
+    tops.push_back (XCAFDoc_ShapeTool::GetShape (l));
   strays counts;
-  const TopoDS_Shape kept = keepsolids (shape, true, counts);
+  const TopoDS_Shape kept = keepsolids (gather (tops), true, counts);
   const std::string shown = shownpath (file);
   if (kept.IsNull ())
     nosolid (counts, shown, caller);

@@ -13,15 +13,14 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 
 #include "assembly.h"
 #include "guard.h"
+#include "shapes.h"
 #include "step.h"
 
 using namespace solid;
@@ -38,16 +37,6 @@ struct tempdir
   }
   ~tempdir () { std::system (("rm -rf '" + path + "'").c_str ()); }
 };
-
-TopoDS_Shape compound (std::initializer_list<TopoDS_Shape> shapes)
-{
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  for (const TopoDS_Shape &s : shapes)
-    b.Add (c, s);
-  return c;
-}
 
 TopoDS_Shape square (double z)
 {
@@ -92,8 +81,8 @@ TEST (step, readermessages)
   const TopoDS_Shape wire = BRepBuilderAPI_MakeEdge (gp_Pnt (9, 0, 0), gp_Pnt (9, 1, 0)).Edge ();
   EXPECT_EQ (failtext ([&] {
     writestep (hull, shell, "shell", {}, {}, "c");
-    writestep (compound ({square (0), square (2)}), faces, "faces", {}, {}, "c");
-    writestep (compound ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
+    writestep (gather ({square (0), square (2)}), faces, "faces", {}, {}, "c");
+    writestep (gather ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
   }), "");
   std::ofstream (bad) << "ISO-10303-21;\nHEADER;\nthis is not STEP\n";
   std::ofstream (none) << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
