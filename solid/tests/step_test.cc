@@ -15,6 +15,9 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 
@@ -157,6 +160,33 @@ TEST (step, surfacepart)
   ASSERT_EQ (h.said.size (), 1u);
   EXPECT_EQ (h.said[0], "c: '" + file
                           + "' holds 1 surface besides its solids, which is left out.");
+}
+
+// A solid without a colour of its own takes its first coloured face's.
+TEST (step, facecolour)
+{
+  tempdir d;
+  const std::string file = d.path + "/f.step";
+  EXPECT_EQ (failtext ([&] {
+    xdedoc doc;
+    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+    const TopoDS_Shape b = box (0);
+    const TDF_Label label = shapes->AddShape (b, false, true);
+    TopExp_Explorer ex (b, TopAbs_FACE);
+    ex.Next ();
+    const TDF_Label face = shapes->AddSubShape (label, ex.Current ());
+    XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ())
+      ->SetColor (face, Quantity_Color (0.2, 0.4, 0.6, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+    writedoc (doc, file, "faced", "c");
+  }), "");
+  heard h;
+  solidset s;
+  EXPECT_EQ (failtext ([&] { s = readstep (file, "c", h.sink ()); }), "");
+  ASSERT_TRUE (s.coloured);
+  ASSERT_EQ (s.colours.size (), 1u);
+  EXPECT_NEAR (s.colours[0][0], 0.2, 1e-6);
+  EXPECT_NEAR (s.colours[0][1], 0.4, 1e-6);
+  EXPECT_NEAR (s.colours[0][2], 0.6, 1e-6);
 }
 
 void expectrow (const std::array<double, 12> &got, const std::array<double, 12> &want)
