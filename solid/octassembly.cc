@@ -44,7 +44,7 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
       const Matrix t = tables(k).matrix_value ();
       if (t.rows () > 0 && t.cols () < 13)
         error ("%s: a component table needs 13 columns.", caller.c_str ());
-      const Cell cn = compnames(k).cell_value ();
+      const Cell cn = compnames(k).isempty () ? Cell () : compnames(k).cell_value ();
       if (cn.numel () != t.rows ())
         error ("%s: node %ld needs one component name per component.", caller.c_str (),
                long (k + 1));

@@ -22,6 +22,9 @@ std::vector<solid::rgb> tocolours (const octave_value &value, const std::string 
 
 std::vector<std::string> tonames (const octave_value &value)
 {
+  // [] says "no names" as well as {} does.
+  if (value.isempty ())
+    return {};
   const Cell c = value.cell_value ();
   std::vector<std::string> out (c.numel ());
   for (octave_idx_type i = 0; i < c.numel (); i++)

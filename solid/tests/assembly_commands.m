@@ -49,7 +49,8 @@ assert (isequal (r{5}{2}, {'bolt', 'bolt_2', 'bolt_3'}));
 
 % Two top-level parts: a root named NAME, unchanged even when a part has
 % that name, with identity rows named after the parts.
-w (f, {'a', 'b'}, {b, s}, {[], []}, {{}, {}}, {[], []}, {{}, {}});
+% [] says "none" as well as {} does.
+w (f, {'a', 'b'}, {b, s}, {[], []}, {[], []}, {[], []}, {[], []});
 r = __occt__ ('readassembly', 'c', f, 'a');
 assert (isequal (r{1}, {'a', 'b', 'a'}));
 assert (isequal (r{4}{3}, [1 I; 2 I]) && isequal (r{5}{3}, {'a', 'b'}));

@@ -22,6 +22,7 @@ cases = {
   zeros(0, 3), cell(1, 0), [], {}
   [0 0 1; N; 1 0 0; 0 1 0], {'a', 'b', 'c', 'd'}, [0 0 1; N; 1 0 0], {'a'; 'b'; 'c'}
   [N; N], {'', ''}, [], {}
+  [0.5 0.25 1], [], [0.5 0.25 1; N; N], {}
 };
 for k = 1:rows (cases)
   r = roundtrip (f, three, 'three', cases{k, 1}, cases{k, 2});
