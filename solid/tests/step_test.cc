@@ -189,6 +189,32 @@ TEST (step, facecolour)
   EXPECT_NEAR (s.colours[0][2], 0.6, 1e-6);
 }
 
+// A lone solid keeps its colour on the part label; given names it goes
+// into a compound, so its name has a sub-shape label.
+TEST (step, lonesolid)
+{
+  EXPECT_EQ (failtext ([&] {
+    xdedoc doc;
+    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+    const Handle (XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ());
+    const TopoDS_Shape b = box (0);
+    EXPECT_TRUE (storedshape (b, false).IsSame (b));
+    const TDF_Label label = shapes->AddShape (b, false, true);
+    colourpart (doc, label, b, {{0.5, 0.5, 0.5}});
+    Quantity_Color c;
+    EXPECT_TRUE (colours->GetColor (label, XCAFDoc_ColorGen, c));
+    EXPECT_NEAR (c.Red (), 0.2140, 1e-4);  // sRGB 0.5, linear
+
+    const TopoDS_Shape wrapped = storedshape (b, true);
+    ASSERT_EQ (wrapped.ShapeType (), TopAbs_COMPOUND);
+    const TDF_Label part = shapes->AddShape (wrapped, false, true);
+    namepart (doc, part, wrapped, {"only"});
+    TDF_Label sub;
+    ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
+    EXPECT_EQ (labelname (sub), "only");
+  }), "");
+}
+
 void expectrow (const std::array<double, 12> &got, const std::array<double, 12> &want)
 {
   for (int k = 0; k < 12; k++)
