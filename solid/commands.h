@@ -48,6 +48,19 @@ octave_value_list cut (const arglist &, const std::string &);
 octave_value_list common (const arglist &, const std::string &);
 octave_value_list compound (const arglist &, const std::string &);
 
+// octreports.cc
+octave_value_list edges (const arglist &, const std::string &);
+octave_value_list faces (const arglist &, const std::string &);
+octave_value_list loopcheck (const arglist &, const std::string &);
+
+// octstep.cc
+octave_value_list writestep (const arglist &, const std::string &);
+octave_value_list readstep (const arglist &, const std::string &);
+
+// octassembly.cc
+octave_value_list writeassembly (const arglist &, const std::string &);
+octave_value_list readassembly (const arglist &, const std::string &);
+
 // octsection.cc
 octave_value_list section (const arglist &, const std::string &);
 

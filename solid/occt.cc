@@ -41,11 +41,18 @@ const cmdrow table[] = {
   {"area", atleast (3), cmd::area},
   {"centroid", atleast (3), cmd::centroid},
   {"bbox", atleast (3), cmd::bbox},
+  {"edges", atleast (3), cmd::edges},
+  {"faces", atleast (3), cmd::faces},
+  {"loopcheck", atleast (3), cmd::loopcheck},
   {"strays", atleast (3), cmd::strays},
   {"valid", atleast (3), cmd::valid},
   {"count", atleast (4), cmd::count},
+  {"writestep", atleast (3), cmd::writestep},
   {"tessellate", atleast (3), cmd::tessellate},
   {"points", atleast (3), cmd::points},
+  {"writeassembly", atleast (3), cmd::writeassembly},
+  {"readassembly", atleast (3), cmd::readassembly},
+  {"readstep", atleast (3), cmd::readstep},
   {"version", atleast (2), cmd::version},
 };
 

@@ -1,0 +1,260 @@
+// STEP reading messages and warnings from small files written here, the
+// placement of a component row, and names made unique.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
+
+#include "assembly.h"
+#include "guard.h"
+#include "shapes.h"
+#include "step.h"
+
+using namespace solid;
+
+namespace {
+
+struct tempdir
+{
+  std::string path;
+  tempdir ()
+  {
+    char t[] = "/tmp/steptestXXXXXX";
+    path = mkdtemp (t);
+  }
+  ~tempdir () { std::system (("rm -rf '" + path + "'").c_str ()); }
+};
+
+TopoDS_Shape square (double z)
+{
+  return BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, z), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face ();
+}
+
+TopoDS_Shape box (double x)
+{
+  return BRepPrimAPI_MakeBox (gp_Pnt (x, 0, 0), 1, 1, 1).Shape ();
+}
+
+// The failure text of body, or "" when it ran through.
+template <class F>
+std::string failtext (F body)
+{
+  try
+    {
+      shielded ("c", body);
+    }
+  catch (const failure &f)
+    {
+      return f.what ();
+    }
+  return "";
+}
+
+struct heard
+{
+  std::vector<std::string> said;
+  warnsink sink () { return [this] (const std::string &t) { said.push_back (t); }; }
+};
+
+TEST (step, readermessages)
+{
+  tempdir d;
+  const std::string shell = d.path + "/shell.step", faces = d.path + "/faces.step",
+                    mixed = d.path + "/mixed.step", bad = d.path + "/bad.step",
+                    none = d.path + "/none.step";
+  // The hull of a box without its solid: a closed free shell.
+  TopExp_Explorer ex (box (0), TopAbs_SHELL);
+  const TopoDS_Shape hull = ex.Current ();
+  const TopoDS_Shape wire = BRepBuilderAPI_MakeEdge (gp_Pnt (9, 0, 0), gp_Pnt (9, 1, 0)).Edge ();
+  EXPECT_EQ (failtext ([&] {
+    writestep (hull, shell, "shell", {}, {}, "c");
+    writestep (gather ({square (0), square (2)}), faces, "faces", {}, {}, "c");
+    writestep (gather ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
+  }), "");
+  std::ofstream (bad) << "ISO-10303-21;\nHEADER;\nthis is not STEP\n";
+  std::ofstream (none) << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                          "FILE_NAME('','',(''),(''),'','','');\n"
+                          "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\nENDSEC;\n"
+                          "END-ISO-10303-21;\n";
+
+  heard h;
+  solidset s;
+  // A closed shell comes back as a solid with no warning and no name.
+  EXPECT_EQ (failtext ([&] { s = readstep (shell, "c", h.sink ()); }), "");
+  EXPECT_EQ (s.shape.ShapeType (), TopAbs_SOLID);
+  EXPECT_TRUE (h.said.empty ());
+  EXPECT_FALSE (s.named);
+
+  EXPECT_EQ (failtext ([&] { readstep (faces, "c", h.sink ()); }),
+             "c: '" + faces + "' holds no solid, only 2 surfaces.");
+  EXPECT_EQ (failtext ([&] { s = readstep (mixed, "c", h.sink ()); }), "");
+  ASSERT_EQ (h.said.size (), 1u);
+  EXPECT_EQ (h.said[0], "c: '" + mixed
+                          + "' holds 1 surface and 1 curve besides its solids, which are left out.");
+  EXPECT_EQ (s.shape.ShapeType (), TopAbs_SOLID);
+
+  const std::string unread = "' as a STEP file.";
+  EXPECT_EQ (failtext ([&] { readstep (bad, "c", h.sink ()); }),
+             "c: cannot read '" + bad + unread);
+  EXPECT_EQ (failtext ([&] { readstep (d.path + "/missing.step", "c", h.sink ()); }),
+             "c: cannot read '" + d.path + "/missing.step" + unread);
+  EXPECT_EQ (failtext ([&] { readstep (d.path, "c", h.sink ()); }),
+             "c: cannot read '" + d.path + unread);
+  EXPECT_EQ (failtext ([&] { readstep (none, "c", h.sink ()); }),
+             "c: '" + none + "' holds no shape.");
+  EXPECT_EQ (failtext ([&] { readassembly (none, "r", "c", h.sink ()); }),
+             "c: '" + none + "' holds no shape.");
+  EXPECT_EQ (failtext ([&] { readassembly (faces, "r", "c", h.sink ()); }),
+             "c: '" + faces + "' holds no solid, only 2 surfaces.");
+  EXPECT_EQ (h.said.size (), 1u);
+}
+
+// An assembly whose second part holds only a surface: the part and its
+// component are dropped, the surface is counted once in one warning.
+TEST (step, surfacepart)
+{
+  tempdir d;
+  const std::string file = d.path + "/a.step";
+  std::vector<treenode> nodes (4);
+  nodes[0].name = "block";
+  nodes[0].part.shape = box (0);
+  nodes[1].name = "sheet";
+  nodes[1].part.shape = square (3);
+  nodes[2].name = "top";
+  nodes[2].assembly = true;
+  const comprow at = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  comprow sheet = at, moved = at;
+  sheet[0] = 2;
+  moved[1] = 4;
+  nodes[2].table = {at, sheet, sheet, moved};
+  nodes[2].compnames = {"a", "s", "t", "b"};
+  nodes.pop_back ();
+  heard h;
+  std::vector<treenode> back;
+  EXPECT_EQ (failtext ([&] {
+    writeassembly (nodes, file, "c");
+    back = readassembly (file, "r", "c", h.sink ());
+  }), "");
+  ASSERT_EQ (back.size (), 2u);
+  EXPECT_EQ (back[0].name, "block");
+  EXPECT_EQ (back[1].name, "top");
+  ASSERT_EQ (back[1].table.size (), 2u);
+  EXPECT_EQ (back[1].compnames, std::vector<std::string> ({"a", "b"}));
+  EXPECT_EQ (back[1].table[1][1], 4);
+  ASSERT_EQ (h.said.size (), 1u);
+  EXPECT_EQ (h.said[0], "c: '" + file
+                          + "' holds 1 surface besides its solids, which is left out.");
+}
+
+// A solid without a colour of its own takes its first coloured face's.
+TEST (step, facecolour)
+{
+  tempdir d;
+  const std::string file = d.path + "/f.step";
+  EXPECT_EQ (failtext ([&] {
+    xdedoc doc;
+    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+    const TopoDS_Shape b = box (0);
+    const TDF_Label label = shapes->AddShape (b, false, true);
+    TopExp_Explorer ex (b, TopAbs_FACE);
+    ex.Next ();
+    const TDF_Label face = shapes->AddSubShape (label, ex.Current ());
+    XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ())
+      ->SetColor (face, Quantity_Color (0.2, 0.4, 0.6, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+    writedoc (doc, file, "faced", "c");
+  }), "");
+  heard h;
+  solidset s;
+  EXPECT_EQ (failtext ([&] { s = readstep (file, "c", h.sink ()); }), "");
+  ASSERT_TRUE (s.coloured);
+  ASSERT_EQ (s.colours.size (), 1u);
+  EXPECT_NEAR (s.colours[0][0], 0.2, 1e-6);
+  EXPECT_NEAR (s.colours[0][1], 0.4, 1e-6);
+  EXPECT_NEAR (s.colours[0][2], 0.6, 1e-6);
+}
+
+// A lone solid keeps its colour on the part label; given names it goes
+// into a compound, so its name has a sub-shape label.
+TEST (step, lonesolid)
+{
+  EXPECT_EQ (failtext ([&] {
+    xdedoc doc;
+    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+    const Handle (XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ());
+    const TopoDS_Shape b = box (0);
+    EXPECT_TRUE (storedshape (b, false).IsSame (b));
+    const TDF_Label label = shapes->AddShape (b, false, true);
+    colourpart (doc, label, b, {{0.5, 0.5, 0.5}});
+    Quantity_Color c;
+    EXPECT_TRUE (colours->GetColor (label, XCAFDoc_ColorGen, c));
+    EXPECT_NEAR (c.Red (), 0.2140, 1e-4);  // sRGB 0.5, linear
+
+    const TopoDS_Shape wrapped = storedshape (b, true);
+    ASSERT_EQ (wrapped.ShapeType (), TopAbs_COMPOUND);
+    const TDF_Label part = shapes->AddShape (wrapped, false, true);
+    namepart (doc, part, wrapped, {"only"});
+    TDF_Label sub;
+    ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
+    EXPECT_EQ (labelname (sub), "only");
+  }), "");
+}
+
+void expectrow (const std::array<double, 12> &got, const std::array<double, 12> &want)
+{
+  for (int k = 0; k < 12; k++)
+    EXPECT_NEAR (got[k], want[k], 1e-12) << "column " << k + 2;
+}
+
+TEST (step, placementrow)
+{
+  // Scale 2 about the origin, then a translation: the translation stays,
+  // the axes stay unit vectors.
+  gp_Trsf s, t;
+  s.SetScale (gp_Pnt (0, 0, 0), 2);
+  t.SetTranslation (gp_Vec (1, 2, 3));
+  expectrow (placementrow (t * s, "c"), {1, 2, 3, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+  // A quarter turn about z placed at (4, 0, 0).
+  gp_Trsf r;
+  r.SetRotation (gp_Ax1 (gp_Pnt (4, 0, 0), gp_Dir (0, 0, 1)), M_PI / 2);
+  expectrow (placementrow (r, "c"), {4, -4, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1});
+  gp_Trsf m;
+  m.SetMirror (gp_Ax2 (gp_Pnt (0, 0, 0), gp_Dir (1, 0, 0)));
+  EXPECT_EQ (failtext ([&] { placementrow (m, "c"); }),
+             "c: the file places a part mirrored, which a model.Assembly cannot.");
+  // The row back to a placement: y columns are not read; zero and NaN axes
+  // are Open CASCADE's zero-norm error.
+  comprow row = {1, 4, 0, 0, 0, 1, 0, 9, 9, 9, 0, 0, 1};
+  expectrow (placementrow (rowplacement (row), "c"), {4, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1});
+  for (const double bad : {0.0, std::nan ("")})
+    {
+      row[4] = row[5] = row[6] = bad;
+      EXPECT_NE (failtext ([&] { rowplacement (row); }).find ("zero norm"), std::string::npos);
+    }
+}
+
+TEST (step, uniquename)
+{
+  std::set<std::string> taken;
+  const char *want[] = {"bolt", "bolt_2", "bolt_3", "bolt_2_2", "nut"};
+  const char *given[] = {"bolt", "bolt", "bolt", "bolt_2", "nut"};
+  for (int i = 0; i < 5; i++)
+    EXPECT_EQ (uniquename (taken, given[i]), want[i]);
+}
+
+}
