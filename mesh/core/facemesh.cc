@@ -1,12 +1,18 @@
 #include "facemesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <stdexcept>
 #include <vector>
 
 namespace mesh {
 
 namespace {
+
+// From this many corners on, a face is clipped through a grid.
+constexpr std::size_t manycorners = 16;
 
 struct projection
 {
@@ -17,13 +23,277 @@ struct projection
   {
     return s * ((u[a] - o[a]) * (w[b] - o[b]) - (u[b] - o[b]) * (w[a] - o[a]));
   }
+
+  // Q inside the triangle A B D or on its border; a NaN puts it outside.
+  bool inside (const double *A, const double *B, const double *D, const double *Q) const
+  {
+    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0;
+  }
 };
+
+// The plain scan: clip the first ear of the ring, restart at the ring's
+// start, until a whole scan finds none; faces of few corners go this way.
+void clipfew (const std::vector<const double *> &q, const projection &pr,
+              std::vector<std::size_t> &ring, std::vector<std::size_t> &out)
+{
+  while (ring.size () > 3)
+    {
+      const std::size_t r = ring.size ();
+      bool clipped = false;
+      for (std::size_t j = 0; j < r && ! clipped; j++)
+        {
+          const std::size_t ia = ring[(j + r - 1) % r], ib = ring[j], id = ring[(j + 1) % r];
+          const double *A = q[ia], *B = q[ib], *D = q[id];
+          const double turn = pr.cross (A, B, D);
+          if (turn <= 0)  // NaN counts as convex
+            continue;
+          bool ear = true;
+          for (std::size_t k = 0; k < r && ear; k++)
+            {
+              const std::size_t iq = ring[k];
+              if (iq == ia || iq == ib || iq == id)
+                continue;
+              if (pr.inside (A, B, D, q[iq]))
+                ear = false;
+            }
+          if (! ear)
+            continue;
+          out.insert (out.end (), {ia, ib, id});
+          ring.erase (ring.begin () + static_cast<std::ptrdiff_t> (j));
+          clipped = true;
+        }
+      if (! clipped)
+        break;
+    }
+}
+
+constexpr std::size_t none = std::size_t (-1);
+
+// The finite corners of a face in cells of its projection, about one corner
+// per cell, for the test whether a corner lies in a candidate ear. Halved
+// coordinates keep every span finite.
+struct grid
+{
+  const std::vector<const double *> &q;
+  const projection &pr;
+  std::size_t nx = 1, ny = 1;
+  double x0 = 0, y0 = 0, cw = 1, ch = 1;
+  std::vector<std::size_t> start, count, items, where;
+
+  double hx (const double *p) const { return 0.5 * p[pr.a]; }
+  double hy (const double *p) const { return 0.5 * p[pr.b]; }
+  static bool finite (double x) { return std::isfinite (x); }
+  bool usable (const double *p) const { return finite (p[pr.a]) && finite (p[pr.b]); }
+
+  std::size_t cell (double v, double o, double w, std::size_t n) const
+  {
+    const double c = std::floor ((v - o) / w);
+    if (! (c > 0))
+      return 0;
+    return c >= double (n - 1) ? n - 1 : std::size_t (c);
+  }
+
+  grid (const std::vector<const double *> &q, const projection &pr) : q (q), pr (pr)
+  {
+    const std::size_t m = q.size ();
+    double x1 = 0, y1 = 0;
+    bool any = false;
+    for (const double *p : q)
+      if (usable (p))
+        {
+          const double x = hx (p), y = hy (p);
+          if (! any)
+            x0 = x1 = x, y0 = y1 = y, any = true;
+          x0 = std::min (x0, x), x1 = std::max (x1, x);
+          y0 = std::min (y0, y), y1 = std::max (y1, y);
+        }
+    const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (m))));
+    if (x1 > x0)
+      nx = side, cw = (x1 - x0) / double (nx);
+    if (y1 > y0)
+      ny = side, ch = (y1 - y0) / double (ny);
+    start.assign (nx * ny + 1, 0);
+    count.assign (nx * ny, 0);
+    where.assign (m, none);
+    for (const double *p : q)
+      if (usable (p))
+        count[at (p)]++;
+    for (std::size_t c = 0; c < nx * ny; c++)
+      start[c + 1] = start[c] + count[c];
+    items.resize (start.back ());
+    std::fill (count.begin (), count.end (), 0);
+    for (std::size_t i = 0; i < m; i++)
+      if (usable (q[i]))
+        {
+          const std::size_t c = at (q[i]);
+          where[i] = start[c] + count[c];
+          items[where[i]] = i;
+          count[c]++;
+        }
+  }
+
+  std::size_t at (const double *p) const
+  {
+    return cell (hy (p), y0, ch, ny) * nx + cell (hx (p), x0, cw, nx);
+  }
+
+  void remove (std::size_t i)
+  {
+    if (where[i] == none)
+      return;
+    const std::size_t c = at (q[i]);
+    const std::size_t last = start[c] + --count[c];
+    const std::size_t moved = items[last];
+    items[where[i]] = moved;
+    where[moved] = where[i];
+    where[i] = none;
+  }
+
+  // A corner other than ia, ib, id inside or on the border of their
+  // triangle, or none. Only finite corners can be inside a finite
+  // triangle; a NaN corner of the triangle puts every corner outside.
+  std::size_t blocker (std::size_t ia, std::size_t ib, std::size_t id,
+                       const std::vector<std::size_t> &next) const
+  {
+    const double *T[3] = {q[ia], q[ib], q[id]};
+    bool finitetri = true;
+    for (const double *p : T)
+      {
+        if (std::isnan (p[pr.a]) || std::isnan (p[pr.b]))
+          return none;
+        finitetri = finitetri && usable (p);
+      }
+    if (! finitetri)
+      {
+        // Corners at infinity: every corner is tried, around the ring.
+        for (std::size_t k = next[id]; k != ia; k = next[k])
+          if (pr.inside (T[0], T[1], T[2], q[k]))
+            return k;
+        return none;
+      }
+    double lo = hy (T[0]), hi = lo;
+    for (const double *p : T)
+      lo = std::min (lo, hy (p)), hi = std::max (hi, hy (p));
+    const std::size_t r0 = cell (lo, y0, ch, ny), r1 = cell (hi, y0, ch, ny);
+    for (std::size_t r = r0; r <= r1; r++)
+      {
+        // The triangle's x extent within the row, a little widened: the
+        // exact test below decides.
+        const double s0 = y0 + double (r) * ch - 0.5 * ch, s1 = y0 + double (r + 1) * ch + 0.5 * ch;
+        double xa = HUGE_VAL, xb = -HUGE_VAL;
+        for (int e = 0; e < 3; e++)
+          {
+            const double px = hx (T[e]), py = hy (T[e]);
+            const double rx = hx (T[(e + 1) % 3]), ry = hy (T[(e + 1) % 3]);
+            if (std::max (py, ry) < s0 || std::min (py, ry) > s1)
+              continue;
+            double ta = 0, tb = 1;
+            if (py != ry)
+              {
+                ta = (s0 - py) / (ry - py), tb = (s1 - py) / (ry - py);
+                if (ta > tb)
+                  std::swap (ta, tb);
+                ta = std::max (ta, 0.0), tb = std::min (tb, 1.0);
+              }
+            const double u = px + ta * (rx - px), w = px + tb * (rx - px);
+            xa = std::min ({xa, u, w}), xb = std::max ({xb, u, w});
+          }
+        if (! (xa <= xb))
+          continue;
+        std::size_t c0 = cell (xa, x0, cw, nx), c1 = cell (xb, x0, cw, nx);
+        c0 = c0 > 0 ? c0 - 1 : 0;
+        c1 = std::min (c1 + 1, nx - 1);
+        for (std::size_t c = r * nx + c0; c <= r * nx + c1; c++)
+          for (std::size_t k = start[c]; k < start[c] + count[c]; k++)
+            {
+              const std::size_t i = items[k];
+              if (i != ia && i != ib && i != id && pr.inside (T[0], T[1], T[2], q[i]))
+                return i;
+            }
+      }
+    return none;
+  }
+};
+
+// The plain scan's clipping, exactly, for faces of many corners. An entry
+// found to be no ear stays none while its two neighbours and the corner
+// that blocked it stand, so a restart passes it; only entries that a clip
+// touched are tested again, smallest position first, as the scan meets
+// them. Corners are found through the grid.
+void clipmany (const std::vector<const double *> &q, const projection &pr,
+               std::vector<std::size_t> &ring, std::vector<std::size_t> &out)
+{
+  const std::size_t m = q.size ();
+  std::vector<std::size_t> prev (m), next (m), blockedby (m, none);
+  std::vector<std::vector<std::size_t>> blocks (m);
+  std::vector<char> gone (m, 0), queued (m, 1);
+  for (std::size_t i = 0; i < m; i++)
+    prev[i] = i == 0 ? m - 1 : i - 1, next[i] = i + 1 == m ? 0 : i + 1;
+  std::vector<std::size_t> heap (m);
+  for (std::size_t i = 0; i < m; i++)
+    heap[i] = i;  // sorted, so already a min-heap
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> todo (
+    std::greater<std::size_t> (), std::move (heap));
+  auto again = [&] (std::size_t i) {
+    if (! queued[i])
+      queued[i] = 1, todo.push (i);
+  };
+  grid g (q, pr);
+  std::size_t left = m;
+  while (left > 3 && ! todo.empty ())
+    {
+      const std::size_t ib = todo.top ();
+      todo.pop ();
+      queued[ib] = 0;
+      if (gone[ib])
+        continue;
+      const std::size_t ia = prev[ib], id = next[ib];
+      if (pr.cross (q[ia], q[ib], q[id]) <= 0)
+        continue;
+      const std::size_t b = g.blocker (ia, ib, id, next);
+      if (b != none)
+        {
+          blockedby[ib] = b;
+          blocks[b].push_back (ib);
+          continue;
+        }
+      out.insert (out.end (), {ia, ib, id});
+      gone[ib] = 1;
+      left--;
+      g.remove (ib);
+      next[ia] = id;
+      prev[id] = ia;
+      again (ia);
+      again (id);
+      for (const std::size_t e : blocks[ib])
+        if (! gone[e] && blockedby[e] == ib)
+          again (e);
+      std::vector<std::size_t> ().swap (blocks[ib]);
+    }
+  ring.clear ();
+  std::size_t first = 0;
+  while (gone[first])
+    first++;
+  std::size_t k = first;
+  do
+    {
+      ring.push_back (k);
+      k = next[k];
+    }
+  while (k != first);
+}
 
 // Ear clipping with a restart at the ring's start after every ear, then a
 // fan of what is left; emits ring positions, three per triangle.
-void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out)
+void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out,
+                  std::vector<std::size_t> &ring)
 {
   const std::size_t m = q.size ();
+  if (m == 3)
+    {
+      out.insert (out.end (), {0, 1, 2});
+      return;
+    }
   double n[3] = {0, 0, 0};
   for (std::size_t i = 0; i < m; i++)
     {
@@ -39,41 +309,16 @@ void triangulate (const std::vector<const double *> &q, std::vector<std::size_t>
     e = 2;
   const projection pr {(e + 1) % 3, (e + 2) % 3, n[e] > 0 ? 1.0 : -1.0};
 
-  std::vector<std::size_t> ring (m);
+  ring.resize (m);
   for (std::size_t i = 0; i < m; i++)
     ring[i] = i;
-
   if (! (n[e] == 0) && m >= 4)
-    while (ring.size () > 3)
-      {
-        const std::size_t r = ring.size ();
-        bool clipped = false;
-        for (std::size_t j = 0; j < r && ! clipped; j++)
-          {
-            const std::size_t ia = ring[(j + r - 1) % r], ib = ring[j], id = ring[(j + 1) % r];
-            const double *A = q[ia], *B = q[ib], *D = q[id];
-            const double turn = pr.cross (A, B, D);
-            if (turn <= 0)  // NaN counts as convex
-              continue;
-            bool ear = true;
-            for (std::size_t k = 0; k < r && ear; k++)
-              {
-                const std::size_t iq = ring[k];
-                if (iq == ia || iq == ib || iq == id)
-                  continue;
-                const double *Q = q[iq];
-                if (pr.cross (A, B, Q) >= 0 && pr.cross (B, D, Q) >= 0 && pr.cross (D, A, Q) >= 0)
-                  ear = false;
-              }
-            if (! ear)
-              continue;
-            out.insert (out.end (), {ia, ib, id});
-            ring.erase (ring.begin () + static_cast<std::ptrdiff_t> (j));
-            clipped = true;
-          }
-        if (! clipped)
-          break;
-      }
+    {
+      if (m < manycorners)
+        clipfew (q, pr, ring, out);
+      else
+        clipmany (q, pr, ring, out);
+    }
   for (std::size_t i = 2; i < ring.size (); i++)
     out.insert (out.end (), {ring[0], ring[i - 1], ring[i]});
 }
@@ -117,7 +362,7 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
     out.trianglecolours.reserve (3 * triangles);
 
   std::vector<const double *> q;
-  std::vector<std::size_t> emitted;
+  std::vector<std::size_t> emitted, ring;
   for (std::size_t k = 0; k < faces; k++)
     {
       const std::size_t first = std::size_t (starts[k]);
@@ -126,7 +371,7 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
       for (std::size_t i = 0; i < m; i++)
         q[i] = &vertices[3 * std::size_t (indices[first + i])];
       emitted.clear ();
-      triangulate (q, emitted);
+      triangulate (q, emitted, ring);
       for (const std::size_t pos : emitted)
         {
           const std::size_t v = std::size_t (indices[first + pos]);
