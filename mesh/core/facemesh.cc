@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <stdexcept>
 #include <vector>
@@ -79,6 +80,28 @@ struct grid
   std::size_t nx = 1, ny = 1;
   double x0 = 0, y0 = 0, cw = 1, ch = 1;
   std::vector<std::size_t> start, count, items, where;
+  double scale = 0;            // the largest halved coordinate's size
+  double cellsize = HUGE_VAL;  // the smaller side of a cell, halved
+
+  // How far outside a finite triangle a corner can test inside, halved: 32
+  // rounding errors of the coordinates' size, widened by how sharp the
+  // triangle's sharpest corner is (its sine is at least twice the area over
+  // the longest side squared). Worked on coordinates scaled to 1.
+  double slack (const double *const T[3]) const
+  {
+    if (! (scale > 0))
+      return 0;
+    double u[3][2], longest = 0;
+    for (int e = 0; e < 3; e++)
+      {
+        u[e][0] = (hx (T[(e + 1) % 3]) - hx (T[e])) / scale;
+        u[e][1] = (hy (T[(e + 1) % 3]) - hy (T[e])) / scale;
+        longest = std::max (longest, u[e][0] * u[e][0] + u[e][1] * u[e][1]);
+      }
+    const double area2 = std::fabs (u[0][0] * u[2][1] - u[0][1] * u[2][0]);
+    const double delta = 32 * std::numeric_limits<double>::epsilon ();
+    return scale * delta * (1 + 2 * longest / area2);
+  }
 
   double hx (const double *p) const { return 0.5 * p[pr.a]; }
   double hy (const double *p) const { return 0.5 * p[pr.b]; }
@@ -108,10 +131,11 @@ struct grid
           y0 = std::min (y0, y), y1 = std::max (y1, y);
         }
     const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (m))));
+    scale = std::max ({std::fabs (x0), std::fabs (x1), std::fabs (y0), std::fabs (y1)});
     if (x1 > x0)
-      nx = side, cw = (x1 - x0) / double (nx);
+      nx = side, cw = (x1 - x0) / double (nx), cellsize = std::min (cellsize, cw);
     if (y1 > y0)
-      ny = side, ch = (y1 - y0) / double (ny);
+      ny = side, ch = (y1 - y0) / double (ny), cellsize = std::min (cellsize, ch);
     start.assign (nx * ny + 1, 0);
     count.assign (nx * ny, 0);
     where.assign (m, none);
@@ -151,7 +175,10 @@ struct grid
 
   // A corner other than ia, ib, id inside or on the border of their
   // triangle, or none. Only finite corners can be inside a finite
-  // triangle; a NaN corner of the triangle puts every corner outside.
+  // triangle; a NaN corner of the triangle puts every corner outside. The
+  // exact test may take a corner a rounding error outside for inside, which
+  // reaches far only beside a sliver: such triangles, and those with a
+  // corner at infinity, try every corner of the ring.
   std::size_t blocker (std::size_t ia, std::size_t ib, std::size_t id,
                        const std::vector<std::size_t> &next) const
   {
@@ -163,9 +190,9 @@ struct grid
           return none;
         finitetri = finitetri && usable (p);
       }
-    if (! finitetri)
+    const double reach = finitetri ? slack (T) : HUGE_VAL;
+    if (! (reach <= 0.25 * cellsize))
       {
-        // Corners at infinity: every corner is tried, around the ring.
         for (std::size_t k = next[id]; k != ia; k = next[k])
           if (pr.inside (T[0], T[1], T[2], q[k]))
             return k;
@@ -174,12 +201,12 @@ struct grid
     double lo = hy (T[0]), hi = lo;
     for (const double *p : T)
       lo = std::min (lo, hy (p)), hi = std::max (hi, hy (p));
-    const std::size_t r0 = cell (lo, y0, ch, ny), r1 = cell (hi, y0, ch, ny);
+    const std::size_t r0 = cell (lo - reach, y0, ch, ny), r1 = cell (hi + reach, y0, ch, ny);
     for (std::size_t r = r0; r <= r1; r++)
       {
-        // The triangle's x extent within the row, a little widened: the
-        // exact test below decides.
-        const double s0 = y0 + double (r) * ch - 0.5 * ch, s1 = y0 + double (r + 1) * ch + 0.5 * ch;
+        // The triangle's x extent within the row, widened by the reach,
+        // which also covers the rounding here: the exact test decides.
+        const double s0 = y0 + double (r) * ch - reach, s1 = y0 + double (r + 1) * ch + reach;
         double xa = HUGE_VAL, xb = -HUGE_VAL;
         for (int e = 0; e < 3; e++)
           {
@@ -200,9 +227,7 @@ struct grid
           }
         if (! (xa <= xb))
           continue;
-        std::size_t c0 = cell (xa, x0, cw, nx), c1 = cell (xb, x0, cw, nx);
-        c0 = c0 > 0 ? c0 - 1 : 0;
-        c1 = std::min (c1 + 1, nx - 1);
+        const std::size_t c0 = cell (xa - reach, x0, cw, nx), c1 = cell (xb + reach, x0, cw, nx);
         for (std::size_t c = r * nx + c0; c <= r * nx + c1; c++)
           for (std::size_t k = start[c]; k < start[c] + count[c]; k++)
             {
