@@ -30,6 +30,7 @@ struct plyprop
   plytype count {1, 'u'};
   plytype item {1, 'u'};
   role is = none;
+  double full = 1;  // what a colour channel of this type is divided by
 };
 
 struct plyelement
@@ -269,7 +270,10 @@ meshread parseply (std::string_view bytes, const std::string &caller, const warn
           if (elements.empty ())
             unreadable (caller);
           if (w.size () == 3 && plytypeof (w[1], q.item))
-            q.name.assign (w[2]);
+            {
+              q.name.assign (w[2]);
+              q.full = q.item.kind == 'f' ? 1 : fullscale (q.item);
+            }
           else if (w.size () == 5 && w[1] == "list" && plytypeof (w[2], q.count)
                    && q.count.kind != 'f' && plytypeof (w[3], q.item))
             {
@@ -360,7 +364,7 @@ meshread parseply (std::string_view bytes, const std::string &caller, const warn
                 case py: xyz[1] = v; break;
                 case pz: xyz[2] = v; break;
                 case red: case green: case blue:
-                  rgb[q.is - red] = q.item.kind == 'f' ? v : v / fullscale (q.item);
+                  rgb[q.is - red] = v / q.full;
                   break;
                 default: break;
                 }
