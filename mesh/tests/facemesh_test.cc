@@ -140,17 +140,15 @@ iv plainclip (const std::vector<double> &xyz)
   auto P = [&] (std::size_t i) { return &xyz[3 * i]; };
   double n[3] = {0, 0, 0};
   for (std::size_t i = 0; i < m; i++)
-    {
-      const double *p = P (i), *r = P ((i + 1) % m);
-      n[0] += (p[1] - r[1]) * (p[2] + r[2]);
-      n[1] += (p[2] - r[2]) * (p[0] + r[0]);
-      n[2] += (p[0] - r[0]) * (p[1] + r[1]);
-    }
+    for (int c = 0; c < 3; c++)
+      {
+        const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        n[c] += (P (i)[c1] - P ((i + 1) % m)[c1]) * (P (i)[c2] + P ((i + 1) % m)[c2]);
+      }
   int e = 0;
-  if (std::fabs (n[1]) > std::fabs (n[0]))
-    e = 1;
-  if (std::fabs (n[2]) > std::fabs (n[e]))
-    e = 2;
+  for (int c = 1; c < 3; c++)
+    if (std::fabs (n[c]) > std::fabs (n[e]))
+      e = c;
   const int a = (e + 1) % 3, b = (e + 2) % 3;
   const double s = n[e] > 0 ? 1 : -1;
   auto cross = [&] (std::size_t o, std::size_t u, std::size_t w) {

@@ -11,48 +11,27 @@
 #include <unistd.h>
 
 #include "obj.h"
+#include "readertests.h"
 
 using namespace mesh;
 
 namespace {
 
-using iv = std::vector<std::int64_t>;
-using dv = std::vector<double>;
-
-struct result
-{
-  iv source;
-  dv cornercolours, trianglecolours;
-  std::vector<std::string> warnings, opened;
-  std::string error;
-};
-
 // Libraries by path, as if beside the file.
 result read (const std::string &text, const std::map<std::string, std::string> &libs = {},
              const std::string &path = "dir/m.obj")
 {
-  result r;
-  auto open = [&] (const std::string &p, materials &map) {
-    r.opened.push_back (p);
-    const auto it = libs.find (p);
-    if (it == libs.end ())
-      return false;
-    parsemtl (it->second, "c", map);
-    return true;
-  };
-  try
-    {
-      const meshread m = parseobj (text, path, "c", [&] (const std::string &w) { r.warnings.push_back (w); },
-                                   open);
-      r.source.assign (m.source.begin (), m.source.end ());
-      r.cornercolours.assign (m.cornercolours.begin (), m.cornercolours.end ());
-      r.trianglecolours.assign (m.trianglecolours.begin (), m.trianglecolours.end ());
-    }
-  catch (const failure &f)
-    {
-      r.error = f.what ();
-    }
-  return r;
+  return soupof ([&] (result &r) {
+    auto open = [&] (const std::string &p, materials &map) {
+      r.opened.push_back (p);
+      const auto it = libs.find (p);
+      if (it == libs.end ())
+        return false;
+      parsemtl (it->second, "c", map);
+      return true;
+    };
+    return parseobj (text, path, "c", into (r), open);
+  });
 }
 
 const std::string tri = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
@@ -259,23 +238,6 @@ TEST (obj, libraryfiles)
 }
 
 namespace {
-
-struct mat
-{
-  std::vector<double> d;
-  std::size_t rows, cols;
-  matview view () const { return {d.data (), rows, cols}; }
-};
-
-// Column-major from rows.
-mat m3 (std::initializer_list<std::vector<double>> rows)
-{
-  mat m {{}, rows.size (), rows.size () ? rows.begin ()->size () : 0};
-  for (std::size_t k = 0; k < m.cols; k++)
-    for (const auto &r : rows)
-      m.d.push_back (r[k]);
-  return m;
-}
 
 std::string writeerror (const std::string &path, const meshout &o)
 {

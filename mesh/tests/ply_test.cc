@@ -12,38 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "ply.h"
+#include "readertests.h"
 
 using namespace mesh;
 
 namespace {
 
-using iv = std::vector<std::int64_t>;
-using dv = std::vector<double>;
-
-struct result
-{
-  iv source;
-  dv corners, cornercolours, trianglecolours;
-  std::vector<std::string> warnings;
-  std::string error;
-};
-
 result read (const std::string &bytes)
 {
-  result r;
-  try
-    {
-      const meshread m = parseply (bytes, "c", [&] (const std::string &w) { r.warnings.push_back (w); });
-      r.source.assign (m.source.begin (), m.source.end ());
-      r.corners.assign (m.corners.begin (), m.corners.end ());
-      r.cornercolours.assign (m.cornercolours.begin (), m.cornercolours.end ());
-      r.trianglecolours.assign (m.trianglecolours.begin (), m.trianglecolours.end ());
-    }
-  catch (const failure &f)
-    {
-      r.error = f.what ();
-    }
-  return r;
+  return soupof ([&] (result &r) { return parseply (bytes, "c", into (r)); });
 }
 
 // Values of one type in file order; big swaps each value's bytes.
@@ -277,26 +254,6 @@ TEST (ply, hostilecounts)
       EXPECT_EQ (read (r).error, bad) << r.substr (0, 120);
       EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count (), 0.5);
     }
-}
-
-namespace {
-
-struct mat
-{
-  std::vector<double> d;
-  std::size_t rows, cols;
-  matview view () const { return {d.data (), rows, cols}; }
-};
-
-mat m3 (std::initializer_list<std::vector<double>> rows)
-{
-  mat m {{}, rows.size (), rows.size () ? rows.begin ()->size () : 0};
-  for (std::size_t k = 0; k < m.cols; k++)
-    for (const auto &r : rows)
-      m.d.push_back (r[k]);
-  return m;
-}
-
 }
 
 TEST (ply, writing)
