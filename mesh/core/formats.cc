@@ -48,12 +48,14 @@ meshread readmesh (const std::string &fmt, const std::string &path, const std::s
 std::vector<outfile> writemesh (const std::string &fmt, const std::string &path, const meshout &m,
                                 bool binary, const std::string &caller)
 {
-  // Any word but stl and obj writes PLY.
-  if (fmt == "stl")
-    return {{path, writestl (m.v, m.f, caller)}};
   if (fmt == "obj")
     return writeobj (path, m, caller);
-  return {{path, writeply (m, binary, caller)}};
+  // Moved in: a braced list would copy the whole file once more.
+  std::vector<outfile> files (1);
+  files[0].path = path;
+  // Any word but stl and obj writes PLY.
+  files[0].bytes = fmt == "stl" ? writestl (m.v, m.f, caller) : writeply (m, binary, caller);
+  return files;
 }
 
 }

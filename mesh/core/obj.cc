@@ -1,5 +1,6 @@
 #include "obj.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "facemesh.h"
 #include "filetexts.h"
 #include "files.h"
+#include "hugepages.h"
 #include "numbers.h"
 #include "wholefile.h"
 
@@ -401,7 +403,11 @@ std::vector<outfile> writeobj (const std::string &path, const meshout &m, const 
         }
       files.push_back ({lib, std::move (mtl)});
     }
-  obj.reserve (obj.size () + 64 * m.v.rows + 32 * nf);
+  // The longest the lines can be, so the text never moves while it grows.
+  const std::size_t size = obj.size () + m.v.rows * (3 + 3 * 25 + (m.vc.rows > 0 ? 3 * 25 : 0))
+                           + nf * (3 + 3 * 21 + (m.fc.rows > 0 ? 25 : 0));
+  obj.reserve (size);
+  hugepages (obj.data (), size);
   for (std::size_t i = 0; i < m.v.rows; i++)
     {
       obj += 'v';
@@ -421,8 +427,10 @@ std::vector<outfile> writeobj (const std::string &path, const meshout &m, const 
       obj += 'f';
       for (std::size_t k = 0; k < 3; k++)
         {
-          obj += ' ';
-          obj += std::to_string (std::int64_t (m.f (j, k)));
+          char buf[24];
+          buf[0] = ' ';
+          const auto r = std::to_chars (buf + 1, buf + sizeof buf, std::int64_t (m.f (j, k)));
+          obj.append (buf, r.ptr);
         }
       obj += '\n';
     }

@@ -1,6 +1,7 @@
 #include "ply.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -403,6 +404,14 @@ meshread readply (const std::string &path, const std::string &caller, const warn
 
 namespace {
 
+// A blank and the byte in decimal.
+void putbyte (std::string &out, unsigned char b)
+{
+  char buf[4] = {' '};
+  const auto r = std::to_chars (buf + 1, buf + sizeof buf, b);
+  out.append (buf, r.ptr);
+}
+
 char *putbytes (char *p, const void *v, std::size_t n)
 {
   std::memcpy (p, v, n);  // little-endian, as the machine
@@ -465,7 +474,11 @@ std::string writeply (const meshout &m, bool binary, const std::string &caller)
         }
       return bin;
     }
-  out.reserve (out.size () + nv * 64 + nf * 32);
+  // The longest a line can be (a number takes at most 24 characters, a
+  // byte 3, an index 11), so the text never moves while it grows.
+  const std::size_t size = out.size () + nv * (3 * 25 + (vc ? 12 : 0)) + nf * (2 + 3 * 12 + (fc ? 12 : 0));
+  out.reserve (size);
+  hugepages (out.data (), size);
   for (std::size_t i = 0; i < nv; i++)
     {
       for (std::size_t k = 0; k < 3; k++)
@@ -476,17 +489,22 @@ std::string writeply (const meshout &m, bool binary, const std::string &caller)
         }
       if (vc)
         for (std::size_t k = 0; k < 3; k++)
-          out += ' ' + std::to_string (colourbyte (m.vc (i, k)));
+          putbyte (out, colourbyte (m.vc (i, k)));
       out += '\n';
     }
   for (std::size_t j = 0; j < nf; j++)
     {
       out += '3';
       for (std::size_t k = 0; k < 3; k++)
-        out += ' ' + std::to_string (vertexindex (j, k));
+        {
+          char buf[16];
+          buf[0] = ' ';
+          const auto r = std::to_chars (buf + 1, buf + sizeof buf, vertexindex (j, k));
+          out.append (buf, r.ptr);
+        }
       if (fc)
         for (std::size_t k = 0; k < 3; k++)
-          out += ' ' + std::to_string (colourbyte (m.fc (j, k)));
+          putbyte (out, colourbyte (m.fc (j, k)));
       out += '\n';
     }
   return out;
