@@ -378,13 +378,18 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
     }
   const bool vcolours = ! vertexcolours.empty ();
   const bool fcolours = ! facecolours.empty ();
+  // Every face of m >= 3 corners gives m - 2 triangles, clipped or fanned:
+  // the soup is sized once and written in place.
   meshread out;
-  out.corners.reserve (9 * triangles);
-  out.source.reserve (3 * triangles);
+  out.corners.resize (9 * triangles);
+  out.source.resize (3 * triangles);
   if (vcolours)
-    out.cornercolours.reserve (9 * triangles);
+    out.cornercolours.resize (9 * triangles);
   if (fcolours)
-    out.trianglecolours.reserve (3 * triangles);
+    out.trianglecolours.resize (3 * triangles);
+  double *corner = out.corners.data (), *colour = out.cornercolours.data ();
+  double *facecolour = out.trianglecolours.data ();
+  std::int64_t *source = out.source.data ();
 
   std::vector<const double *> q;
   std::vector<std::size_t> emitted, ring;
@@ -400,16 +405,21 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
       for (const std::size_t pos : emitted)
         {
           const std::size_t v = std::size_t (indices[first + pos]);
-          out.corners.insert (out.corners.end (), &vertices[3 * v], &vertices[3 * v] + 3);
-          out.source.push_back (std::int64_t (v));
+          std::copy_n (&vertices[3 * v], 3, corner);
+          corner += 3;
+          *source++ = std::int64_t (v);
           if (vcolours)
-            out.cornercolours.insert (out.cornercolours.end (), &vertexcolours[3 * v],
-                                      &vertexcolours[3 * v] + 3);
+            {
+              std::copy_n (&vertexcolours[3 * v], 3, colour);
+              colour += 3;
+            }
         }
       if (fcolours)
         for (std::size_t t = 0; t < emitted.size () / 3; t++)
-          out.trianglecolours.insert (out.trianglecolours.end (), &facecolours[3 * k],
-                                      &facecolours[3 * k] + 3);
+          {
+            std::copy_n (&facecolours[3 * k], 3, facecolour);
+            facecolour += 3;
+          }
     }
   return out;
 }
