@@ -103,6 +103,29 @@ TEST (ply, forms)
                .corners, a.corners);
 }
 
+TEST (ply, typenames)
+{
+  struct { const char *name; int size; char kind; } rows[] = {
+    {"char", 1, 'i'}, {"int8", 1, 'i'}, {"uchar", 1, 'u'}, {"uint8", 1, 'u'},
+    {"short", 2, 'i'}, {"int16", 2, 'i'}, {"ushort", 2, 'u'}, {"uint16", 2, 'u'},
+    {"int", 4, 'i'}, {"int32", 4, 'i'}, {"uint", 4, 'u'}, {"uint32", 4, 'u'},
+    {"float", 4, 'f'}, {"float32", 4, 'f'}, {"double", 8, 'f'}, {"float64", 8, 'f'},
+  };
+  for (const auto &r : rows)
+    {
+      plytype t {0, '?'};
+      EXPECT_TRUE (plytypeof (r.name, t)) << r.name;
+      EXPECT_EQ (t.size, r.size) << r.name;
+      EXPECT_EQ (t.kind, r.kind) << r.name;
+    }
+  for (const char *name : {"int64", "uint64", "long", "Float", "float16", "", "list"})
+    {
+      plytype t {0, '?'};
+      EXPECT_FALSE (plytypeof (name, t)) << name;
+      EXPECT_EQ (t.size, 0) << name;
+    }
+}
+
 TEST (ply, colourscaling)
 {
   struct { const char *type; const char *values; dv expect; } rows[] = {
