@@ -71,71 +71,57 @@ void clipfew (const std::vector<const double *> &q, const projection &pr,
 constexpr std::size_t none = std::size_t (-1);
 
 // The finite corners of a face in cells of its projection, about one corner
-// per cell, for the test whether a corner lies in a candidate ear. Halved
+// per cell: the columns and rows are cut at quantiles of the coordinates,
+// so that a cluster of corners is spread over many small cells. Halved
 // coordinates keep every span finite.
 struct grid
 {
   const std::vector<const double *> &q;
   const projection &pr;
   std::size_t nx = 1, ny = 1;
-  double x0 = 0, y0 = 0, cw = 1, ch = 1;
+  std::vector<double> xcut, ycut;  // nx + 1 and ny + 1 bounds, first and last the extremes
   std::vector<std::size_t> start, count, items, where;
-  double scale = 0;            // the largest halved coordinate's size
-  double cellsize = HUGE_VAL;  // the smaller side of a cell, halved
-
-  // How far outside a finite triangle a corner can test inside, halved: 32
-  // rounding errors of the coordinates' size, widened by how sharp the
-  // triangle's sharpest corner is (its sine is at least twice the area over
-  // the longest side squared). Worked on coordinates scaled to 1.
-  double slack (const double *const T[3]) const
-  {
-    if (! (scale > 0))
-      return 0;
-    double u[3][2], longest = 0;
-    for (int e = 0; e < 3; e++)
-      {
-        u[e][0] = (hx (T[(e + 1) % 3]) - hx (T[e])) / scale;
-        u[e][1] = (hy (T[(e + 1) % 3]) - hy (T[e])) / scale;
-        longest = std::max (longest, u[e][0] * u[e][0] + u[e][1] * u[e][1]);
-      }
-    const double area2 = std::fabs (u[0][0] * u[2][1] - u[0][1] * u[2][0]);
-    const double delta = 32 * std::numeric_limits<double>::epsilon ();
-    return scale * delta * (1 + 2 * longest / area2);
-  }
+  double scale = 0;  // the largest halved coordinate's size
 
   double hx (const double *p) const { return 0.5 * p[pr.a]; }
   double hy (const double *p) const { return 0.5 * p[pr.b]; }
-  static bool finite (double x) { return std::isfinite (x); }
-  bool usable (const double *p) const { return finite (p[pr.a]) && finite (p[pr.b]); }
+  bool usable (const double *p) const { return std::isfinite (p[pr.a]) && std::isfinite (p[pr.b]); }
 
-  std::size_t cell (double v, double o, double w, std::size_t n) const
+  // The column (row) of v: monotone in v, so a range of values maps to a
+  // range of cells.
+  static std::size_t band (const std::vector<double> &cut, double v)
   {
-    const double c = std::floor ((v - o) / w);
-    if (! (c > 0))
-      return 0;
-    return c >= double (n - 1) ? n - 1 : std::size_t (c);
+    return std::size_t (std::upper_bound (cut.begin () + 1, cut.end () - 1, v) - (cut.begin () + 1));
+  }
+
+  std::size_t at (const double *p) const { return band (ycut, hy (p)) * nx + band (xcut, hx (p)); }
+
+  static void cuts (std::vector<double> &v, std::size_t side, std::vector<double> &cut)
+  {
+    std::sort (v.begin (), v.end ());
+    cut.resize (side + 1);
+    for (std::size_t i = 0; i < side; i++)
+      cut[i] = v[i * v.size () / side];
+    cut[side] = v.back ();
   }
 
   grid (const std::vector<const double *> &q, const projection &pr) : q (q), pr (pr)
   {
     const std::size_t m = q.size ();
-    double x1 = 0, y1 = 0;
-    bool any = false;
+    std::vector<double> xs, ys;
     for (const double *p : q)
       if (usable (p))
         {
-          const double x = hx (p), y = hy (p);
-          if (! any)
-            x0 = x1 = x, y0 = y1 = y, any = true;
-          x0 = std::min (x0, x), x1 = std::max (x1, x);
-          y0 = std::min (y0, y), y1 = std::max (y1, y);
+          xs.push_back (hx (p));
+          ys.push_back (hy (p));
+          scale = std::max ({scale, std::fabs (xs.back ()), std::fabs (ys.back ())});
         }
-    const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (m))));
-    scale = std::max ({std::fabs (x0), std::fabs (x1), std::fabs (y0), std::fabs (y1)});
-    if (x1 > x0)
-      nx = side, cw = (x1 - x0) / double (nx), cellsize = std::min (cellsize, cw);
-    if (y1 > y0)
-      ny = side, ch = (y1 - y0) / double (ny), cellsize = std::min (cellsize, ch);
+    if (xs.empty ())
+      xs.push_back (0), ys.push_back (0);
+    const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (xs.size ()))));
+    cuts (xs, side, xcut);
+    cuts (ys, side, ycut);
+    nx = ny = side;
     start.assign (nx * ny + 1, 0);
     count.assign (nx * ny, 0);
     where.assign (m, none);
@@ -156,11 +142,6 @@ struct grid
         }
   }
 
-  std::size_t at (const double *p) const
-  {
-    return cell (hy (p), y0, ch, ny) * nx + cell (hx (p), x0, cw, nx);
-  }
-
   void remove (std::size_t i)
   {
     if (where[i] == none)
@@ -173,12 +154,34 @@ struct grid
     where[i] = none;
   }
 
+  // How far outside a finite triangle a corner can test inside, halved: 32
+  // rounding errors of the coordinates' size, widened by how sharp the
+  // triangle's sharpest corner is (its sine is at least twice the area over
+  // the longest side squared). Worked on coordinates scaled to 1. It also
+  // covers the rounding of the search below.
+  double slack (const double *const T[3]) const
+  {
+    if (! (scale > 0))
+      return 0;
+    double u[3][2], longest = 0;
+    for (int e = 0; e < 3; e++)
+      {
+        u[e][0] = (hx (T[(e + 1) % 3]) - hx (T[e])) / scale;
+        u[e][1] = (hy (T[(e + 1) % 3]) - hy (T[e])) / scale;
+        longest = std::max (longest, u[e][0] * u[e][0] + u[e][1] * u[e][1]);
+      }
+    const double area2 = std::fabs (u[0][0] * u[2][1] - u[0][1] * u[2][0]);
+    const double delta = 32 * std::numeric_limits<double>::epsilon ();
+    return scale * delta * (1 + 2 * longest / area2);
+  }
+
   // A corner other than ia, ib, id inside or on the border of their
   // triangle, or none. Only finite corners can be inside a finite
   // triangle; a NaN corner of the triangle puts every corner outside. The
-  // exact test may take a corner a rounding error outside for inside, which
-  // reaches far only beside a sliver: such triangles, and those with a
-  // corner at infinity, try every corner of the ring.
+  // exact test may take a corner a rounding error outside for inside: the
+  // cells searched reach that far beyond the triangle. A triangle with a
+  // corner at infinity, or too thin to bound that error, tries every corner
+  // of the ring.
   std::size_t blocker (std::size_t ia, std::size_t ib, std::size_t id,
                        const std::vector<std::size_t> &next) const
   {
@@ -191,7 +194,7 @@ struct grid
         finitetri = finitetri && usable (p);
       }
     const double reach = finitetri ? slack (T) : HUGE_VAL;
-    if (! (reach <= 0.25 * cellsize))
+    if (! (reach < scale))
       {
         for (std::size_t k = next[id]; k != ia; k = next[k])
           if (pr.inside (T[0], T[1], T[2], q[k]))
@@ -201,12 +204,11 @@ struct grid
     double lo = hy (T[0]), hi = lo;
     for (const double *p : T)
       lo = std::min (lo, hy (p)), hi = std::max (hi, hy (p));
-    const std::size_t r0 = cell (lo - reach, y0, ch, ny), r1 = cell (hi + reach, y0, ch, ny);
+    const std::size_t r0 = band (ycut, lo - reach), r1 = band (ycut, hi + reach);
     for (std::size_t r = r0; r <= r1; r++)
       {
-        // The triangle's x extent within the row, widened by the reach,
-        // which also covers the rounding here: the exact test decides.
-        const double s0 = y0 + double (r) * ch - reach, s1 = y0 + double (r + 1) * ch + reach;
+        // The triangle's x extent within the row, widened by the reach.
+        const double s0 = ycut[r] - reach, s1 = ycut[r + 1] + reach;
         double xa = HUGE_VAL, xb = -HUGE_VAL;
         for (int e = 0; e < 3; e++)
           {
@@ -227,7 +229,7 @@ struct grid
           }
         if (! (xa <= xb))
           continue;
-        const std::size_t c0 = cell (xa - reach, x0, cw, nx), c1 = cell (xb + reach, x0, cw, nx);
+        const std::size_t c0 = band (xcut, xa - reach), c1 = band (xcut, xb + reach);
         for (std::size_t c = r * nx + c0; c <= r * nx + c1; c++)
           for (std::size_t k = start[c]; k < start[c] + count[c]; k++)
             {
