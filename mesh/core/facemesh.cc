@@ -154,25 +154,50 @@ struct grid
     where[i] = none;
   }
 
-  // How far outside a finite triangle a corner can test inside, halved: 32
-  // rounding errors of the coordinates' size, widened by how sharp the
-  // triangle's sharpest corner is (its sine is at least twice the area over
-  // the longest side squared). Worked on coordinates scaled to 1. It also
-  // covers the rounding of the search below.
-  double slack (const double *const T[3]) const
+  // The finite triangle T, halved, with its edges moved outwards by the
+  // rounding error of the inside test: for an edge u and a corner w away
+  // a few rounding errors of |ux wy| + |uy wx|, which w's reach over the
+  // face's extent bounds. Each corner moves along its bisector by that
+  // distance over the sine of half its angle, never further than the cells
+  // reach. reach is what is left for the rounding here. False when the
+  // triangle is too flat for its turning sense to be certain.
+  bool widened (const double *const T[3], double E[3][2], double &reach) const
   {
+    const double eps = std::numeric_limits<double>::epsilon ();
     if (! (scale > 0))
-      return 0;
-    double u[3][2], longest = 0;
+      return false;
+    const double w = xcut.back () - xcut.front (), h = ycut.back () - ycut.front ();
+    double u[3][2], len[3];
     for (int e = 0; e < 3; e++)
       {
         u[e][0] = (hx (T[(e + 1) % 3]) - hx (T[e])) / scale;
         u[e][1] = (hy (T[(e + 1) % 3]) - hy (T[e])) / scale;
-        longest = std::max (longest, u[e][0] * u[e][0] + u[e][1] * u[e][1]);
+        len[e] = std::hypot (u[e][0], u[e][1]);
       }
-    const double area2 = std::fabs (u[0][0] * u[2][1] - u[0][1] * u[2][0]);
-    const double delta = 32 * std::numeric_limits<double>::epsilon ();
-    return scale * delta * (1 + 2 * longest / area2);
+    // The cross product of two edges is off by a few rounding errors of
+    // its two products.
+    const double p = u[0][0] * u[2][1], r = u[0][1] * u[2][0];
+    if (! (std::fabs (p - r) > 16 * eps * (std::fabs (p) + std::fabs (r))))
+      return false;
+    double delta = 0;
+    for (int e = 0; e < 3; e++)
+      delta = std::max (delta, (std::fabs (u[e][0]) * h + std::fabs (u[e][1]) * w) / len[e]);
+    delta = 32 * eps * delta + 16 * std::numeric_limits<double>::min ();
+    for (int v = 0; v < 3; v++)
+      {
+        // Unit vectors from corner v to its two neighbours.
+        const double *o = u[v], *i = u[(v + 2) % 3];
+        const double a[2] = {o[0] / len[v], o[1] / len[v]};
+        const double b[2] = {-i[0] / len[(v + 2) % 3], -i[1] / len[(v + 2) % 3]};
+        const double half = 0.5 * std::hypot (a[0] - b[0], a[1] - b[1]);
+        const double out[2] = {-(a[0] + b[0]), -(a[1] + b[1])};
+        const double n = std::hypot (out[0], out[1]);
+        const double move = std::min (delta / half, 4 * scale);
+        E[v][0] = hx (T[v]) + (n > 0 ? move * out[0] / n : 0);
+        E[v][1] = hy (T[v]) + (n > 0 ? move * out[1] / n : 0);
+      }
+    reach = 2 * delta + 16 * eps * scale;
+    return true;
   }
 
   // A corner other than ia, ib, id inside or on the border of their
@@ -193,27 +218,30 @@ struct grid
           return none;
         finitetri = finitetri && usable (p);
       }
-    const double reach = finitetri ? slack (T) : HUGE_VAL;
-    if (! (reach < scale))
+    // The corners that can test inside lie in the triangle with its edges
+    // moved outwards by the tests' rounding error (a needle's tip moves far
+    // along it), found through the rows of cells that triangle meets.
+    double E[3][2], reach;
+    if (! finitetri || ! widened (T, E, reach))
       {
         for (std::size_t k = next[id]; k != ia; k = next[k])
           if (pr.inside (T[0], T[1], T[2], q[k]))
             return k;
         return none;
       }
-    double lo = hy (T[0]), hi = lo;
-    for (const double *p : T)
-      lo = std::min (lo, hy (p)), hi = std::max (hi, hy (p));
+    double lo = E[0][1], hi = lo;
+    for (const auto &p : E)
+      lo = std::min (lo, p[1]), hi = std::max (hi, p[1]);
     const std::size_t r0 = band (ycut, lo - reach), r1 = band (ycut, hi + reach);
     for (std::size_t r = r0; r <= r1; r++)
       {
-        // The triangle's x extent within the row, widened by the reach.
+        // The widened triangle's x extent within the row.
         const double s0 = ycut[r] - reach, s1 = ycut[r + 1] + reach;
         double xa = HUGE_VAL, xb = -HUGE_VAL;
         for (int e = 0; e < 3; e++)
           {
-            const double px = hx (T[e]), py = hy (T[e]);
-            const double rx = hx (T[(e + 1) % 3]), ry = hy (T[(e + 1) % 3]);
+            const double px = E[e][0], py = E[e][1];
+            const double rx = E[(e + 1) % 3][0], ry = E[(e + 1) % 3][1];
             if (std::max (py, ry) < s0 || std::min (py, ry) > s1)
               continue;
             double ta = 0, tb = 1;

@@ -209,7 +209,7 @@ TEST (facemesh, manycorners)
     return double (seed >> 11) / 9007199254740992.0;
   };
   int faces = 0;
-  for (int shape = 0; shape < 6; shape++)
+  for (int shape = 0; shape < 9; shape++)
     for (int trial = 0; trial < 60; trial++)
       {
         const std::size_t m = 16 + std::size_t (rnd () * 90);
@@ -225,7 +225,13 @@ TEST (facemesh, manycorners)
               case 2: x = rnd (), y = rnd (); break;
               case 3: x = std::round (4 * rnd ()), y = std::round (4 * rnd ()); break;
               case 4: { const double r = i % 3 ? 1 : 0.4; x = r * std::cos (t); y = r * std::sin (t); if (i % 7 == 3) x = trial % 2 ? NAN : INFINITY; break; }
-              default: { const double r = 1 + 0.5 * std::sin (5 * t); x = std::round (8 * r * std::cos (t)); y = std::round (8 * r * std::sin (t)); break; }
+              case 5: { const double r = 1 + 0.5 * std::sin (5 * t); x = std::round (8 * r * std::cos (t)); y = std::round (8 * r * std::sin (t)); break; }
+              // Needles: spikes to a cluster of corners near the centre.
+              case 6: { const double r = i % 2 ? 1 : 1e-9 * (1 + rnd ()); x = r * std::cos (t); y = r * std::sin (t); break; }
+              // Nearly collinear, along an axis and along a diagonal, where
+              // the inside test's rounding decides.
+              case 7: x = double (i), y = 1e-13 * rnd (); break;
+              default: x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3; break;
               }
             const int plane = trial % 3;
             const double p[3] = {x, y, 0.01 * x};
@@ -234,7 +240,7 @@ TEST (facemesh, manycorners)
         EXPECT_EQ (onefacemesh (xyz), plainclip (xyz)) << "shape " << shape << " trial " << trial;
         faces++;
       }
-  EXPECT_EQ (faces, 360);
+  EXPECT_EQ (faces, 540);
 }
 
 TEST (facemesh, hundredthousandcorners)
@@ -257,4 +263,24 @@ TEST (facemesh, hundredthousandcorners)
   for (std::size_t k = 0; k + 1 < m - 2; k++)
     ASSERT_EQ (iv (got.begin () + 3 * k, got.begin () + 3 * k + 3),
                (iv {std::int64_t (m - 1), std::int64_t (k), std::int64_t (k + 1)})) << k;
+
+  // Faces that once took minutes: needles into a cluster of corners, and
+  // corners nearly on one line, where only rounding tells inside from out.
+  for (int shape = 0; shape < 2; shape++)
+    {
+      xyz.clear ();
+      std::uint64_t seed = 7;
+      for (std::size_t i = 0; i < m; i++)
+        {
+          seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+          const double r = double (seed >> 11) / 9007199254740992.0, t = 2 * M_PI * double (i) / double (m);
+          if (shape == 0)
+            xyz.insert (xyz.end (), {(i % 2 ? 1 : 1e-9) * std::cos (t), (i % 2 ? 1 : 1e-9) * std::sin (t), 0});
+          else
+            xyz.insert (xyz.end (), {double (i), 1e-13 * r, 0});
+        }
+      const auto t1 = std::chrono::steady_clock::now ();
+      EXPECT_EQ (onefacemesh (xyz).size (), 3 * (m - 2)) << shape;
+      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t1).count (), 6.0) << shape;
+    }
 }
