@@ -158,13 +158,14 @@ struct grid
   // rounding error of the inside test: for an edge u and a corner w away
   // a few rounding errors of |ux wy| + |uy wx|, which w's reach over the
   // face's extent bounds. Each corner moves along its bisector by that
-  // distance over the sine of half its angle, never further than the cells
-  // reach. reach is what is left for the rounding here. False when the
+  // distance over the sine of half its angle, never much further than the
+  // corners reach. reach is what is left for the rounding here. False when the
   // triangle is too flat for its turning sense to be certain.
   bool widened (const double *const T[3], double E[3][2], double &reach) const
   {
     const double eps = std::numeric_limits<double>::epsilon ();
-    if (! (scale > 0))
+    // Coordinates near the largest double would overflow below.
+    if (! (scale > 0 && scale < 1e300))
       return false;
     const double w = xcut.back () - xcut.front (), h = ycut.back () - ycut.front ();
     double u[3][2], len[3];
@@ -192,7 +193,8 @@ struct grid
         const double half = 0.5 * std::hypot (a[0] - b[0], a[1] - b[1]);
         const double out[2] = {-(a[0] + b[0]), -(a[1] + b[1])};
         const double n = std::hypot (out[0], out[1]);
-        const double move = std::min (delta / half, 4 * scale);
+        // Past the corners' span a needle's tip can stop.
+        const double move = std::min (delta / half, 8 * scale);
         E[v][0] = hx (T[v]) + (n > 0 ? move * out[0] / n : 0);
         E[v][1] = hy (T[v]) + (n > 0 ? move * out[1] / n : 0);
       }

@@ -209,7 +209,7 @@ TEST (facemesh, manycorners)
     return double (seed >> 11) / 9007199254740992.0;
   };
   int faces = 0;
-  for (int shape = 0; shape < 9; shape++)
+  for (int shape = 0; shape < 11; shape++)
     for (int trial = 0; trial < 60; trial++)
       {
         const std::size_t m = 16 + std::size_t (rnd () * 90);
@@ -231,7 +231,9 @@ TEST (facemesh, manycorners)
               // Nearly collinear, along an axis and along a diagonal, where
               // the inside test's rounding decides.
               case 7: x = double (i), y = 1e-13 * rnd (); break;
-              default: x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3; break;
+              case 8: x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3; break;
+              // Stars at the ends of the doubles' range.
+              default: { const double r = (0.3 + rnd ()) * (shape == 9 ? 1e-300 : 1e305); x = r * std::cos (t); y = r * std::sin (t); break; }
               }
             const int plane = trial % 3;
             const double p[3] = {x, y, 0.01 * x};
@@ -240,7 +242,7 @@ TEST (facemesh, manycorners)
         EXPECT_EQ (onefacemesh (xyz), plainclip (xyz)) << "shape " << shape << " trial " << trial;
         faces++;
       }
-  EXPECT_EQ (faces, 540);
+  EXPECT_EQ (faces, 660);
 }
 
 TEST (facemesh, hundredthousandcorners)
