@@ -1,5 +1,12 @@
 // meshbench gen N DIR      a torus of about N triangles as DIR/torus-bin.stl
-//                          and DIR/torus-ascii.stl (float32 coordinates)
+//                          and DIR/torus-ascii.stl (float32 coordinates),
+//                          DIR/torus-bin.ply and DIR/torus-ascii.ply (float
+//                          coordinates, uchar vertex colours), DIR/torus.obj
+//                          with DIR/torus.mtl (three materials), and
+//                          DIR/circle.obj, one face of 10^5 corners
+// meshbench parse FILE R   the bare parse loop over one of the PLY or OBJ
+//                          files of gen: V and F as arrays, nothing welded;
+//                          prints the median in seconds
 // meshbench weld FILE R [plain]
 //                          the bare read-and-weld loop over a binary STL,
 //                          R runs; prints the median in seconds. The file is
@@ -110,8 +117,71 @@ int gen (long want, const std::string &dir)
           text += "    endloop\n  endfacet\n";
         }
   text += "endsolid torus\n";
+  // The same torus with shared vertices: PLY in both forms and OBJ.
+  const long nv = n * m;
+  std::string head = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string (nv)
+                     + "\nproperty float x\nproperty float y\nproperty float z\n"
+                       "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                       "element face " + std::to_string (nt)
+                     + "\nproperty list uchar int vertex_indices\nend_header\n";
+  std::string pbin = head, ptext = head, obj = "mtllib torus.mtl\n";
+  ptext.replace (ptext.find ("binary_little_endian"), 20, "ascii");
+  pbin.reserve (head.size () + 15 * nv + 13 * nt);
+  ptext.reserve (head.size () + 48 * nv + 24 * nt);
+  obj.reserve (40 * nv + 24 * nt);
+  for (long i = 0; i < nv; i++)
+    {
+      const float *p = &v[3 * i];
+      const unsigned char c[3] = {static_cast<unsigned char> (i % 256), static_cast<unsigned char> (i / 256 % 256), 128};
+      pbin.append (reinterpret_cast<const char *> (p), 12);
+      pbin.append (reinterpret_cast<const char *> (c), 3);
+      obj += "v ";
+      for (int k = 0; k < 3; k++)
+        {
+          putnum (ptext, p[k]);
+          putnum (obj, p[k]);
+          ptext += ' ';
+          obj += k < 2 ? ' ' : '\n';
+        }
+      ptext += std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' ' + std::to_string (c[2]) + '\n';
+    }
+  for (long j = 0; j < m; j++)
+    {
+      obj += "usemtl band" + std::to_string (j % 3) + "\n";
+      for (long i = 0; i < n; i++)
+        for (int half = 0; half < 2; half++)
+          {
+            const std::int32_t c[3] = {std::int32_t (id (i, j)), std::int32_t (half ? id (i + 1, j + 1) : id (i + 1, j)),
+                                       std::int32_t (half ? id (i, j + 1) : id (i + 1, j + 1))};
+            pbin += '\3';
+            pbin.append (reinterpret_cast<const char *> (c), 12);
+            ptext += "3 " + std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' ' + std::to_string (c[2]) + '\n';
+            obj += "f " + std::to_string (c[0] + 1) + ' ' + std::to_string (c[1] + 1) + ' '
+                   + std::to_string (c[2] + 1) + '\n';
+          }
+    }
+  const std::string mtl = "newmtl band0\nKd 1 0 0\nnewmtl band1\nKd 0 1 0\nnewmtl band2\nKd 0 0 1\n";
+  // One face of 10^5 corners on a circle.
+  std::string circle;
+  for (int i = 0; i < 100000; i++)
+    {
+      circle += "v ";
+      putnum (circle, float (100 * std::cos (2 * M_PI * i / 100000)));
+      circle += ' ';
+      putnum (circle, float (100 * std::sin (2 * M_PI * i / 100000)));
+      circle += " 0\n";
+    }
+  circle += "f";
+  for (int i = 1; i <= 100000; i++)
+    circle += ' ' + std::to_string (i);
+  circle += '\n';
   if (writewhole (dir + "/torus-bin.stl", bin) != fileresult::ok
-      || writewhole (dir + "/torus-ascii.stl", text) != fileresult::ok)
+      || writewhole (dir + "/torus-ascii.stl", text) != fileresult::ok
+      || writewhole (dir + "/torus-bin.ply", pbin) != fileresult::ok
+      || writewhole (dir + "/torus-ascii.ply", ptext) != fileresult::ok
+      || writewhole (dir + "/torus.obj", obj) != fileresult::ok
+      || writewhole (dir + "/torus.mtl", mtl) != fileresult::ok
+      || writewhole (dir + "/circle.obj", circle) != fileresult::ok)
     {
       std::fprintf (stderr, "meshbench: cannot write to %s\n", dir.c_str ());
       return 1;
@@ -211,6 +281,116 @@ int weld (const std::string &path, int runs, bool plain)
   return 0;
 }
 
+// The plainest competent parse of gen's PLY and OBJ files: the header's
+// counts, then the values straight into V (doubles) and F (0-based).
+void parseonce (const std::string &path, std::size_t &nv, std::size_t &nf)
+{
+  std::string bytes;
+  if (readwhole (path, bytes) != fileresult::ok)
+    std::exit (1);
+  std::vector<double> V;
+  std::vector<std::uint32_t> F;
+  const char *p = bytes.data (), *end = p + bytes.size ();
+  auto skipblank = [&] () { while (p < end && (*p == ' ' || *p == '\n' || *p == '\r')) p++; };
+  if (path.size () > 4 && path.compare (path.size () - 4, 4, ".obj") == 0)
+    {
+      V.reserve (bytes.size () / 12);
+      F.reserve (bytes.size () / 6);
+      while (p < end)
+        {
+          const char *eol = static_cast<const char *> (std::memchr (p, '\n', std::size_t (end - p)));
+          if (! eol)
+            eol = end;
+          if (p[0] == 'v' && p[1] == ' ')
+            {
+              p += 2;
+              for (int k = 0; k < 3; k++)
+                {
+                  double x = 0;
+                  skipblank ();
+                  p = std::from_chars (p, eol, x).ptr;
+                  V.push_back (x);
+                }
+            }
+          else if (p[0] == 'f' && p[1] == ' ')
+            {
+              p += 2;
+              // A fan: enough for the convex faces of gen.
+              std::uint32_t first = 0, last = 0;
+              for (int k = 0; p < eol; k++)
+                {
+                  std::uint32_t x = 0;
+                  skipblank ();
+                  const auto r = std::from_chars (p, eol, x);
+                  if (r.ptr == p)
+                    break;
+                  p = r.ptr;
+                  if (k == 0)
+                    first = x - 1;
+                  else if (k >= 2)
+                    F.insert (F.end (), {first, last, x - 1});
+                  last = x - 1;
+                }
+            }
+          p = eol + 1;
+        }
+      nv = V.size () / 3;
+      nf = F.size () / 3;
+      return;
+    }
+  const char *h = std::strstr (p, "end_header\n");
+  const bool binary = std::strstr (p, "binary_little_endian") && std::strstr (p, "binary_little_endian") < h;
+  nv = std::strtoul (std::strstr (p, "element vertex ") + 15, nullptr, 10);
+  nf = std::strtoul (std::strstr (p, "element face ") + 13, nullptr, 10);
+  p = h + 11;
+  V.resize (3 * nv);
+  F.resize (3 * nf);
+  if (binary)
+    {
+      for (std::size_t i = 0; i < nv; i++, p += 15)
+        {
+          float x[3];
+          std::memcpy (x, p, 12);
+          V[3 * i] = x[0], V[3 * i + 1] = x[1], V[3 * i + 2] = x[2];
+        }
+      for (std::size_t j = 0; j < nf; j++, p += 13)
+        std::memcpy (&F[3 * j], p + 1, 12);
+      return;
+    }
+  for (std::size_t i = 0; i < nv; i++)
+    for (int k = 0; k < 6; k++)
+      {
+        double x = 0;
+        skipblank ();
+        p = std::from_chars (p, end, x).ptr;
+        if (k < 3)
+          V[3 * i + k] = x;
+      }
+  for (std::size_t j = 0; j < nf; j++)
+    for (int k = 0; k < 4; k++)
+      {
+        std::uint32_t x = 0;
+        skipblank ();
+        p = std::from_chars (p, end, x).ptr;
+        if (k > 0)
+          F[3 * j + k - 1] = x;
+      }
+}
+
+int parse (const std::string &path, int runs)
+{
+  std::vector<double> t;
+  std::size_t nv = 0, nf = 0;
+  for (int r = 0; r < runs; r++)
+    {
+      const auto t0 = clk::now ();
+      parseonce (path, nv, nf);
+      t.push_back (since (t0));
+    }
+  std::printf ("%.4f %zu %zu\n", median (t), nv, nf);
+  return 0;
+}
+
 int timecmd (int runs, char **argv)
 {
   std::vector<double> t;
@@ -247,8 +427,10 @@ int main (int argc, char **argv)
     return gen (std::atol (argv[2]), argv[3]);
   if (what == "weld" && (argc == 4 || argc == 5))
     return weld (argv[2], std::atoi (argv[3]), argc == 5);
+  if (what == "parse" && argc == 4)
+    return parse (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | time R CMD...\n");
+  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | parse FILE R | time R CMD...\n");
   return 2;
 }

@@ -1,6 +1,8 @@
 # peers.py WHICH FILE RUNS [OUT]: in-process median seconds of one Python
-# STL library reading FILE (or, with OUT, writing what it read to OUT), so
-# that the interpreter's start-up is not counted. Run by /usr/bin/python3.
+# mesh library reading FILE (or, with OUT, writing what it read to OUT), so
+# that the interpreter's start-up is not counted. meshio takes the format
+# from the file's extension (STL, PLY, OBJ); binary STL and PLY are written
+# binary. Run by /usr/bin/python3.
 import sys
 import time
 import warnings
@@ -16,8 +18,12 @@ if which == 'numpystl':
     write = lambda m: m.save (out, mode = stl.Mode.BINARY)
 else:
     import meshio
-    read = lambda: meshio.read (path, file_format = 'stl')
-    write = lambda m: meshio.write (out, m, file_format = 'stl', binary = True)
+    read = lambda: meshio.read (path, file_format = path.rsplit ('.', 1)[-1])
+    wfmt = (out or '').rsplit ('.', 1)[-1]
+    if wfmt == 'obj':
+        write = lambda m: meshio.write (out, m, file_format = wfmt)
+    else:
+        write = lambda m: meshio.write (out, m, file_format = wfmt, binary = 'ascii' not in out)
 
 times = []
 m = read () if out else None

@@ -110,8 +110,10 @@ octave_value_list write (const arglist &args, const std::string &caller)
   const Matrix fc = args(6).matrix_value ();
   const std::string fmt = args(7).string_value ();
   const bool binary = args(8).bool_value ();
-  const std::string bytes = writemesh (fmt, {view (v), view (f), view (vc), view (fc)}, binary, caller);
-  putwhole (path, bytes, caller);
+  // Every file is composed before the first is written; an OBJ file's
+  // library comes first, and a library that fails leaves the OBJ unwritten.
+  for (const outfile &o : writemesh (fmt, path, {view (v), view (f), view (vc), view (fc)}, binary, caller))
+    putwhole (o.path, o.bytes, caller);
   return octave_value_list ();
 }
 

@@ -1,12 +1,19 @@
 #include "facemesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
 #include <stdexcept>
 #include <vector>
 
 namespace mesh {
 
 namespace {
+
+// From this many corners on, a face is clipped through a grid.
+constexpr std::size_t manycorners = 16;
 
 struct projection
 {
@@ -17,13 +24,333 @@ struct projection
   {
     return s * ((u[a] - o[a]) * (w[b] - o[b]) - (u[b] - o[b]) * (w[a] - o[a]));
   }
+
+  // Q inside the triangle A B D or on its border; a NaN puts it outside.
+  bool inside (const double *A, const double *B, const double *D, const double *Q) const
+  {
+    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0;
+  }
 };
+
+// The plain scan: clip the first ear of the ring, restart at the ring's
+// start, until a whole scan finds none; faces of few corners go this way.
+void clipfew (const std::vector<const double *> &q, const projection &pr,
+              std::vector<std::size_t> &ring, std::vector<std::size_t> &out)
+{
+  while (ring.size () > 3)
+    {
+      const std::size_t r = ring.size ();
+      bool clipped = false;
+      for (std::size_t j = 0; j < r && ! clipped; j++)
+        {
+          const std::size_t ia = ring[(j + r - 1) % r], ib = ring[j], id = ring[(j + 1) % r];
+          const double *A = q[ia], *B = q[ib], *D = q[id];
+          const double turn = pr.cross (A, B, D);
+          if (turn <= 0)  // NaN counts as convex
+            continue;
+          bool ear = true;
+          for (std::size_t k = 0; k < r && ear; k++)
+            {
+              const std::size_t iq = ring[k];
+              if (iq == ia || iq == ib || iq == id)
+                continue;
+              if (pr.inside (A, B, D, q[iq]))
+                ear = false;
+            }
+          if (! ear)
+            continue;
+          out.insert (out.end (), {ia, ib, id});
+          ring.erase (ring.begin () + static_cast<std::ptrdiff_t> (j));
+          clipped = true;
+        }
+      if (! clipped)
+        break;
+    }
+}
+
+constexpr std::size_t none = std::size_t (-1);
+
+// The finite corners of a face in cells of its projection, about one corner
+// per cell: the columns and rows are cut at quantiles of the coordinates,
+// so that a cluster of corners is spread over many small cells. Halved
+// coordinates keep every span finite.
+struct grid
+{
+  const std::vector<const double *> &q;
+  const projection &pr;
+  std::size_t nx = 1, ny = 1;
+  std::vector<double> xcut, ycut;  // nx + 1 and ny + 1 bounds, first and last the extremes
+  std::vector<std::size_t> start, count, items, where;
+  double scale = 0;  // the largest halved coordinate's size
+
+  double hx (const double *p) const { return 0.5 * p[pr.a]; }
+  double hy (const double *p) const { return 0.5 * p[pr.b]; }
+  bool usable (const double *p) const { return std::isfinite (p[pr.a]) && std::isfinite (p[pr.b]); }
+
+  // The column (row) of v: monotone in v, so a range of values maps to a
+  // range of cells.
+  static std::size_t band (const std::vector<double> &cut, double v)
+  {
+    return std::size_t (std::upper_bound (cut.begin () + 1, cut.end () - 1, v) - (cut.begin () + 1));
+  }
+
+  std::size_t at (const double *p) const { return band (ycut, hy (p)) * nx + band (xcut, hx (p)); }
+
+  static void cuts (std::vector<double> &v, std::size_t side, std::vector<double> &cut)
+  {
+    std::sort (v.begin (), v.end ());
+    cut.resize (side + 1);
+    for (std::size_t i = 0; i < side; i++)
+      cut[i] = v[i * v.size () / side];
+    cut[side] = v.back ();
+  }
+
+  grid (const std::vector<const double *> &q, const projection &pr) : q (q), pr (pr)
+  {
+    const std::size_t m = q.size ();
+    std::vector<double> xs, ys;
+    for (const double *p : q)
+      if (usable (p))
+        {
+          xs.push_back (hx (p));
+          ys.push_back (hy (p));
+          scale = std::max ({scale, std::fabs (xs.back ()), std::fabs (ys.back ())});
+        }
+    if (xs.empty ())
+      xs.push_back (0), ys.push_back (0);
+    const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (xs.size ()))));
+    cuts (xs, side, xcut);
+    cuts (ys, side, ycut);
+    nx = ny = side;
+    start.assign (nx * ny + 1, 0);
+    count.assign (nx * ny, 0);
+    where.assign (m, none);
+    for (const double *p : q)
+      if (usable (p))
+        count[at (p)]++;
+    for (std::size_t c = 0; c < nx * ny; c++)
+      start[c + 1] = start[c] + count[c];
+    items.resize (start.back ());
+    std::fill (count.begin (), count.end (), 0);
+    for (std::size_t i = 0; i < m; i++)
+      if (usable (q[i]))
+        {
+          const std::size_t c = at (q[i]);
+          where[i] = start[c] + count[c];
+          items[where[i]] = i;
+          count[c]++;
+        }
+  }
+
+  void remove (std::size_t i)
+  {
+    if (where[i] == none)
+      return;
+    const std::size_t c = at (q[i]);
+    const std::size_t last = start[c] + --count[c];
+    const std::size_t moved = items[last];
+    items[where[i]] = moved;
+    where[moved] = where[i];
+    where[i] = none;
+  }
+
+  // The finite triangle T, halved, with its edges moved outwards by the
+  // rounding error of the inside test: for an edge u and a corner w away
+  // a few rounding errors of |ux wy| + |uy wx|, which w's reach over the
+  // face's extent bounds. Each corner moves along its bisector by that
+  // distance over the sine of half its angle, never much further than the
+  // corners reach. reach is what is left for the rounding here. False when the
+  // triangle is too flat for its turning sense to be certain.
+  bool widened (const double *const T[3], double E[3][2], double &reach) const
+  {
+    const double eps = std::numeric_limits<double>::epsilon ();
+    // Coordinates near the largest double would overflow below.
+    if (! (scale > 0 && scale < 1e300))
+      return false;
+    const double w = xcut.back () - xcut.front (), h = ycut.back () - ycut.front ();
+    double u[3][2], len[3];
+    for (int e = 0; e < 3; e++)
+      {
+        u[e][0] = (hx (T[(e + 1) % 3]) - hx (T[e])) / scale;
+        u[e][1] = (hy (T[(e + 1) % 3]) - hy (T[e])) / scale;
+        len[e] = std::hypot (u[e][0], u[e][1]);
+      }
+    // The cross product of two edges is off by a few rounding errors of
+    // its two products.
+    const double p = u[0][0] * u[2][1], r = u[0][1] * u[2][0];
+    if (! (std::fabs (p - r) > 16 * eps * (std::fabs (p) + std::fabs (r))))
+      return false;
+    double delta = 0;
+    for (int e = 0; e < 3; e++)
+      delta = std::max (delta, (std::fabs (u[e][0]) * h + std::fabs (u[e][1]) * w) / len[e]);
+    delta = 32 * eps * delta + 16 * std::numeric_limits<double>::min ();
+    for (int v = 0; v < 3; v++)
+      {
+        // Unit vectors from corner v to its two neighbours.
+        const double *o = u[v], *i = u[(v + 2) % 3];
+        const double a[2] = {o[0] / len[v], o[1] / len[v]};
+        const double b[2] = {-i[0] / len[(v + 2) % 3], -i[1] / len[(v + 2) % 3]};
+        const double half = 0.5 * std::hypot (a[0] - b[0], a[1] - b[1]);
+        const double out[2] = {-(a[0] + b[0]), -(a[1] + b[1])};
+        const double n = std::hypot (out[0], out[1]);
+        // Past the corners' span a needle's tip can stop.
+        const double move = std::min (delta / half, 8 * scale);
+        E[v][0] = hx (T[v]) + (n > 0 ? move * out[0] / n : 0);
+        E[v][1] = hy (T[v]) + (n > 0 ? move * out[1] / n : 0);
+      }
+    reach = 2 * delta + 16 * eps * scale;
+    return true;
+  }
+
+  // A corner other than ia, ib, id inside or on the border of their
+  // triangle, or none. Only finite corners can be inside a finite
+  // triangle; a NaN corner of the triangle puts every corner outside. The
+  // exact test may take a corner a rounding error outside for inside: the
+  // cells searched reach that far beyond the triangle. A triangle with a
+  // corner at infinity, or too thin to bound that error, tries every corner
+  // of the ring.
+  std::size_t blocker (std::size_t ia, std::size_t ib, std::size_t id,
+                       const std::vector<std::size_t> &next) const
+  {
+    const double *T[3] = {q[ia], q[ib], q[id]};
+    bool finitetri = true;
+    for (const double *p : T)
+      {
+        if (std::isnan (p[pr.a]) || std::isnan (p[pr.b]))
+          return none;
+        finitetri = finitetri && usable (p);
+      }
+    // The corners that can test inside lie in the triangle with its edges
+    // moved outwards by the tests' rounding error (a needle's tip moves far
+    // along it), found through the rows of cells that triangle meets.
+    double E[3][2], reach;
+    if (! finitetri || ! widened (T, E, reach))
+      {
+        for (std::size_t k = next[id]; k != ia; k = next[k])
+          if (pr.inside (T[0], T[1], T[2], q[k]))
+            return k;
+        return none;
+      }
+    double lo = E[0][1], hi = lo;
+    for (const auto &p : E)
+      lo = std::min (lo, p[1]), hi = std::max (hi, p[1]);
+    const std::size_t r0 = band (ycut, lo - reach), r1 = band (ycut, hi + reach);
+    for (std::size_t r = r0; r <= r1; r++)
+      {
+        // The widened triangle's x extent within the row.
+        const double s0 = ycut[r] - reach, s1 = ycut[r + 1] + reach;
+        double xa = HUGE_VAL, xb = -HUGE_VAL;
+        for (int e = 0; e < 3; e++)
+          {
+            const double px = E[e][0], py = E[e][1];
+            const double rx = E[(e + 1) % 3][0], ry = E[(e + 1) % 3][1];
+            if (std::max (py, ry) < s0 || std::min (py, ry) > s1)
+              continue;
+            double ta = 0, tb = 1;
+            if (py != ry)
+              {
+                ta = (s0 - py) / (ry - py), tb = (s1 - py) / (ry - py);
+                if (ta > tb)
+                  std::swap (ta, tb);
+                ta = std::max (ta, 0.0), tb = std::min (tb, 1.0);
+              }
+            const double u = px + ta * (rx - px), w = px + tb * (rx - px);
+            xa = std::min ({xa, u, w}), xb = std::max ({xb, u, w});
+          }
+        if (! (xa <= xb))
+          continue;
+        const std::size_t c0 = band (xcut, xa - reach), c1 = band (xcut, xb + reach);
+        for (std::size_t c = r * nx + c0; c <= r * nx + c1; c++)
+          for (std::size_t k = start[c]; k < start[c] + count[c]; k++)
+            {
+              const std::size_t i = items[k];
+              if (i != ia && i != ib && i != id && pr.inside (T[0], T[1], T[2], q[i]))
+                return i;
+            }
+      }
+    return none;
+  }
+};
+
+// The plain scan's clipping, exactly, for faces of many corners. An entry
+// found to be no ear stays none while its two neighbours and the corner
+// that blocked it stand, so a restart passes it; only entries that a clip
+// touched are tested again, smallest position first, as the scan meets
+// them. Corners are found through the grid.
+void clipmany (const std::vector<const double *> &q, const projection &pr,
+               std::vector<std::size_t> &ring, std::vector<std::size_t> &out)
+{
+  const std::size_t m = q.size ();
+  std::vector<std::size_t> prev (m), next (m), blockedby (m, none);
+  std::vector<std::vector<std::size_t>> blocks (m);
+  std::vector<char> gone (m, 0), queued (m, 1);
+  for (std::size_t i = 0; i < m; i++)
+    prev[i] = i == 0 ? m - 1 : i - 1, next[i] = i + 1 == m ? 0 : i + 1;
+  std::vector<std::size_t> heap (m);
+  for (std::size_t i = 0; i < m; i++)
+    heap[i] = i;  // sorted, so already a min-heap
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> todo (
+    std::greater<std::size_t> (), std::move (heap));
+  auto again = [&] (std::size_t i) {
+    if (! queued[i])
+      queued[i] = 1, todo.push (i);
+  };
+  grid g (q, pr);
+  std::size_t left = m;
+  while (left > 3 && ! todo.empty ())
+    {
+      const std::size_t ib = todo.top ();
+      todo.pop ();
+      queued[ib] = 0;
+      if (gone[ib])
+        continue;
+      const std::size_t ia = prev[ib], id = next[ib];
+      if (pr.cross (q[ia], q[ib], q[id]) <= 0)
+        continue;
+      const std::size_t b = g.blocker (ia, ib, id, next);
+      if (b != none)
+        {
+          blockedby[ib] = b;
+          blocks[b].push_back (ib);
+          continue;
+        }
+      out.insert (out.end (), {ia, ib, id});
+      gone[ib] = 1;
+      left--;
+      g.remove (ib);
+      next[ia] = id;
+      prev[id] = ia;
+      again (ia);
+      again (id);
+      for (const std::size_t e : blocks[ib])
+        if (! gone[e] && blockedby[e] == ib)
+          again (e);
+      std::vector<std::size_t> ().swap (blocks[ib]);
+    }
+  ring.clear ();
+  std::size_t first = 0;
+  while (gone[first])
+    first++;
+  std::size_t k = first;
+  do
+    {
+      ring.push_back (k);
+      k = next[k];
+    }
+  while (k != first);
+}
 
 // Ear clipping with a restart at the ring's start after every ear, then a
 // fan of what is left; emits ring positions, three per triangle.
-void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out)
+void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out,
+                  std::vector<std::size_t> &ring)
 {
   const std::size_t m = q.size ();
+  if (m == 3)
+    {
+      out.insert (out.end (), {0, 1, 2});
+      return;
+    }
   double n[3] = {0, 0, 0};
   for (std::size_t i = 0; i < m; i++)
     {
@@ -39,41 +366,16 @@ void triangulate (const std::vector<const double *> &q, std::vector<std::size_t>
     e = 2;
   const projection pr {(e + 1) % 3, (e + 2) % 3, n[e] > 0 ? 1.0 : -1.0};
 
-  std::vector<std::size_t> ring (m);
+  ring.resize (m);
   for (std::size_t i = 0; i < m; i++)
     ring[i] = i;
-
   if (! (n[e] == 0) && m >= 4)
-    while (ring.size () > 3)
-      {
-        const std::size_t r = ring.size ();
-        bool clipped = false;
-        for (std::size_t j = 0; j < r && ! clipped; j++)
-          {
-            const std::size_t ia = ring[(j + r - 1) % r], ib = ring[j], id = ring[(j + 1) % r];
-            const double *A = q[ia], *B = q[ib], *D = q[id];
-            const double turn = pr.cross (A, B, D);
-            if (turn <= 0)  // NaN counts as convex
-              continue;
-            bool ear = true;
-            for (std::size_t k = 0; k < r && ear; k++)
-              {
-                const std::size_t iq = ring[k];
-                if (iq == ia || iq == ib || iq == id)
-                  continue;
-                const double *Q = q[iq];
-                if (pr.cross (A, B, Q) >= 0 && pr.cross (B, D, Q) >= 0 && pr.cross (D, A, Q) >= 0)
-                  ear = false;
-              }
-            if (! ear)
-              continue;
-            out.insert (out.end (), {ia, ib, id});
-            ring.erase (ring.begin () + static_cast<std::ptrdiff_t> (j));
-            clipped = true;
-          }
-        if (! clipped)
-          break;
-      }
+    {
+      if (m < manycorners)
+        clipfew (q, pr, ring, out);
+      else
+        clipmany (q, pr, ring, out);
+    }
   for (std::size_t i = 2; i < ring.size (); i++)
     out.insert (out.end (), {ring[0], ring[i - 1], ring[i]});
 }
@@ -108,16 +410,21 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
     }
   const bool vcolours = ! vertexcolours.empty ();
   const bool fcolours = ! facecolours.empty ();
+  // Every face of m >= 3 corners gives m - 2 triangles, clipped or fanned:
+  // the soup is sized once and written in place.
   meshread out;
-  out.corners.reserve (9 * triangles);
-  out.source.reserve (3 * triangles);
+  out.corners.resize (9 * triangles);
+  out.source.resize (3 * triangles);
   if (vcolours)
-    out.cornercolours.reserve (9 * triangles);
+    out.cornercolours.resize (9 * triangles);
   if (fcolours)
-    out.trianglecolours.reserve (3 * triangles);
+    out.trianglecolours.resize (3 * triangles);
+  double *corner = out.corners.data (), *colour = out.cornercolours.data ();
+  double *facecolour = out.trianglecolours.data ();
+  std::int64_t *source = out.source.data ();
 
   std::vector<const double *> q;
-  std::vector<std::size_t> emitted;
+  std::vector<std::size_t> emitted, ring;
   for (std::size_t k = 0; k < faces; k++)
     {
       const std::size_t first = std::size_t (starts[k]);
@@ -126,20 +433,25 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
       for (std::size_t i = 0; i < m; i++)
         q[i] = &vertices[3 * std::size_t (indices[first + i])];
       emitted.clear ();
-      triangulate (q, emitted);
+      triangulate (q, emitted, ring);
       for (const std::size_t pos : emitted)
         {
           const std::size_t v = std::size_t (indices[first + pos]);
-          out.corners.insert (out.corners.end (), &vertices[3 * v], &vertices[3 * v] + 3);
-          out.source.push_back (std::int64_t (v));
+          std::copy_n (&vertices[3 * v], 3, corner);
+          corner += 3;
+          *source++ = std::int64_t (v);
           if (vcolours)
-            out.cornercolours.insert (out.cornercolours.end (), &vertexcolours[3 * v],
-                                      &vertexcolours[3 * v] + 3);
+            {
+              std::copy_n (&vertexcolours[3 * v], 3, colour);
+              colour += 3;
+            }
         }
       if (fcolours)
         for (std::size_t t = 0; t < emitted.size () / 3; t++)
-          out.trianglecolours.insert (out.trianglecolours.end (), &facecolours[3 * k],
-                                      &facecolours[3 * k] + 3);
+          {
+            std::copy_n (&facecolours[3 * k], 3, facecolour);
+            facecolour += 3;
+          }
     }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "formats.h"
 
+#include "obj.h"
+#include "ply.h"
 #include "stl.h"
 
 namespace mesh {
@@ -11,29 +13,49 @@ namespace {
   fail (says ("%s: %s files are not supported yet.", caller.c_str (), what));
 }
 
-}
-
-meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
-                   const warnsink &)
+meshread stlreader (const std::string &path, const std::string &caller, const warnsink &)
 {
-  // STL is the default: any word but these three.
-  if (fmt == "obj")
-    notbuilt (caller, "OBJ");
-  if (fmt == "ply")
-    notbuilt (caller, "PLY");
-  if (fmt == "3mf")
-    notbuilt (caller, "3MF");
   return readstl (path, caller);
 }
 
-std::string writemesh (const std::string &fmt, const meshout &m, bool,
-                       const std::string &caller)
+meshread threemfreader (const std::string &, const std::string &caller, const warnsink &)
 {
-  if (fmt == "stl")
-    return writestl (m.v, m.f, caller);
+  notbuilt (caller, "3MF");
+}
+
+// The words "read" knows; any other word reads STL.
+const struct
+{
+  const char *word;
+  meshread (*read) (const std::string &, const std::string &, const warnsink &);
+} readers[] = {
+  {"obj", readobj},
+  {"ply", readply},
+  {"3mf", threemfreader},
+};
+
+}
+
+meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
+                   const warnsink &warn)
+{
+  for (const auto &r : readers)
+    if (fmt == r.word)
+      return r.read (path, caller, warn);
+  return stlreader (path, caller, warn);
+}
+
+std::vector<outfile> writemesh (const std::string &fmt, const std::string &path, const meshout &m,
+                                bool binary, const std::string &caller)
+{
   if (fmt == "obj")
-    notbuilt (caller, "OBJ");
-  notbuilt (caller, "PLY");
+    return writeobj (path, m, caller);
+  // Moved in: a braced list would copy the whole file once more.
+  std::vector<outfile> files (1);
+  files[0].path = path;
+  // Any word but stl and obj writes PLY.
+  files[0].bytes = fmt == "stl" ? writestl (m.v, m.f, caller) : writeply (m, binary, caller);
+  return files;
 }
 
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "failure.h"
 #include "matview.h"
 #include "meshread.h"
+#include "writing.h"
 
 namespace mesh {
 
@@ -13,8 +15,9 @@ namespace mesh {
 meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
                    const warnsink &warn);
 
-// The bytes of a file in the format FMT names; binary matters to PLY only.
-std::string writemesh (const std::string &fmt, const meshout &m, bool binary,
-                       const std::string &caller);
+// The files that writing FILE in the format FMT names makes, to be written
+// in order; binary matters to PLY only. Nothing is written here.
+std::vector<outfile> writemesh (const std::string &fmt, const std::string &path, const meshout &m,
+                                bool binary, const std::string &caller);
 
 }

@@ -19,6 +19,4 @@ meshread readstl (const std::string &path, const std::string &caller);
 // Binary STL of V (n x 3) and F (m x 3, 1-based vertex numbers).
 std::string writestl (const matview &v, const matview &f, const std::string &caller);
 
-extern const char stlheader[];
-
 }

@@ -1,5 +1,7 @@
 // Polygon faces to triangles (ear clipping from position 0, then the fan)
 // and the report of lines and points left out.
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -125,4 +127,162 @@ TEST (facemesh, leftout)
     }
   EXPECT_EQ (counted (1, "point", "points"), "1 point");
   EXPECT_EQ (counted (0, "point", "points"), "0 points");
+}
+
+namespace {
+
+// The plain scan, written out as plainly as it can be: clip the first ear,
+// restart at the ring's start, fan what no scan can clip. Faces of many
+// corners must come out exactly as this says.
+iv plainclip (const std::vector<double> &xyz)
+{
+  const std::size_t m = xyz.size () / 3;
+  auto P = [&] (std::size_t i) { return &xyz[3 * i]; };
+  double n[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < m; i++)
+    for (int c = 0; c < 3; c++)
+      {
+        const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        n[c] += (P (i)[c1] - P ((i + 1) % m)[c1]) * (P (i)[c2] + P ((i + 1) % m)[c2]);
+      }
+  int e = 0;
+  for (int c = 1; c < 3; c++)
+    if (std::fabs (n[c]) > std::fabs (n[e]))
+      e = c;
+  const int a = (e + 1) % 3, b = (e + 2) % 3;
+  const double s = n[e] > 0 ? 1 : -1;
+  auto cross = [&] (std::size_t o, std::size_t u, std::size_t w) {
+    return s * ((P (u)[a] - P (o)[a]) * (P (w)[b] - P (o)[b]) - (P (u)[b] - P (o)[b]) * (P (w)[a] - P (o)[a]));
+  };
+  std::vector<std::size_t> ring;
+  for (std::size_t i = 0; i < m; i++)
+    ring.push_back (i);
+  iv out;
+  bool clipped = n[e] != 0;
+  while (clipped && ring.size () > 3)
+    {
+      clipped = false;
+      const std::size_t r = ring.size ();
+      for (std::size_t j = 0; j < r; j++)
+        {
+          const std::size_t A = ring[(j + r - 1) % r], B = ring[j], D = ring[(j + 1) % r];
+          if (cross (A, B, D) <= 0)
+            continue;
+          bool ear = true;
+          for (const std::size_t Q : ring)
+            if (Q != A && Q != B && Q != D && cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0
+                && cross (D, A, Q) >= 0)
+              ear = false;
+          if (! ear)
+            continue;
+          out.insert (out.end (), {std::int64_t (A), std::int64_t (B), std::int64_t (D)});
+          ring.erase (ring.begin () + std::ptrdiff_t (j));
+          clipped = true;
+          break;
+        }
+    }
+  for (std::size_t i = 2; i < ring.size (); i++)
+    out.insert (out.end (), {std::int64_t (ring[0]), std::int64_t (ring[i - 1]), std::int64_t (ring[i])});
+  return out;
+}
+
+iv onefacemesh (const std::vector<double> &xyz)
+{
+  bigvec<double> v (xyz.begin (), xyz.end ());
+  bigvec<std::int64_t> idx;
+  for (std::int64_t i = 0; i < std::int64_t (v.size () / 3); i++)
+    idx.push_back (i);
+  const meshread s = facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
+  return iv (s.source.begin (), s.source.end ());
+}
+
+}
+
+TEST (facemesh, manycorners)
+{
+  // Stars, combs, self-crossing rings, corners on a coarse lattice (many
+  // collinear and repeated), NaN and infinite corners, in all three planes:
+  // the clipping through the grid gives the plain scan's triangles.
+  std::uint64_t seed = 12345;
+  auto rnd = [&] () {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double (seed >> 11) / 9007199254740992.0;
+  };
+  int faces = 0;
+  for (int shape = 0; shape < 11; shape++)
+    for (int trial = 0; trial < 60; trial++)
+      {
+        const std::size_t m = 16 + std::size_t (rnd () * 90);
+        std::vector<double> xyz;
+        for (std::size_t i = 0; i < m; i++)
+          {
+            const double t = 2 * M_PI * double (i) / double (m);
+            double x, y;
+            switch (shape)
+              {
+              case 0: { const double r = 0.3 + rnd (); x = r * std::cos (t); y = r * std::sin (t); break; }
+              case 1: x = double (i / 2), y = (i % 2 ? 1 : 0) + (i % 4 == 1 ? 5 : 0); if (i >= m / 2) x = double (m - i), y = -1 - rnd (); break;
+              case 2: x = rnd (), y = rnd (); break;
+              case 3: x = std::round (4 * rnd ()), y = std::round (4 * rnd ()); break;
+              case 4: { const double r = i % 3 ? 1 : 0.4; x = r * std::cos (t); y = r * std::sin (t); if (i % 7 == 3) x = trial % 2 ? NAN : INFINITY; break; }
+              case 5: { const double r = 1 + 0.5 * std::sin (5 * t); x = std::round (8 * r * std::cos (t)); y = std::round (8 * r * std::sin (t)); break; }
+              // Needles: spikes to a cluster of corners near the centre.
+              case 6: { const double r = i % 2 ? 1 : 1e-9 * (1 + rnd ()); x = r * std::cos (t); y = r * std::sin (t); break; }
+              // Nearly collinear, along an axis and along a diagonal, where
+              // the inside test's rounding decides.
+              case 7: x = double (i), y = 1e-13 * rnd (); break;
+              case 8: x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3; break;
+              // Stars at the ends of the doubles' range.
+              default: { const double r = (0.3 + rnd ()) * (shape == 9 ? 1e-300 : 1e305); x = r * std::cos (t); y = r * std::sin (t); break; }
+              }
+            const int plane = trial % 3;
+            const double p[3] = {x, y, 0.01 * x};
+            xyz.insert (xyz.end (), {p[plane], p[(plane + 1) % 3], p[(plane + 2) % 3]});
+          }
+        EXPECT_EQ (onefacemesh (xyz), plainclip (xyz)) << "shape " << shape << " trial " << trial;
+        faces++;
+      }
+  EXPECT_EQ (faces, 660);
+}
+
+TEST (facemesh, hundredthousandcorners)
+{
+  // One face of 10^5 corners on a circle: every triangle an ear at the
+  // ring's start, each found without testing every corner.
+  const std::size_t m = 100000;
+  std::vector<double> xyz;
+  for (std::size_t i = 0; i < m; i++)
+    {
+      const double t = 2 * M_PI * double (i) / double (m);
+      xyz.insert (xyz.end (), {std::cos (t), std::sin (t), 0});
+    }
+  const auto t0 = std::chrono::steady_clock::now ();
+  const iv got = onefacemesh (xyz);
+  // About a second on its own; the plain scan takes hours.
+  EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count (), 6.0);
+  ASSERT_EQ (got.size (), 3 * (m - 2));
+  // Ears at the start: (m-1, 0, 1), (m-1, 1, 2), ...; the last three fan.
+  for (std::size_t k = 0; k + 1 < m - 2; k++)
+    ASSERT_EQ (iv (got.begin () + 3 * k, got.begin () + 3 * k + 3),
+               (iv {std::int64_t (m - 1), std::int64_t (k), std::int64_t (k + 1)})) << k;
+
+  // Faces that once took minutes: needles into a cluster of corners, and
+  // corners nearly on one line, where only rounding tells inside from out.
+  for (int shape = 0; shape < 2; shape++)
+    {
+      xyz.clear ();
+      std::uint64_t seed = 7;
+      for (std::size_t i = 0; i < m; i++)
+        {
+          seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+          const double r = double (seed >> 11) / 9007199254740992.0, t = 2 * M_PI * double (i) / double (m);
+          if (shape == 0)
+            xyz.insert (xyz.end (), {(i % 2 ? 1 : 1e-9) * std::cos (t), (i % 2 ? 1 : 1e-9) * std::sin (t), 0});
+          else
+            xyz.insert (xyz.end (), {double (i), 1e-13 * r, 0});
+        }
+      const auto t1 = std::chrono::steady_clock::now ();
+      EXPECT_EQ (onefacemesh (xyz).size (), 3 * (m - 2)) << shape;
+      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t1).count (), 6.0) << shape;
+    }
 }

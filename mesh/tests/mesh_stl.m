@@ -74,11 +74,6 @@ assert (w(g', :), bincorners);
 assert (rows (g), 64);
 assert (max (abs (bincorners(:) - corners(:))) < 1e-5);
 
-% Formats of later work are refused plainly.
-expect_error (@() __mesh__ ('read', 'c', file ('t.stl'), 0, 'obj'), 'c: OBJ files are not supported yet.');
-expect_error (@() __mesh__ ('write', 'c', file ('x.ply'), V, F, [], [], 'ply', true), ...
-              'c: PLY files are not supported yet.');
-
 % What cannot be read: a missing file, a directory, a FIFO (which once
 % blocked), and 134 bytes that declare 2^31 + 1 triangles. TOL is converted
 % only after the file is read, so its wrong type goes unnoticed.

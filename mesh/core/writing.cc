@@ -1,0 +1,49 @@
+#include "writing.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "failure.h"
+
+namespace mesh {
+
+void checkfaces (const matview &v, const matview &f, const std::string &caller)
+{
+  const std::size_t nv = v.rows, nf = f.rows;
+  if (nf > 0 && (v.cols < 3 || f.cols < 3))
+    fail (says ("%s: V and F need three columns.", caller.c_str ()));
+  // The caller checks F; an entry naming no vertex is refused, never read.
+  for (std::size_t i = 0; i < nf; i++)
+    for (std::size_t k = 0; k < 3; k++)
+      if (! (f (i, k) >= 1 && f (i, k) < double (nv) + 1))
+        fail (says ("%s: F refers to a vertex that V does not have.", caller.c_str ()));
+}
+
+void checkmesh (const meshout &m, const std::string &caller)
+{
+  checkfaces (m.v, m.f, caller);
+  if (m.v.rows > 0 && m.v.cols < 3)
+    fail (says ("%s: V and F need three columns.", caller.c_str ()));
+  if (m.vc.rows > 0 && (m.vc.rows != m.v.rows || m.vc.cols < 3))
+    fail (says ("%s: VC needs a row per vertex and three columns.", caller.c_str ()));
+  if (m.fc.rows > 0 && (m.fc.rows != m.f.rows || m.fc.cols < 3))
+    fail (says ("%s: FC needs a row per triangle and three columns.", caller.c_str ()));
+}
+
+void putnumber (std::string &out, double d)
+{
+  // to_chars without a format is exactly that choice.
+  char buf[32];
+  const auto r = std::to_chars (buf, buf + sizeof buf, d);
+  out.append (buf, r.ptr);
+}
+
+unsigned char colourbyte (double c)
+{
+  const double x = std::round (c * 255);
+  if (! (x > 0))
+    return 0;
+  return x >= 255 ? 255 : static_cast<unsigned char> (x);
+}
+
+}
