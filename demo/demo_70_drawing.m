@@ -6,6 +6,7 @@ function demo_70_drawing ()
   % checked by independent DXF readers when they are installed.
   here = fileparts (mfilename ('fullpath'));
   addpath (fullfile (here, '..', 'tests', 'octave'));  % the drawing class's stand-ins
+  addpath (fullfile (here, '..', 'dxf', 'tests'));     % the readers as the tests run them
 
   door = line (draw.Drawing ('Door'), [0 0], [0.9 0]);
   door = arc (door, [0 0], 0.9, 0, 90);
@@ -43,12 +44,6 @@ function demo_70_drawing ()
     __dxf__ ('write', file, {d}, {'Version', version}, 'draw.Drawing.write');
     info = dir (file);
     printf ('wrote %s (%s): %d bytes\n', file, version, info.bytes);
-    body = fileread (file);
-    types = regexp (body, '  0\n(LWPOLYLINE|POLYLINE|LINE|ARC|TEXT|INSERT|DIMENSION|HATCH|BLOCK)\n', 'tokens');
-    types = [types{:}];
-    for t = unique (types)
-      printf ('  %-10s %d\n', t{1}, sum (strcmp (types, t{1})));
-    end
     verdict (file);
   end
 
@@ -57,31 +52,29 @@ function demo_70_drawing ()
               {files{1, 1}, {block(plan, 'DOOR', line (door, [0 0], [0 1]))}, {}, 'draw.Drawing.write'}
               {files{1, 1}, {plan}, {'Dimensions', 'inline'}, 'draw.Drawing.write'}};
   before = fileread (files{1, 1});
-  for k = 1:numel (attempts)
-    try
-      __dxf__ ('write', attempts{k}{:});
-    catch err
-      printf ('  %s\n', err.message);
-    end
+  for a = attempts.'
+    printf ('  %s\n', errmsg (@() __dxf__ ('write', a{1}{:})));
   end
   printf ('%s is unchanged by the refused calls: %d\n', files{1, 1}, strcmp (fileread (files{1, 1}), before));
 end
 
 function verdict (file)
-  % What the independent readers make of the file, when installed.
-  [st, out] = system (sprintf (['/usr/bin/python3 -c "import sys, ezdxf; ' ...
-    'd = ezdxf.readfile(sys.argv[1]); a = d.audit(); ' ...
-    'print(d.dxfversion, len(d.modelspace()), len(d.blocks), len(a.errors), len(a.fixes))" ''%s'' 2>&1'], file));
-  if (st == 0)
-    r = sscanf (out, '%*s %d %d %d %d');
-    printf ('  ezdxf reads it: %d entities, %d block definitions; audit: %d errors, %d fixes\n', r);
+  % What the independent readers make of the file, read as the tests read
+  % it, when they are installed.
+  r = write_ezdxf (file);
+  if (r.loaded)
+    types = {r.entities.type};
+    seen = cellfun (@(t) sprintf ('%d %s', sum (strcmp (types, t)), t), unique (types), ...
+                    'UniformOutput', false);
+    printf ('  ezdxf reads it: %s; %d blocks; audit: %d errors, %d fixes\n', ...
+            strjoin (seen, ', '), numel (r.blocks), r.errors, r.fixes);
   else
-    printf ('  ezdxf: not checked (%s)\n', strtrim (strsplit (out, "\n"){end}));
+    printf ('  ezdxf: not checked (%s)\n', strtrim (strsplit (strtrim (r.output), "\n"){end}));
   end
-  [st, out] = system (sprintf ('ogrinfo -ro -al -so ''%s'' 2>&1', file));
-  if (st == 0)
-    printf ('  ogrinfo reads it: %s features\n', regexp (out, 'Feature Count: (\d+)', 'tokens', 'once'){1});
+  o = write_ogr (file);
+  if (o.status == 0)
+    printf ('  ogrinfo reads it: %d features\n', o.count);
   else
-    printf ('  ogrinfo: not checked (%s)\n', strtrim (out));
+    printf ('  ogrinfo: not checked (%s)\n', strtrim (o.output));
   end
 end

@@ -4,12 +4,7 @@
 % draws each INSERT's block into one feature, turned and scaled, and each
 % dimension's block as its graphics.
 [dir, cleanup] = scratchdir ();
-% Both readers are needed: a missing one fails the test (make deps installs
-% python3-ezdxf and gdal-bin).
-[st, out] = system ('/usr/bin/python3 -c "import ezdxf" 2>&1');
-assert (st == 0, 'write_drawreaders: /usr/bin/python3 cannot import ezdxf: %s', out);
-[st, out] = system ('command -v ogrinfo 2>&1');
-assert (st == 0, 'write_drawreaders: ogrinfo is not installed');
+write_needreaders ('write_drawreaders');
 
 function P = expect (d, k)
   % Points (Kx3, z = 0) that entity k of d passes through; an insert by its
@@ -64,16 +59,15 @@ function d = drawing (full)
   d = insert (d, 'Post', [12 3], 30, 2.5);
   d.Layer = 'dims';
   d.Colour = 5;
-  d = dim (d, [0 0], [20 0], -4, 'horizontal', '');
-  d = dim (d, [20 0], [20 10], 3, 'vertical', '');
-  d = dim (d, [0 0], [3 4], 2, 'aligned', '5 mm');
-  d = angdim (d, [0 0], [4 0], [0 4], 3, '');
-  d = diam (d, [5 5], 1.5, 45, '');
-  d = radius (d, [5 5], 1.5, 135, '');
-  d = ordinate (d, [0 0], [7 7], 'x', [7 12], '');
-  d = ordinate (d, [0 0], [7 7], 'y', [12 7], '');
-  d = centremark (d, [5 5], 0.5);
-  d = leader (d, [7 7; 9 9; 11 9], 'note');
+  % Every kind of dimension: a method and its arguments after the drawing.
+  dims = {@dim, {[0 0], [20 0], -4, 'horizontal', ''}; @dim, {[20 0], [20 10], 3, 'vertical', ''}
+          @dim, {[0 0], [3 4], 2, 'aligned', '5 mm'}; @angdim, {[0 0], [4 0], [0 4], 3, ''}
+          @diam, {[5 5], 1.5, 45, ''}; @radius, {[5 5], 1.5, 135, ''}
+          @ordinate, {[0 0], [7 7], 'x', [7 12], ''}; @ordinate, {[0 0], [7 7], 'y', [12 7], ''}
+          @centremark, {[5 5], 0.5}; @leader, {[7 7; 9 9; 11 9], 'note'}};
+  for k = 1:rows (dims)
+    d = dims{k, 1} (d, dims{k, 2}{:});
+  end
   d.Layer = 'hidden';
   d = text (d, [1 12], 'Plan 1', 2.5, 10);
   if (full)
