@@ -1,8 +1,8 @@
 // __dxf__ ("write", FILE, C, OPTS, CALLER): the package's geometry objects,
-// or one draw.Drawing, to one ASCII DXF file. The options are checked here, the objects become
-// writer items, the whole text is composed in memory, and only then is the
-// file written in one piece: any failure before leaves an existing file as
-// it was.
+// or one draw.Drawing, to one ASCII DXF file. The options are checked here,
+// the input becomes writer items, the whole text is composed in memory, and
+// only then is the file written in one piece: any failure before leaves an
+// existing file as it was.
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
