@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "failure.h"
 #include "frames.h"
 #include "props.h"
 
@@ -386,4 +387,20 @@ void groupof (Writer &w, const std::vector<int> &indices, const dxf::Groups &xda
   w.groups.push_back ({indices, xdata, "", ""});
   for (int i : indices)
     w.entities[i].group = g;
+}
+
+void refuser12 (const std::string &caller, const std::string &kind)
+{
+  std::string what = kind;
+  if (kind == "path" || kind == "geom.Path")
+    what = "a path";
+  else if (kind == "spline" || kind == "geom.Spline")
+    what = "a spline";
+  else if (kind == "region" || kind == "geom.Region")
+    what = "a region";
+  else if (kind == "hatch")
+    what = "a hatch";
+  else if (kind == "ellipse")
+    what = "an ellipse";
+  dxf::fail (caller, "R12 cannot hold " + what + ".");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <octave/oct.h>
@@ -30,6 +31,10 @@ struct SplineData
 };
 
 using Items = std::vector<dxf::Item>;
+
+// "R12 cannot hold ..." for a kind of object or entity ("path" or
+// "geom.Path", "spline", "region", "hatch", "ellipse" ...).
+[[noreturn]] void refuser12 (const std::string &caller, const std::string &kind);
 
 // A geom.Polyline: one polyline in the OCS of its frame's normal, the frame
 // as the package extended data.

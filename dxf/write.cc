@@ -1,8 +1,8 @@
-// __dxf__ ("write", FILE, C, OPTS, CALLER): the package's geometry objects
-// to one ASCII DXF file. The options are checked here, the objects become
-// writer items, the whole text is composed in memory, and only then is the
-// file written in one piece: any failure before leaves an existing file as
-// it was.
+// __dxf__ ("write", FILE, C, OPTS, CALLER): the package's geometry objects,
+// or one draw.Drawing, to one ASCII DXF file. The options are checked here,
+// the input becomes writer items, the whole text is composed in memory, and
+// only then is the file written in one piece: any failure before leaves an
+// existing file as it was.
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -16,6 +16,7 @@
 
 #include "ascii.h"
 #include "commands.h"
+#include "drawings.h"
 #include "failure.h"
 #include "filetexts.h"
 #include "items.h"
@@ -23,17 +24,13 @@
 #include "writer.h"
 
 using dxf::Attr;
+using dxf::fail;
 using dxf::Writer;
 
 namespace {
 
 const char *const objectsmsg =
   "C must be a cell array of geom.Polyline, geom.Spline, geom.Path and geom.Region objects.";
-
-[[noreturn]] void fail (const std::string &caller, const std::string &sentence)
-{
-  throw dxf::failure (dxf::said (caller, sentence));
-}
 
 bool ischarrow (const octave_value &v)
 {
@@ -196,22 +193,6 @@ const optrow *findoption (const std::string &name, bool drawing, bool fillok)
   return nullptr;
 }
 
-[[noreturn]] void refuser12 (const std::string &caller, const std::string &kind)
-{
-  std::string what = kind;
-  if (kind == "path" || kind == "geom.Path")
-    what = "a path";
-  else if (kind == "spline" || kind == "geom.Spline")
-    what = "a spline";
-  else if (kind == "region" || kind == "geom.Region")
-    what = "a region";
-  else if (kind == "hatch")
-    what = "a hatch";
-  else if (kind == "ellipse")
-    what = "an ellipse";
-  fail (caller, "R12 cannot hold " + what + ".");
-}
-
 // Asks the package for a linetype's dashes and description. Its errors are
 // swallowed (the record then has no dashes); an interrupt is not.
 void dashesof (const std::string &name, std::vector<double> &dashes, std::string &description)
@@ -308,19 +289,19 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
       row->take (o, opts(k + 1));
     }
 
-  if (drawing)
-    fail (caller, "writing a draw.Drawing is not available in this version.");
-
   Writer w (o.w);
   w.dashlookup = dashesof;
-  for (octave_idx_type k = 0; k < n; k++)
-    {
-      if (o.w.r12 && classes[k] != "geom.Polyline")
-        refuser12 (caller, classes[k]);
-      const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
-                       o.colour[k].int_value (), -1};
-      objectitems (w, c(k), classes[k], attr);
-    }
+  if (drawing)
+    drawingwrite (w, c(0), caller);
+  else
+    for (octave_idx_type k = 0; k < n; k++)
+      {
+        if (o.w.r12 && classes[k] != "geom.Polyline")
+          refuser12 (caller, classes[k]);
+        const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
+                         o.colour[k].int_value (), -1};
+        objectitems (w, c(k), classes[k], attr);
+      }
   putwhole (file, w.text (caller), caller);
   return octave_value_list ();
 }

@@ -10,4 +10,9 @@ std::string said (std::string_view caller, std::string_view sentence)
   return m;
 }
 
+void fail (std::string_view caller, std::string_view sentence)
+{
+  throw failure (said (caller, sentence));
+}
+
 }

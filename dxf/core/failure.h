@@ -15,4 +15,7 @@ using ::failure;
 // The caller name, a colon, a blank and the sentence.
 std::string said (std::string_view caller, std::string_view sentence);
 
+// Throws the failure said (caller, sentence).
+[[noreturn]] void fail (std::string_view caller, std::string_view sentence);
+
 }

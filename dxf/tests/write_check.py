@@ -6,7 +6,12 @@ text fails), audits it, and prints what a test compares:
   audit ERRORS FIXES                   after filtering the known R12 noise
   problem error|fix CODE MESSAGE       one per error or fix left
   entity TYPE LAYER LINETYPE COLOUR N  then N lines "x y z", points in world
-                                       coordinates sampled along the entity
+                                       coordinates sampled along the entity;
+                                       POINT, TEXT and INSERT by their
+                                       insertion point, DIMENSION by its
+                                       definition point (group 10)
+  block NAME FLAGS                     per block but the two layouts; the
+                                       entity lines that follow are its own
   group NAME MEMBERS CLASS             per GROUP object, CLASS from the
                                        package's extended data ("-" if none)
 
@@ -26,7 +31,13 @@ def noise(version, entry):
             and "SEQEND" in entry.message)
 
 
+# Entities that make_path refuses, by the point that places them.
+PLACED = {"POINT": "location", "TEXT": "insert", "INSERT": "insert", "DIMENSION": "defpoint"}
+
+
 def points(e):
+    if e.dxftype() in PLACED:
+        return [tuple(e.dxf.get(PLACED[e.dxftype()]))]
     if e.dxftype() == "HATCH":
         ps = path.from_hatch(e)
     else:
@@ -35,6 +46,14 @@ def points(e):
     for p in ps:
         out += [tuple(v) for v in p.flattening(0.0005, segments=16)]
     return out
+
+
+def entities(space):
+    for e in space:
+        pts = points(e)
+        print("entity", e.dxftype(), e.dxf.layer, e.dxf.linetype, e.dxf.color, len(pts))
+        for p in pts:
+            print("%.12g %.12g %.12g" % p)
 
 
 def main(name):
@@ -50,11 +69,7 @@ def main(name):
     for kind, entries in (("error", errors), ("fix", fixes)):
         for e in entries:
             print("problem", kind, e.code, e.message.replace("\n", " "))
-    for e in doc.modelspace():
-        pts = points(e)
-        print("entity", e.dxftype(), e.dxf.layer, e.dxf.linetype, e.dxf.color, len(pts))
-        for p in pts:
-            print("%.12g %.12g %.12g" % p)
+    entities(doc.modelspace())
     if doc.dxfversion != "AC1009":
         for name, g in doc.groups:
             cls = "-"
@@ -63,6 +78,11 @@ def main(name):
                     if code == 1000:
                         cls = value
             print("group", name, len(g), cls)
+    for b in doc.blocks:
+        if b.is_any_layout:
+            continue
+        print("block", b.name, b.block.dxf.flags)
+        entities(b)
     return 0
 
 

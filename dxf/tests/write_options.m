@@ -7,6 +7,8 @@ q = geom.Polyline ([0 0 0; 2 0 0]);
 s = geom.Spline ([0 0; 1 1; 2 0]);
 pa = geom.Path ([0 0; 1 0; 1 1]);
 r = geom.Region (geom.Path ([0 0; 1 0; 1 1], 'Closed', true));
+dr = line (draw.Drawing ('top'), [0 0], [1 1]);
+dw = 'draw.Drawing.write';
 cmsg = 'C must be a cell array of geom.Polyline, geom.Spline, geom.Path and geom.Region objects.';
 n = '__dxf__: invalid number of input arguments.';
 
@@ -57,6 +59,25 @@ cases = {
   {f, {p}, {'linetype', {'DASHED'}}},            'geom.Path.write', 'Linetype must be a non-empty character vector.';
   {f, {p, q}, {'Colour', {7, 0}}},               'geom.write', 'Colour must be an integer from 1 to 256 or a cell array of one per object.';
   {f, {p}, {'Colour', {7}}},                     'geom.Spline.write', 'Colour must be an integer from 1 to 256.';
+  % A drawing has options of its own and none of the objects'.
+  {f, {dr, dr}, {}},                             dw,     'invalid object.';
+  {f, {dr, p}, {}},                              'geom.write', cmsg;
+  {f, {dr}, {'Layer', 'a'}},                     dw,     'unknown option ''Layer''.';
+  {f, {dr}, {'Linetype', 'DASHED'}},             dw,     'unknown option ''Linetype''.';
+  {f, {dr}, {'Colour', 7}},                      dw,     'unknown option ''Colour''.';
+  {f, {dr}, {'Fill', true}},                     dw,     'unknown option ''Fill''.';
+  {f, {dr}, {'Blocks', 'inline'}},               dw,     'Blocks must be ''reference'' or ''expand''.';
+  {f, {dr}, {'Blocks', {'expand'}}},             dw,     'Blocks must be ''reference'' or ''expand''.';
+  {f, {dr}, {'Blocks', 1}},                      dw,     'Blocks must be ''reference'' or ''expand''.';
+  {f, {dr}, {'Dimensions', 'exploded'}},         dw,     'Dimensions must be ''associative'' or ''explode''.';
+  {f, {dr}, {'dimensions', ''}},                 dw,     'Dimensions must be ''associative'' or ''explode''.';
+  {f, {dr}, {'Version', 'R13'}},                 dw,     'Version must be ''R2000'' or ''R12''.';
+  {f, {dr}, {'LTScale', 0}},                     dw,     'LTScale must be a positive finite scalar.';
+  {f, {dr}, {'DimScale', 0}},                    dw,     'DimScale must be a positive finite scalar.';
+  {f, {dr}, {'DimScale', NaN}},                  dw,     'DimScale must be a positive finite scalar.';
+  {f, {dr}, {'DimScale', [1 2]}},                dw,     'DimScale must be a positive finite scalar.';
+  {f, {dr}, {'DimScale', '2'}},                  dw,     'DimScale must be a positive finite scalar.';
+  {f, {dr}, {'DimScale', -Inf}},                 dw,     'DimScale must be a positive finite scalar.';
 };
 for k = 1:rows (cases)
   args = cases{k, 1};
@@ -115,6 +136,18 @@ for caller = {'geom.write', 'geom.Region.write'}
   __dxf__ ('write', f, {r}, {'Fill', true}, caller{1});
   assert ({write_records(f, 'ENTITIES').type}, {'LWPOLYLINE', 'HATCH'});
 end
+% A drawing's options in any case: Blocks, Dimensions, DimScale, and Fill
+% under geom.write, where it changes nothing.
+dm = block (dim (dr, [0 0], [4 0], 1, 'horizontal', ''), 'B', dr);
+drawcalls ('reset');
+__dxf__ ('write', f, {dm}, {'BLOCKS', 'Expand', 'dimensions', 'EXPLODE', 'dimscale', int8(3), ...
+                            'Version', 'R12', 'LTSCALE', 2}, dw);
+assert ({drawcalls().name}, {'expand', '__ornament__'});
+assert (drawcalls()(2).args, {2, 3});
+assert ({write_records(f, 'ENTITIES').type}, {'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'TEXT'});
+__dxf__ ('write', f, {dm}, {'Blocks', 'reference', 'Dimensions', 'associative', 'Fill', true}, 'geom.write');
+assert ({write_records(f, 'ENTITIES').type}, {'LINE', 'DIMENSION'});
+drawcalls ('reset');
 % An empty C, and a cell of no layers for no objects.
 __dxf__ ('write', f, {}, {'Layer', {}}, 'geom.write');
 assert (isempty (write_records (f, 'ENTITIES')));

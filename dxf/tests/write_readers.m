@@ -2,12 +2,7 @@
 % ezdxf must load them strictly and find nothing to audit, and both ezdxf
 % and GDAL's ogrinfo must find every object where the package puts it.
 [dir, cleanup] = scratchdir ();
-% Both readers are needed: a missing one fails the test (make deps installs
-% python3-ezdxf and gdal-bin).
-[st, out] = system ('/usr/bin/python3 -c "import ezdxf" 2>&1');
-assert (st == 0, 'write_readers: /usr/bin/python3 cannot import ezdxf: %s', out);
-[st, out] = system ('command -v ogrinfo 2>&1');
-assert (st == 0, 'write_readers: ogrinfo is not installed');
+write_needreaders ('write_readers');
 
 tilted = geom.UCS ([0 1 1], [1 2 3], [2 2 3]);
 down = geom.UCS ([0 0 -1], [1 2 3], [2 2 3]);
