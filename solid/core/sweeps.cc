@@ -42,6 +42,11 @@ void finite (std::initializer_list<double> values, const std::string &caller,
       throw failure (caller + ": " + what + " must be finite.");
 }
 
+[[noreturn]] void nosweep (const std::string &caller)
+{
+  throw failure (caller + ": Open CASCADE could not compute the sweep.");
+}
+
 // The wire a region gives to a loft: its outline (hole < 0) or one hole;
 // null when the region has no such hole.
 const TopoDS_Wire *wireof (const region &r, int hole)
@@ -154,7 +159,7 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
   ps.Add (profile, false, false);
   ps.Build ();
   if (! ps.IsDone () || ! ps.MakeSolid ())
-    throw failure (caller + ": Open CASCADE could not compute the sweep.");
+    nosweep (caller);
   return ps.Shape ();
 }
 
@@ -174,7 +179,9 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
                                                          gp_Dir2d (2 * M_PI, pitch)));
   const double length = turns * std::hypot (2 * M_PI, pitch);
   TopoDS_Edge edge = BRepBuilderAPI_MakeEdge (line, cylinder, 0, length).Edge ();
-  BRepLib::BuildCurves3d (edge);
+  // Without its 3D curve (no length: zero turns) the pipe would crash.
+  if (! BRepLib::BuildCurves3d (edge))
+    nosweep (caller);
   gp_Trsf place;
   place.SetDisplacement (gp_Ax3 (gp::XOY ()), gp_Ax3 (r.origin, r.y, r.x));
   const TopoDS_Wire spine

@@ -156,6 +156,10 @@ assert (vol (s), 45 * pi, 1e-3);
 b = bbox (o ('helix', 'c', region (xy, square), 2, 0.25, 10));
 assert (b([3 6]), [-10.5 0], 1e-3);
 
+% Zero turns: a helix without length, nothing to sweep along.
+expect_error (@() o ('helix', 'f', region (xy, square), 2, 0, 10), ...
+              'f: Open CASCADE could not compute the sweep.');
+
 % Sizes that are no numbers.
 for bad = {NaN, Inf, -Inf}
   x = bad{1};
