@@ -1,7 +1,8 @@
 % "fullround": the top of a rib replaced by a half cylinder. Face numbers
 % are those of the fused plate and ribs (checked in sweeps_test): with one
 % rib 8 is its side x = 15, 9 its side x = 25, 10 its top, 5 the plate's
-% bottom; with two ribs 9, 11, 10 and 12, 14, 13 the sides and tops.
+% bottom; with two ribs 9, 11, 10 and 12, 14, 13 the sides and tops, 7
+% the plate's top between them.
 o = @(varargin) __occt__ (varargin{:});
 vol = @(s) o ('volume', 'c', s, 1e-9);
 plate = o ('box', 'c', 40, 20, 2);
@@ -50,6 +51,10 @@ for row = {[8 10 5], [8 10 3], [9 10 7]}
   expect_error (@() o ('fullround', 'f', part, row{1}), ...
                 'f: no round is tangent to all three faces in row 1 of F.');
 end
+% Between the two ribs (sides 10 and 12, the plate's top 7 between them)
+% the planes meet a circle of radius -5: a groove, which has no round.
+expect_error (@() o ('fullround', 'f', two, [10 7 12]), ...
+              'f: no round is tangent to all three faces in row 1 of F.');
 expect_error (@() o ('fullround', 'f', two, [9 11 10; 12 14 5]), ...
               'f: no round is tangent to all three faces in row 2 of F.');
 expect_error (@() o ('fullround', 'f', part, [8 10 11]), 'f: there is no face number 11.');
