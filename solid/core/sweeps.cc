@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
@@ -45,6 +46,18 @@ void finite (std::initializer_list<double> values, const std::string &caller,
 [[noreturn]] void nosweep (const std::string &caller)
 {
   throw failure (caller + ": Open CASCADE could not compute the sweep.");
+}
+
+// The region on wires of its own. The two sides of an extrusion must not
+// share edges: a planar face built on one side adds its curves to the
+// other's edges, and the fuse of the two then comes out invalid.
+region apart (const region &r)
+{
+  region c = r;
+  c.outline = TopoDS::Wire (BRepBuilderAPI_Copy (r.outline).Shape ());
+  for (TopoDS_Wire &w : c.holes)
+    w = TopoDS::Wire (BRepBuilderAPI_Copy (w).Shape ());
+  return c;
 }
 
 // The wire a region gives to a loft: its outline (hole < 0) or one hole;
@@ -111,7 +124,7 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
     {
       gp_Trsf flip;
       flip.SetMirror (gp_Ax2 (r.origin, r.normal));
-      lower = transform (taperedside (r, down, b, caller), flip);
+      lower = transform (taperedside (apart (r), down, b, caller), flip);
     }
   if (upper.IsNull () && lower.IsNull ())
     throw failure (caller + ": Open CASCADE could not compute the extrusion.");

@@ -78,6 +78,12 @@ assert (o ('count', 'c', s, 'solid'), 1);
 assert (vol (s), frustum (10, 10 - 20 * t, 10) + 500, 1e-6);
 assert (bbox (s), [0 0 -10 10 10 5], 1e-6);
 assert (cutbox (s, -5), [5*t 5*t 10-5*t 10-5*t], 1e-7);
+% With a hole, either way round: one valid solid.
+for c = {[10 5 10 0], [5 10 0 10]}
+  s = o ('extrude', 'c', holed, num2cell (c{1}){:});
+  assert (o ('valid', 'c', s));
+  assert (vol (s), frustum (10, 10 - 20 * t, 10) - frustum (2, 2 + 20 * t, 10) + 480, 1e-6);
+end
 s = o ('extrude', 'c', sq, 0, 10, 0, 10);
 assert (bbox (s), [0 0 -10 10 10 0], 1e-6);
 % Steep enough to swallow the square: no wire is left at the far end.
