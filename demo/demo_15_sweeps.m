@@ -1,10 +1,8 @@
 function demo_15_sweeps ()
   % Solids from planar regions with __occt__: a drafted block with a round
   % hole, a turned ring, a bent tube, a thread-like coil, and a rib whose
-  % top is rounded off.
+  % top is rounded off. Each line gives a volume and a box (rounded to 0.01).
   xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
-
-  % Volumes and boxes (rounded to 0.01) follow each name.
 
   % A 60 x 40 outline with a hole of radius 8 (two arcs, run clockwise),
   % 20 up with walls drafted 5 degrees: the outline narrows, the hole widens.
