@@ -60,3 +60,4 @@ expect_error (@() o ('fullround', 'f', two, [9 11 10; 12 14 5]), ...
 expect_error (@() o ('fullround', 'f', part, [8 10 11]), 'f: there is no face number 11.');
 expect_error (@() o ('fullround', 'f', part, [8 10 9; 0 10 9]), 'f: there is no face number 0.');
 expect_error (@() o ('fullround', 'f', part, [8 10]), 'f: F needs three face numbers in each row.');
+expect_error (@() o ('fullround', 'f', part), "__occt__: too few arguments for 'fullround'.");

@@ -177,3 +177,10 @@ for bad = {NaN, Inf, -Inf}
   expect_error (@() o ('helix', 'f', region (xy, square), 2, x, 10), helixerr);
   expect_error (@() o ('helix', 'f', region (xy, square), 2, 3, x), helixerr);
 end
+
+% Every operand is read: a missing last one is the entry's too-few error.
+for c = {{'extrude', sq, 10, 0, 0}, {'revolve', ring}, {'loft', ends}, {'sweep', tube}, ...
+         {'helix', region(xy, square), 2, 3}}
+  expect_error (@() o (c{1}{1}, 'f', c{1}{2:end}), ...
+                sprintf ("__occt__: too few arguments for '%s'.", c{1}{1}));
+end
