@@ -64,4 +64,14 @@ octave_value_list readassembly (const arglist &, const std::string &);
 // octsection.cc
 octave_value_list section (const arglist &, const std::string &);
 
+// octsweeps.cc
+octave_value_list extrude (const arglist &, const std::string &);
+octave_value_list revolve (const arglist &, const std::string &);
+octave_value_list loft (const arglist &, const std::string &);
+octave_value_list sweep (const arglist &, const std::string &);
+octave_value_list helix (const arglist &, const std::string &);
+
+// fullround.cc
+octave_value_list fullround (const arglist &, const std::string &);
+
 }

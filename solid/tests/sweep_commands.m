@@ -1,0 +1,186 @@
+% "extrude", "revolve", "loft", "sweep" and "helix": volumes, boxes and
+% sections against exact geometry, and the commands' own refusals.
+o = @(varargin) __occt__ (varargin{:});
+vol = @(s) o ('volume', 'c', s, 1e-9);
+bbox = @(s) o ('bbox', 'c', s);
+xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+
+function p = poly (v)
+  n = rows (v);
+  p = struct ('vertices', v, 'midpoints', NaN (n, 3), 'splines', {cell(1, n)}, ...
+              'closed', true);
+end
+% A rectangle in the plane z (or, with a permutation of columns, elsewhere).
+function p = rect (x0, y0, x1, y1, z, cols)
+  v = [x0 y0 z; x1 y0 z; x1 y1 z; x0 y1 z];
+  if (nargin > 5)
+    v = v(:,cols);
+  end
+  p = poly (v);
+end
+% Holes run the other way round.
+function p = hole (x0, y0, x1, y1, z)
+  p = rect (x0, y0, x1, y1, z);
+  p.vertices = flipud (p.vertices);
+end
+function r = region (frame, outline, varargin)
+  r = struct ('frame', frame, 'outline', outline, 'holes', {varargin});
+end
+% Box of the points of a section at height z (frame normal z).
+function b = cutbox (s, z)
+  r = __occt__ ('section', 'c', s, [0 0 z; 1 0 0; 0 1 0; 0 0 1]);
+  assert (numel (r), 1);
+  p = cell2mat (cellfun (@(q) q.points, r{1}.outline, 'UniformOutput', false)');
+  b = [min(p(:,1:2)) max(p(:,1:2))];
+  for k = 1:numel (r{1}.holes)
+    p = cell2mat (cellfun (@(q) q.points, r{1}.holes{k}, 'UniformOutput', false)');
+    b(end+1,:) = [min(p(:,1:2)) max(p(:,1:2))];
+  end
+end
+% A frustum of square ends a and b, height h.
+frustum = @(a, b, h) h / 3 * (a^2 + b^2 + a * b);
+
+sq = region (xy, rect (0, 0, 10, 10, 0));
+holed = region (xy, rect (0, 0, 10, 10, 0), hole (4, 4, 6, 6, 0));
+
+% extrude, straight: from down below the plane to up above it.
+s = o ('extrude', 'c', sq, 10, 0, 0, 0);
+assert (bbox (s), [0 0 0 10 10 10], 1e-9);
+assert (vol (s), 1000, 1e-9);
+assert (bbox (o ('extrude', 'c', sq, 10, 5, 0, 0)), [0 0 -5 10 10 10], 1e-9);
+% The frame's normal along x, not of unit length; the square lies in y, z.
+side = region ([0 0 0; 0 2 0; 0 0 3; 4 0 0], rect (0, 0, 10, 10, 0, [3 1 2]));
+assert (bbox (o ('extrude', 'c', side, 3, 0, 0, 0)), [0 0 0 3 10 10], 1e-9);
+assert (vol (o ('extrude', 'c', holed, 10, 0, 0, 0)), 960, 1e-9);
+
+% extrude, tapered: 10 degrees shrinks each side by h tan(10) per unit height.
+t = tand (10);
+s = o ('extrude', 'c', sq, 10, 0, 10, 0);
+assert (vol (s), frustum (10, 10 - 20 * t, 10), 1e-6);
+assert (cutbox (s, 5), [0.881634903542 0.881634903542 9.118365096458 9.118365096458], 1e-7);
+assert (diff (cutbox (s, 5)([1 3])), 8.2367, 1e-4);
+% -10 degrees: the far end is larger.
+s = o ('extrude', 'c', sq, 10, 0, -10, 0);
+assert (vol (s), frustum (10, 10 + 20 * t, 10), 1e-6);
+assert (bbox (s), [-10*t -10*t 0 10+10*t 10+10*t 10], 1e-6);
+% The hole widens as the outline narrows.
+s = o ('extrude', 'c', holed, 10, 0, 10, 0);
+assert (vol (s), frustum (10, 10 - 20 * t, 10) - frustum (2, 2 + 20 * t, 10), 1e-6);
+assert (cutbox (s, 5), [5*t 5*t 10-5*t 10-5*t; 4-5*t 4-5*t 6+5*t 6+5*t], 1e-7);
+% Tapered up, straight down: one solid.
+s = o ('extrude', 'c', sq, 10, 5, 10, 0);
+assert (o ('count', 'c', s, 'solid'), 1);
+assert (vol (s), frustum (10, 10 - 20 * t, 10) + 500, 1e-6);
+assert (bbox (s), [0 0 -5 10 10 10], 1e-6);
+% A taper on the lower side only hangs below the plane, mirrored.
+s = o ('extrude', 'c', sq, 5, 10, 0, 10);
+assert (o ('count', 'c', s, 'solid'), 1);
+assert (vol (s), frustum (10, 10 - 20 * t, 10) + 500, 1e-6);
+assert (bbox (s), [0 0 -10 10 10 5], 1e-6);
+assert (cutbox (s, -5), [5*t 5*t 10-5*t 10-5*t], 1e-7);
+% With a hole, either way round: one valid solid.
+for c = {[10 5 10 0], [5 10 0 10]}
+  s = o ('extrude', 'c', holed, num2cell (c{1}){:});
+  assert (o ('valid', 'c', s));
+  assert (vol (s), frustum (10, 10 - 20 * t, 10) - frustum (2, 2 + 20 * t, 10) + 480, 1e-6);
+end
+s = o ('extrude', 'c', sq, 0, 10, 0, 10);
+assert (bbox (s), [0 0 -10 10 10 0], 1e-6);
+% Steep enough to swallow the square: no wire is left at the far end.
+expect_error (@() o ('extrude', 'f', sq, 10, 0, 50, 0), ...
+              'f: Open CASCADE could not compute the taper.');
+% A taper of NaN or 90 degrees is a taper that cannot be built.
+for a = {NaN, 90, Inf}
+  expect_error (@() o ('extrude', 'f', sq, 10, 0, a{1}, 0), ...
+                'f: Open CASCADE could not compute the taper.');
+end
+% Tapered with nothing above zero on either side.
+for ud = {[0 0], [-1 0], [0 -2]}
+  expect_error (@() o ('extrude', 'f', sq, ud{1}(1), ud{1}(2), 10, 10), ...
+                'f: Open CASCADE could not compute the extrusion.');
+end
+
+% revolve about the region's y axis (world z here): Pappus, 4 * 2 pi * 6.
+ring = region ([0 0 0; 1 0 0; 0 0 1; 0 -1 0], rect (5, 0, 7, 2, 0, [1 3 2]));
+for a = {360, 400}
+  s = o ('revolve', 'c', ring, a{1});
+  assert (vol (s), 48 * pi, 1e-6);
+  assert (bbox (s), [-7 -7 0 7 7 2], 1e-6);
+end
+% A quarter turns from the region's plane towards +y; -90 towards -y.
+s = o ('revolve', 'c', ring, 90);
+assert (vol (s), 12 * pi, 1e-6);
+assert (bbox (s), [0 0 0 7 7 2], 1e-6);
+assert (bbox (o ('revolve', 'c', ring, -90)), [0 -7 0 7 0 2], 1e-6);
+
+% loft: the holes of later regions follow the first region's by position.
+at = @(z) [0 0 z; 1 0 0; 0 1 0; 0 0 1];
+ends = {region(at (0), rect (0, 0, 10, 10, 0), hole (3, 3, 7, 7, 0)), ...
+        region(at (10), rect (0, 0, 10, 10, 10), hole (3, 3, 7, 7, 10))};
+s = o ('loft', 'c', ends, true);
+assert (vol (s), 840, 1e-6);
+assert (size (cutbox (s, 5)), [2 4]);
+third = region (at (20), rect (0, 0, 10, 10, 20), hole (3, 3, 7, 7, 20), hole (8, 8, 9, 9, 20));
+s = o ('loft', 'c', [ends {third}], true);
+assert (vol (s), 1680, 1e-6);
+assert (size (cutbox (s, 15)), [2 4]);
+% Squares of sides 10, 6, 10: ruled, two frustums; smooth, a waist narrower
+% between the sections and exact at them.
+waist = {region(at (0), rect (0, 0, 10, 10, 0)), region(at (5), rect (2, 2, 8, 8, 5)), ...
+         region(at (10), rect (0, 0, 10, 10, 10))};
+s = o ('loft', 'c', waist, true);
+assert (vol (s), 2 * frustum (10, 6, 5), 1e-6);
+assert (cutbox (s, 2.5), [1 1 9 9], 1e-7);
+smooth = o ('loft', 'c', waist, false);
+assert (cutbox (smooth, 5), [2 2 8 8], 1e-6);
+assert (vol (smooth) < vol (s) - 10);
+% Fewer than two regions; a later region with fewer holes than the first.
+lofterr = 'f: Open CASCADE could not compute the loft.';
+expect_error (@() o ('loft', 'f', ends(1), true), lofterr);
+expect_error (@() o ('loft', 'f', {}, true), lofterr);
+expect_error (@() o ('loft', 'f', {ends{1}, region(at (10), rect (0, 0, 10, 10, 10))}, true), ...
+              lofterr);
+
+% sweep along an L with right corners: area times the centre line's length.
+tube = region (xy, rect (-2, -2, 2, 2, 0), hole (-1, -1, 1, 1, 0));
+ell = struct ('vertices', [0 0 0; 0 0 20; 20 0 20], 'midpoints', NaN (2, 3), ...
+              'splines', {cell(1, 2)}, 'closed', false);
+s = o ('sweep', 'c', tube, ell);
+assert (vol (s), 12 * 40, 1e-6);
+assert (bbox (s), [-2 -2 0 20 2 22], 1e-6);
+
+% helix about the region's y axis: a square about x = 10 rises 2 per turn;
+% its volume is turns * 2 pi * 10 * area whatever the pitch.
+square = rect (9.5, -0.5, 10.5, 0.5, 0);
+s = o ('helix', 'c', region (xy, square), 2, 3, 10);
+assert (vol (s), 60 * pi, 1e-3);
+b = bbox (s);
+assert (b([2 5]), [-0.5 6.5], 1e-3);
+s = o ('helix', 'c', region (xy, square, hole (9.75, -0.25, 10.25, 0.25, 0)), 2, 3, 10);
+assert (vol (s), 45 * pi, 1e-3);
+% Counter-clockwise seen from the tip of y: a quarter turn goes to -z.
+b = bbox (o ('helix', 'c', region (xy, square), 2, 0.25, 10));
+assert (b([3 6]), [-10.5 0], 1e-3);
+
+% Zero turns: a helix without length, nothing to sweep along.
+expect_error (@() o ('helix', 'f', region (xy, square), 2, 0, 10), ...
+              'f: Open CASCADE could not compute the sweep.');
+
+% Sizes that are no numbers.
+for bad = {NaN, Inf, -Inf}
+  x = bad{1};
+  expect_error (@() o ('extrude', 'f', sq, x, 0, 0, 0), 'f: the heights must be finite.');
+  expect_error (@() o ('extrude', 'f', sq, 10, x, 10, 0), 'f: the heights must be finite.');
+  expect_error (@() o ('revolve', 'f', ring, x), 'f: the angle must be finite.');
+  helixerr = 'f: the pitch, turns and radius must be finite.';
+  expect_error (@() o ('helix', 'f', region (xy, square), x, 3, 10), helixerr);
+  expect_error (@() o ('helix', 'f', region (xy, square), 2, x, 10), helixerr);
+  expect_error (@() o ('helix', 'f', region (xy, square), 2, 3, x), helixerr);
+end
+
+% Every operand is read: a missing last one is the entry's too-few error.
+for c = {{'extrude', sq, 10, 0, 0}, {'revolve', ring}, {'loft', ends}, {'sweep', tube}, ...
+         {'helix', region(xy, square), 2, 3}}
+  expect_error (@() o (c{1}{1}, 'f', c{1}{2:end}), ...
+                sprintf ("__occt__: too few arguments for '%s'.", c{1}{1}));
+end
