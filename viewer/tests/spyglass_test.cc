@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@
 #include "viewer.h"
 
 namespace {
+
+std::vector<unsigned char> readfile (const std::string &path)
+{
+  std::ifstream in (path, std::ios::binary);
+  return {std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ()};
+}
 
 // An X server of the tests' own on whatever display it picks, ended by pid.
 struct xserver
@@ -424,22 +432,38 @@ TEST (spyglass, damagedinputkeepsstep)
   tag.back () ^= 1;
   std::vector<unsigned char> flipped = good;
   flipped[200] ^= 1;
-  // Bytes that pass the hash but are no shape: the shape reader complains
-  // on std::cout, which must not reach the protocol.
+  auto signed_ = [] (std::vector<unsigned char> body) {
+    const std::uint64_t h = solid::shapedata::fnv1a (body.data (), body.size ());
+    for (int i = 0; i < 8; i++)
+      body.push_back ((unsigned char) (h >> (8 * i)));
+    body.insert (body.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
+    return body;
+  };
+  // Bodies that pass the hash: another format version, and rows that would
+  // make the reader allocate gigabytes or explore wild orientations.
   std::string junk = "\nOpen CASCADE Topology V9, junk\n";
-  std::vector<unsigned char> nonsense (junk.begin (), junk.end ());
-  const std::uint64_t h = solid::shapedata::fnv1a (nonsense.data (), nonsense.size ());
-  for (int i = 0; i < 8; i++)
-    nonsense.push_back ((unsigned char) (h >> (8 * i)));
-  nonsense.insert (nonsense.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
-  for (const auto *d : {&shorter, &tag, &flipped})
+  const std::vector<unsigned char> nonsense = signed_ ({junk.begin (), junk.end ()});
+  const std::string data = std::string (__FILE__).substr (0, std::string (__FILE__).rfind ("/viewer/"))
+                           + "/solid/tests/data/";
+  const std::vector<unsigned char> huge = readfile (data + "huge-count.row");
+  const std::vector<unsigned char> wild = readfile (data + "bad-orientation.row");
+  ASSERT_FALSE (huge.empty () || wild.empty ());
+  using rows = std::initializer_list<const std::vector<unsigned char> *>;
+  for (const std::vector<unsigned char> *d : rows {&shorter, &tag, &flipped, &nonsense, &huge, &wild})
     {
       s.send (payload (*d));
       EXPECT_EQ (s.line (), "error the shape data is damaged");
     }
-  // The reader's failure has no message: its type name stands in.
-  s.send (payload (nonsense));
-  EXPECT_EQ (s.line (), "error Storage_StreamTypeMismatchError");
+  // A sound body the reader refuses (the first curve, a line, with a zero
+  // direction): the reader's complaint on std::cout must not reach the
+  // protocol.
+  std::vector<unsigned char> zero (good.begin (), good.end () - solid::shapedata::trailer);
+  const std::string text (zero.begin (), zero.end ());
+  const std::size_t line = text.find ('\n', text.find ("Curves ")) + 1;
+  ASSERT_EQ (zero[line], 1);
+  std::fill (zero.begin () + line + 25, zero.begin () + line + 49, 0);
+  s.send (payload (signed_ (zero)));
+  EXPECT_EQ (s.line ().rfind ("error ", 0), 0u);
 
   // Counts that are negative, wrap or are too large: one error line each,
   // and the protocol stays in step.
