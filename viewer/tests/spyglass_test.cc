@@ -10,6 +10,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -19,6 +20,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -215,6 +217,27 @@ public:
     std::string rest;
     rest.swap (buf);
     return rest;
+  }
+
+  // Stops reading the viewer's replies and sends text, keeping standard
+  // input open; the viewer's exit status, or -1 when it has not ended
+  // within ten seconds.
+  int deafened (std::string_view text)
+  {
+    close (fromchild);
+    fromchild = -1;
+    send (text);
+    for (int i = 0; i < 1000; i++)
+      {
+        int st = 0;
+        if (waitpid (pid, &st, WNOHANG) == pid)
+          {
+            pid = -1;
+            return WIFEXITED (st) ? WEXITSTATUS (st) : -1000 - WTERMSIG (st);
+          }
+        usleep (10000);
+      }
+    return -1;
   }
 
   // The whole session ends cleanly: "closed", status 0, nothing else.
@@ -477,6 +500,15 @@ TEST (spyglass, damagedinputkeepsstep)
   s.send (" shape 10 0\ncapture 100000 100000\n");
   EXPECT_EQ (s.line (), "error the payload does not match the counts on its line");
   EXPECT_EQ (s.line (), "error the view could not be drawn at that size");
+
+  // A sphere whose geometry overflows to infinity: the display mesher would
+  // throw on its worker threads, so the shape is refused before anything
+  // changes.
+  gp_Trsf grow;
+  grow.SetScale (gp_Pnt (0, 0, 0), 1e200);
+  const TopoDS_Shape endless = BRepBuilderAPI_Transform (BRepPrimAPI_MakeSphere (1e200).Shape (), grow, true).Shape ();
+  s.send (shapeline (endless));
+  EXPECT_EQ (s.line (), "error Open CASCADE could not triangulate the shape");
 
   // The box is still shown and pickable.
   s.send (probe);
@@ -923,4 +955,13 @@ TEST (spyglass, shownmaps)
   v.setshape (TopoDS_Shape (), false);
   EXPECT_TRUE (v.shown.IsNull ());
   EXPECT_EQ (v.faces.Extent (), 0);
+}
+
+// A caller that stops reading ends the viewer quietly, with status 0, not
+// by SIGPIPE.
+TEST (spyglass, deafcallerendsquietly)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  EXPECT_EQ (s.deafened ("getturn\ngetturn\n"), 0);
 }
