@@ -4,7 +4,6 @@
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
-#include <OSD.hxx>
 #include <Standard_ErrorHandler.hxx>
 
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <new>
 
 #include "discard.h"
+#include "../solid/core/faultsignals.h"
 #include "framing.h"
 
 namespace {
@@ -77,14 +77,10 @@ void run (viewer &v, std::string_view line, std::string_view payload)
 // A reader that has gone away shows as a write error, not as SIGPIPE.
 void catchfaults ()
 {
-  struct sigaction before[32];
-  bool known[32] = {};
-  for (int s = 1; s < 32; s++)
-    known[s] = sigaction (s, nullptr, &before[s]) == 0;
-  OSD::SetSignal (OSD_SignalMode_Set, false);
-  for (int s = 1; s < 32; s++)
-    if (known[s] && s != SIGSEGV && s != SIGBUS && s != SIGFPE && s != SIGILL)
-      sigaction (s, &before[s], nullptr);
+  struct sigaction occt[4];
+  solid::faulthandlers (occt);
+  for (int i = 0; i < 4; i++)
+    sigaction (solid::faultsignals[i], &occt[i], nullptr);
   std::signal (SIGPIPE, SIG_IGN);
 }
 
