@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,28 +41,27 @@ fileresult readwhole (const std::string &path, std::string &out)
 
   out.clear ();
   const std::size_t want = static_cast<std::size_t> (st.st_size);
-  if (want >= hugepage)
+  try
     {
-      // Huge pages are asked for before anything touches the memory.
-      out.reserve (want + 1);
-      hugepages (out.data (), want);
-    }
-  out.resize (want);
-  std::size_t got = 0;
-  for (;;)
-    {
-      ssize_t r;
-      if (got < out.size ())
-        r = ::read (f.n, &out[got], out.size () - got);
-      else
+      if (want >= hugepage)
         {
-          // At the size fstat gave: a small read tells the end of the file
-          // from a file that grew, without copying the whole buffer.
-          char more[4096];
-          r = ::read (f.n, more, sizeof more);
-          if (r > 0)
-            out.append (more, static_cast<std::size_t> (r));
+          // Huge pages are asked for before anything touches the memory.
+          out.reserve (want + 1);
+          hugepages (out.data (), want);
         }
+      out.resize (want);
+    }
+  catch (const std::bad_alloc &)
+    {
+      out = std::string ();
+      return fileresult::toolarge;
+    }
+  // Only the size the file had when opened: bytes a writer appends while
+  // it is read are not taken, so the buffer never grows.
+  std::size_t got = 0;
+  while (got < want)
+    {
+      const ssize_t r = ::read (f.n, &out[got], want - got);
       if (r < 0)
         {
           if (errno == EINTR)

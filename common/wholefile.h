@@ -11,9 +11,11 @@ enum class fileresult
   cannotopen,  // missing, no permission, or a name with a NUL byte
   notregular,  // a directory, FIFO, device: never read, never blocked on
   failed,      // a read or write error after opening
+  toolarge,    // a file too large to hold in memory
 };
 
-// Reads the regular file at path into out (replaced). Never blocks on a FIFO.
+// Reads the regular file at path into out (replaced), up to the size it had
+// when opened. Never blocks on a FIFO.
 fileresult readwhole (const std::string &path, std::string &out);
 
 // Writes bytes as the whole regular file at path. The old file stays until

@@ -1,5 +1,7 @@
 #include "outline.h"
 
+#include "filetexts.h"
+
 #include <limits>
 
 #include <BRepBndLib.hxx>
@@ -94,6 +96,10 @@ TopoDS_Shape build (const request &r)
 {
   checkstyle (r.caller, r.style);
   checktext (r.caller, r.text);
+
+  // Open CASCADE would look up the name only up to a NUL: no font has one.
+  if (r.font.find ('\0') != std::string::npos)
+    throw failure (r.caller + ": the font '" + shownpath (r.font) + "' is not installed.");
 
   // Font lookups report through the messenger; they must not reach the console.
   Message::DefaultMessenger ()->ChangePrinters ().Clear ();

@@ -1,6 +1,7 @@
 // Reading the operands of one __occt__ call: numbers, points and directions.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include <octave/oct.h>
@@ -17,6 +18,26 @@ inline double num (const arglist &a, int i)
   return a (i).double_value ();
 }
 
+// A size, an angle or a coordinate: Open CASCADE's builders hang or run out
+// of memory on one that is not finite, so it is refused with what it is.
+inline void finite (double x, const std::string &caller, const char *what)
+{
+  if (! std::isfinite (x))
+    error ("%s: %s must be finite.", caller.c_str (), what);
+}
+
+// The number at position i as a size, angle or coordinate: a finite number,
+// not text.
+inline double measure (const arglist &a, int i, const std::string &caller, const char *what)
+{
+  const octave_value &v = a (i);
+  if (! v.isnumeric () && ! v.islogical ())
+    error ("%s: %s must be numbers.", caller.c_str (), what);
+  const double x = v.double_value ();
+  finite (x, caller, what);
+  return x;
+}
+
 // The first three numbers of an array; fewer than three is the caller's fault.
 inline void triple (const octave_value &v, const std::string &caller, double xyz[3])
 {
@@ -31,6 +52,8 @@ inline gp_Pnt topoint (const octave_value &v, const std::string &caller)
 {
   double p[3];
   triple (v, caller, p);
+  for (double x : p)
+    finite (x, caller, "positions");
   return gp_Pnt (p[0], p[1], p[2]);
 }
 

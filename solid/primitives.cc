@@ -28,6 +28,11 @@
 
 namespace {
 
+double size (const arglist &a, int i, const std::string &caller)
+{
+  return measure (a, i, caller, "sizes");
+}
+
 octave_value_list moved (const arglist &a, const std::string &caller, const gp_Trsf &t)
 {
   return ovl (todata (solid::transform (toshape (a (2), caller), t)));
@@ -37,44 +42,46 @@ octave_value_list moved (const arglist &a, const std::string &caller, const gp_T
 
 namespace cmd {
 
-octave_value_list box (const arglist &a, const std::string &)
+octave_value_list box (const arglist &a, const std::string &caller)
 {
-  const double dx = num (a, 2), dy = num (a, 3), dz = num (a, 4);
+  const double dx = size (a, 2, caller), dy = size (a, 3, caller), dz = size (a, 4, caller);
   return ovl (todata (BRepPrimAPI_MakeBox (dx, dy, dz).Shape ()));
 }
 
-octave_value_list cone (const arglist &a, const std::string &)
+octave_value_list cone (const arglist &a, const std::string &caller)
 {
-  const double r1 = num (a, 2), r2 = num (a, 3), h = num (a, 4);
+  const double r1 = size (a, 2, caller), r2 = size (a, 3, caller), h = size (a, 4, caller);
   return ovl (todata (BRepPrimAPI_MakeCone (r1, r2, h).Shape ()));
 }
 
 octave_value_list wedge (const arglist &a, const std::string &caller)
 {
-  const double dx = num (a, 2), dy = num (a, 3), dz = num (a, 4);
+  const double dx = size (a, 2, caller), dy = size (a, 3, caller), dz = size (a, 4, caller);
   const NDArray t = a (5).array_value ();
   if (t.numel () < 4)
     error ("%s: the top rectangle needs four numbers.", caller.c_str ());
   const double x1 = t(0), y1 = t(1), x2 = t(2), y2 = t(3);
+  for (double x : {x1, y1, x2, y2})
+    finite (x, caller, "sizes");
   // The wedge's own y axis is world z and its z axis runs from y = dy to 0.
   const gp_Ax2 axes (gp_Pnt (0, dy, 0), gp_Dir (0, -1, 0), gp_Dir (1, 0, 0));
   return ovl (todata (BRepPrimAPI_MakeWedge (axes, dx, dz, dy, x1, dy - y2, x2, dy - y1).Shape ()));
 }
 
-octave_value_list torus (const arglist &a, const std::string &)
+octave_value_list torus (const arglist &a, const std::string &caller)
 {
-  const double r1 = num (a, 2), r2 = num (a, 3);
+  const double r1 = size (a, 2, caller), r2 = size (a, 3, caller);
   return ovl (todata (BRepPrimAPI_MakeTorus (r1, r2).Shape ()));
 }
 
-octave_value_list sphere (const arglist &a, const std::string &)
+octave_value_list sphere (const arglist &a, const std::string &caller)
 {
-  return ovl (todata (BRepPrimAPI_MakeSphere (num (a, 2)).Shape ()));
+  return ovl (todata (BRepPrimAPI_MakeSphere (size (a, 2, caller)).Shape ()));
 }
 
-octave_value_list cylinder (const arglist &a, const std::string &)
+octave_value_list cylinder (const arglist &a, const std::string &caller)
 {
-  const double r = num (a, 2), h = num (a, 3);
+  const double r = size (a, 2, caller), h = size (a, 3, caller);
   return ovl (todata (BRepPrimAPI_MakeCylinder (r, h).Shape ()));
 }
 
@@ -82,6 +89,8 @@ octave_value_list place (const arglist &a, const std::string &caller)
 {
   const Matrix m = a (3).matrix_value ();
   checkframe (m, caller);
+  for (int c = 0; c < 3; c++)
+    finite (m(0, c), caller, "positions");
   const gp_Ax3 frame (gp_Pnt (xyzrow (m, 0)), solid::unitdir (xyzrow (m, 3)),
                       solid::unitdir (xyzrow (m, 1)));
   gp_Trsf t;
@@ -100,7 +109,7 @@ octave_value_list rotate (const arglist &a, const std::string &caller)
 {
   const gp_Pnt p = topoint (a (5), caller);
   const gp_Dir d = todir (a (4), caller);
-  const double angle = num (a, 3) * M_PI / 180;
+  const double angle = measure (a, 3, caller, "angles") * M_PI / 180;
   gp_Trsf t;
   t.SetRotation (gp_Ax1 (p, d), angle);
   return moved (a, caller, t);
@@ -118,7 +127,7 @@ octave_value_list mirror (const arglist &a, const std::string &caller)
 octave_value_list scale (const arglist &a, const std::string &caller)
 {
   const gp_Pnt c = topoint (a (4), caller);
-  const double f = num (a, 3);
+  const double f = size (a, 3, caller);
   gp_Trsf t;
   t.SetScale (c, f);
   return moved (a, caller, t);
@@ -128,6 +137,8 @@ octave_value_list gscale (const arglist &a, const std::string &caller)
 {
   double f[3];
   triple (a (3), caller, f);
+  for (double x : f)
+    finite (x, caller, "sizes");
   const gp_Pnt c = topoint (a (4), caller);
   const TopoDS_Shape shape = toshape (a (2), caller);
   gp_GTrsf g;

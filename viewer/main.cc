@@ -4,18 +4,21 @@
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <Standard_ErrorHandler.hxx>
 
 #include <fcntl.h>
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
 
 #include "discard.h"
+#include "faultsignals.h"
 #include "framing.h"
 
 namespace {
@@ -51,6 +54,8 @@ void run (viewer &v, std::string_view line, std::string_view payload)
 {
   try
     {
+      // A crash in Open CASCADE's reader or mesher becomes a failure here.
+      OCC_CATCH_SIGNALS
       v.command (line, payload);
     }
   catch (const Standard_Failure &e)
@@ -67,12 +72,26 @@ void run (viewer &v, std::string_view line, std::string_view payload)
     }
 }
 
+// Open CASCADE's handlers for the four fault signals only, so that a crash
+// inside a command can be caught; every other disposition stays as it was.
+// A reader that has gone away shows as a write error, not as SIGPIPE.
+void catchfaults ()
+{
+  struct sigaction occt[4];
+  solid::faulthandlers (occt);
+  for (int i = 0; i < 4; i++)
+    sigaction (solid::faultsignals[i], &occt[i], nullptr);
+  std::signal (SIGPIPE, SIG_IGN);
+}
+
 }
 
 int main (int argc, char **argv)
 {
   const bool hidden = argc > 1 && std::strcmp (argv[1], "--hidden") == 0;
-  replyinto (protocolout ());
+  catchfaults ();
+  std::FILE *out = protocolout ();
+  replyinto (out);
   Message::DefaultMessenger ()->ChangePrinters ().Clear ();
 
   std::unique_ptr<viewer> v;
@@ -151,6 +170,12 @@ int main (int argc, char **argv)
         }
       pending.erase (0, start);
       start = 0;
+      // Nobody reads the replies any more (EPIPE): end quietly.
+      if (std::ferror (out))
+        {
+          v.reset ();
+          return 0;
+        }
     }
 
   reply ("closed");

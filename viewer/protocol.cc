@@ -8,6 +8,7 @@
 #include <Standard_ProgramError.hxx>
 
 #include "numbers.h"
+#include "meshable.h"
 #include "shapedata.h"
 
 #include <cctype>
@@ -135,6 +136,10 @@ TopoDS_Shape readshape (const char *p, std::size_t n)
   // quietly on bytes it does not know.
   if (shape.IsNull ())
     throw Standard_Failure ("the shape data is damaged");
+  // Display meshing follows the shape's extent; one that is not finite
+  // would make the mesher throw on its worker threads.
+  if (! std::isfinite (solid::extent (shape)))
+    throw Standard_Failure ("Open CASCADE could not triangulate the shape");
   return shape;
 }
 

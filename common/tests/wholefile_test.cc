@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -230,3 +231,36 @@ TEST (filetexts, names_and_write_messages)
 }
 
 }
+
+// A file is read up to the size fstat gave when it was opened: one that
+// claims 0 bytes and yields more (as files under /proc do) reads as empty,
+// so a growing file never makes the buffer grow.
+TEST (wholefile, reads_only_the_size_at_opening)
+{
+  std::string back = "stale";
+  ASSERT_EQ (readwhole ("/proc/self/status", back), fileresult::ok);
+  EXPECT_EQ (back, "");
+}
+
+// A file larger than the memory there is: its own result, not bad_alloc.
+TEST (wholefile, too_large_to_hold_is_its_own_result)
+{
+  const std::string f = tmpdir () + "/sparse";
+  {
+    std::ofstream make (f);
+  }
+  ASSERT_EQ (truncate (f.c_str (), off_t (1) << 32), 0);
+  const pid_t child = fork ();
+  if (child == 0)
+    {
+      const rlimit r = {512 << 20, 512 << 20};
+      setrlimit (RLIMIT_AS, &r);
+      std::string back;
+      _exit (readwhole (f, back) == fileresult::toolarge ? 0 : 1);
+    }
+  int status = -1;
+  waitpid (child, &status, 0);
+  EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+  std::remove (f.c_str ());
+}
+

@@ -89,6 +89,12 @@ std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a,
   std::size_t i = a;
   while (i < b && pairs[i].code != 0)
     i++;
+  // A record is far larger than its two shortest lines in the file: grown
+  // by doubling, a file of bare records would need twice its final size.
+  std::size_t starts = 0;
+  for (std::size_t k = i; k < b; k++)
+    starts += pairs[k].code == 0;
+  out.reserve (starts);
   std::size_t tick = 0;
   while (i < b)
     {

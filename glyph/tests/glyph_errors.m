@@ -11,6 +11,7 @@ utf8 = 'g.text: TEXT is not valid UTF-8.';
 %        text             font            style  height  message
 cases = {'H',             'No Such Font', 0,     5,      nofont
          '',              'No Such Font', 0,     5,      nofont
+         'H',             ['DejaVu Sans' 0 'x'], 0, 5,    'g.text: the font ''DejaVu Sans\0x'' is not installed.'
          'H',             'Tvrn NoH',     0,     5,      noh
          '',              'Tvrn NoH',     0,     5,      noh
          'H',             'Tvrn Rect',    0,     0,      'g.text: Open CASCADE could not build the text: gp_Trsf::SetScaleFactor'

@@ -1,17 +1,14 @@
 #include "guard.h"
 
+#include "faultsignals.h"
+
 #include <iostream>
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
-#include <OSD.hxx>
 #include <OSD_Signal.hxx>
 
 namespace solid {
-
-namespace {
-constexpr int guarded[4] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-}
 
 bool faults::taken = false;
 struct sigaction faults::occt[4];
@@ -30,23 +27,13 @@ faults::faults ()
   std::fegetenv (&fenv);
   if (! taken)
     {
-      // Capture Open CASCADE's handlers, then put back every disposition
-      // that OSD::SetSignal changed: they are lent per command only.
-      struct sigaction before[32];
-      bool known[32] = {};
-      for (int s = 1; s < 32; s++)
-        known[s] = sigaction (s, nullptr, &before[s]) == 0;
-      OSD::SetSignal (OSD_SignalMode_Set, false);
-      for (int i = 0; i < 4; i++)
-        sigaction (guarded[i], nullptr, &occt[i]);
-      for (int s = 1; s < 32; s++)
-        if (known[s])
-          sigaction (s, &before[s], nullptr);
+      // They are lent per command only.
+      faulthandlers (occt);
       std::fesetenv (&fenv);
       taken = true;
     }
   for (int i = 0; i < 4; i++)
-    sigaction (guarded[i], &occt[i], &saved[i]);
+    sigaction (faultsignals[i], &occt[i], &saved[i]);
   out = std::cout.rdbuf (&sink);
   err = std::cerr.rdbuf (&sink);
 }
@@ -56,7 +43,7 @@ faults::~faults ()
   std::cout.rdbuf (out);
   std::cerr.rdbuf (err);
   for (int i = 0; i < 4; i++)
-    sigaction (guarded[i], &saved[i], nullptr);
+    sigaction (faultsignals[i], &saved[i], nullptr);
   std::fesetenv (&fenv);
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shapebody.h"
+
 class TopoDS_Shape;
 
 namespace solid::shapedata {
@@ -31,7 +33,8 @@ constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n)
 
 enum class verdict { ok, notshape, damaged };
 
-// Checks signature, tag and hash of a whole shape-data row.
+// Checks signature, tag and hash of a whole shape-data row, then that its
+// body is safe to read (shapebody.h).
 inline verdict check (const unsigned char *p, std::size_t n)
 {
   if (n < signature.size ()
@@ -42,7 +45,9 @@ inline verdict check (const unsigned char *p, std::size_t n)
   std::uint64_t stored = 0;
   for (int i = 7; i >= 0; i--)
     stored = (stored << 8) | p[n - 16 + i];
-  return stored == fnv1a (p, n - trailer) ? verdict::ok : verdict::damaged;
+  if (stored != fnv1a (p, n - trailer) || ! sound (p, n - trailer))
+    return verdict::damaged;
+  return verdict::ok;
 }
 
 // The bytes of a shape, empty for a shape without faces.

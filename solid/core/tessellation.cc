@@ -1,9 +1,12 @@
 #include "tessellation.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
+#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_NumericError.hxx>
@@ -14,6 +17,7 @@
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 
+#include "meshable.h"
 #include "reporting.h"
 
 namespace solid {
@@ -27,9 +31,27 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle,
   // all its tests and then never returns: refuse it the same way.
   if (! std::isfinite (deflection) || ! std::isfinite (angle))
     throw Standard_NumericError ("BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
+  // The mesher refuses a deflection that is not positive itself.
+  if (deflection > 0 && ! meshable (shape, deflection))
+    throw failure (caller + ": Open CASCADE could not triangulate the shape.");
   const BRepMesh_IncrementalMesh mesher (shape, deflection, false, angle, true);
   if (! mesher.IsDone ())
     throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+
+  // A face with area the mesher left bare would be a silent hole.
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes (shape, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent (); i++)
+    {
+      TopLoc_Location loc;
+      if (! BRep_Tool::Triangulation (TopoDS::Face (faces (i)), loc).IsNull ())
+        continue;
+      GProp_GProps props;
+      BRepGProp::SurfaceProperties (faces (i), props);
+      if (props.Mass () > 0)
+        throw failure (caller + ": Open CASCADE could not triangulate face "
+                       + std::to_string (i) + ".");
+    }
 }
 
 // Appends the face's nodes in global coordinates; returns its triangulation

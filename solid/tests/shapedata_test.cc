@@ -1,12 +1,20 @@
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <BinTools.hxx>
+#include <Message_ProgressRange.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -80,6 +88,77 @@ TEST (shapedata, every_tampered_byte_is_caught)
     }
   EXPECT_EQ (shapedata::check (good.data (), 23), verdict::notshape);
   EXPECT_EQ (shapedata::check (good.data (), n - 1), verdict::damaged);
+}
+
+// A body with a fresh hash and tag, as someone who recomputes it would make.
+std::vector<unsigned char> signedrow (std::string body)
+{
+  std::vector<unsigned char> row (body.begin (), body.end ());
+  std::uint64_t h = shapedata::fnv1a (row.data (), row.size ());
+  for (int i = 0; i < 8; i++, h >>= 8)
+    row.push_back (h & 0xff);
+  row.insert (row.end (), shapedata::tag.begin (), shapedata::tag.end ());
+  return row;
+}
+
+std::string bodyof (const std::vector<unsigned char> &row)
+{
+  return std::string (row.begin (), row.end () - shapedata::trailer);
+}
+
+std::vector<unsigned char> fixture (const char *name)
+{
+  const std::string file = __FILE__;
+  std::ifstream in (file.substr (0, file.rfind ('/')) + "/data/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ()};
+}
+
+TEST (shapedata, hostile_bodies_with_a_fresh_hash_are_damaged)
+{
+  using shapedata::verdict;
+  auto verdictof = [] (const std::vector<unsigned char> &row) {
+    return shapedata::check (row.data (), row.size ());
+  };
+  const std::vector<unsigned char> huge = fixture ("huge-count.row");
+  const std::vector<unsigned char> wild = fixture ("bad-orientation.row");
+  ASSERT_EQ (huge.size (), 82u);
+  ASSERT_FALSE (wild.empty ());
+
+  // The huge count behind this format's own version line: the count itself
+  // is refused, not the older version.
+  std::string counted = bodyof (huge);
+  const std::string v4 = "\nOpen CASCADE Topology V4, (c) Open Cascade\n";
+  counted.replace (0, counted.find ('\n', 1) + 1, v4);
+
+  // The root's orientation is the ninth byte from the end of the body.
+  const auto box = shapedata::encode (BRepPrimAPI_MakeBox (1, 1, 1).Shape ());
+  std::string turned = bodyof (box), reversed = bodyof (box);
+  turned[turned.size () - 9] = 4;
+  reversed[reversed.size () - 9] = 1;
+  EXPECT_EQ (verdictof (signedrow (reversed)), verdict::ok);
+
+  // Forty compounds, each holding the one before twice: 2^40 paths for an
+  // explorer from a row of two kilobytes.
+  BRep_Builder b;
+  TopoDS_Shape doubled = BRepPrimAPI_MakeBox (1, 1, 1).Shape ();
+  for (int i = 0; i < 40; i++)
+    {
+      TopoDS_Compound c;
+      b.MakeCompound (c);
+      b.Add (c, doubled);
+      b.Add (c, doubled.Reversed ());
+      doubled = c;
+    }
+  std::ostringstream os;
+  BinTools::Write (doubled, os, false, false, BinTools_FormatVersion_VERSION_4,
+                   Message_ProgressRange ());
+
+  const std::vector<unsigned char> rows[] = {
+    huge, wild, signedrow (counted), signedrow (turned), signedrow (os.str ()),
+    signedrow (bodyof (box).substr (0, bodyof (box).size () - 3)),
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ (verdictof (row), verdict::damaged) << &row - rows;
 }
 
 }

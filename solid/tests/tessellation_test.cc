@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <BOPAlgo_Builder.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
@@ -17,6 +20,7 @@
 #include <gp_Vec.hxx>
 
 #include "guard.h"
+#include "reporting.h"
 #include "shapes.h"
 #include "tessellation.h"
 
@@ -165,6 +169,42 @@ TEST (tessellation, nothing_to_mesh_gives_nothing)
   const trimesh m = tessellation (TopoDS_Shape (), 0.1, angle, "t");
   EXPECT_TRUE (m.nodes.empty () && m.triangles.empty () && m.solids.empty ());
   EXPECT_TRUE (surfacepoints (TopoDS_Shape (), 0.1, angle, "t").empty ());
+}
+
+// A face with area that the mesher reports done yet leaves bare (its wire
+// is an open V) is an error naming its face number, for both commands;
+// before, its triangles were silently missing.
+TEST (tessellation, bare_face_with_area_is_named)
+{
+  BRep_Builder b;
+  TopoDS_Face open;
+  b.MakeFace (open, new Geom_Plane (gp_Pln ()), 1e-7);
+  b.Add (open, BRepBuilderAPI_MakeWire (
+                 BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (),
+                 BRepBuilderAPI_MakeEdge (gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)).Edge ()).Wire ());
+  TopoDS_Compound c;
+  b.MakeCompound (c);
+  b.Add (c, BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face ());
+  b.Add (c, open);
+  const std::string want = "t: Open CASCADE could not triangulate face 2.";
+  try
+    {
+      tessellation (c, 0.01, 0.5, "t");
+      ADD_FAILURE () << "no error";
+    }
+  catch (const failure &f)
+    {
+      EXPECT_EQ (f.what (), want);
+    }
+  try
+    {
+      surfacepoints (c, 0.01, 0.5, "t");
+      ADD_FAILURE () << "no error";
+    }
+  catch (const failure &f)
+    {
+      EXPECT_EQ (f.what (), want);
+    }
 }
 
 }

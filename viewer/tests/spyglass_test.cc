@@ -12,6 +12,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -22,6 +23,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +38,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +48,12 @@
 #include "viewer.h"
 
 namespace {
+
+std::vector<unsigned char> readfile (const std::string &path)
+{
+  std::ifstream in (path, std::ios::binary);
+  return {std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ()};
+}
 
 // An X server of the tests' own on whatever display it picks, ended by pid.
 struct xserver
@@ -211,6 +221,27 @@ public:
     std::string rest;
     rest.swap (buf);
     return rest;
+  }
+
+  // Stops reading the viewer's replies and sends text, keeping standard
+  // input open; the viewer's exit status, or -1 when it has not ended
+  // within ten seconds.
+  int deafened (std::string_view text)
+  {
+    close (fromchild);
+    fromchild = -1;
+    send (text);
+    for (int i = 0; i < 1000; i++)
+      {
+        int st = 0;
+        if (waitpid (pid, &st, WNOHANG) == pid)
+          {
+            pid = -1;
+            return WIFEXITED (st) ? WEXITSTATUS (st) : -1000 - WTERMSIG (st);
+          }
+        usleep (10000);
+      }
+    return -1;
   }
 
   // The whole session ends cleanly: "closed", status 0, nothing else.
@@ -564,22 +595,38 @@ TEST (spyglass, damagedinputkeepsstep)
   tag.back () ^= 1;
   std::vector<unsigned char> flipped = good;
   flipped[200] ^= 1;
-  // Bytes that pass the hash but are no shape: the shape reader complains
-  // on std::cout, which must not reach the protocol.
+  auto signed_ = [] (std::vector<unsigned char> body) {
+    const std::uint64_t h = solid::shapedata::fnv1a (body.data (), body.size ());
+    for (int i = 0; i < 8; i++)
+      body.push_back ((unsigned char) (h >> (8 * i)));
+    body.insert (body.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
+    return body;
+  };
+  // Bodies that pass the hash: another format version, and rows that would
+  // make the reader allocate gigabytes or explore wild orientations.
   std::string junk = "\nOpen CASCADE Topology V9, junk\n";
-  std::vector<unsigned char> nonsense (junk.begin (), junk.end ());
-  const std::uint64_t h = solid::shapedata::fnv1a (nonsense.data (), nonsense.size ());
-  for (int i = 0; i < 8; i++)
-    nonsense.push_back ((unsigned char) (h >> (8 * i)));
-  nonsense.insert (nonsense.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
-  for (const auto *d : {&shorter, &tag, &flipped})
+  const std::vector<unsigned char> nonsense = signed_ ({junk.begin (), junk.end ()});
+  const std::string data = std::string (__FILE__).substr (0, std::string (__FILE__).rfind ("/viewer/"))
+                           + "/solid/tests/data/";
+  const std::vector<unsigned char> huge = readfile (data + "huge-count.row");
+  const std::vector<unsigned char> wild = readfile (data + "bad-orientation.row");
+  ASSERT_FALSE (huge.empty () || wild.empty ());
+  using rows = std::initializer_list<const std::vector<unsigned char> *>;
+  for (const std::vector<unsigned char> *d : rows {&shorter, &tag, &flipped, &nonsense, &huge, &wild})
     {
       s.send (payload (*d));
       EXPECT_EQ (s.line (), "error the shape data is damaged");
     }
-  // The reader's failure has no message: its type name stands in.
-  s.send (payload (nonsense));
-  EXPECT_EQ (s.line (), "error Storage_StreamTypeMismatchError");
+  // A sound body the reader refuses (the first curve, a line, with a zero
+  // direction): the reader's complaint on std::cout must not reach the
+  // protocol.
+  std::vector<unsigned char> zero (good.begin (), good.end () - solid::shapedata::trailer);
+  const std::string text (zero.begin (), zero.end ());
+  const std::size_t line = text.find ('\n', text.find ("Curves ")) + 1;
+  ASSERT_EQ (zero[line], 1);
+  std::fill (zero.begin () + line + 25, zero.begin () + line + 49, 0);
+  s.send (payload (signed_ (zero)));
+  EXPECT_EQ (s.line ().rfind ("error ", 0), 0u);
 
   // Counts that are negative, wrap or are too large: one error line each,
   // and the protocol stays in step.
@@ -593,6 +640,15 @@ TEST (spyglass, damagedinputkeepsstep)
   s.send (" shape 10 0\ncapture 100000 100000\n");
   EXPECT_EQ (s.line (), "error the payload does not match the counts on its line");
   EXPECT_EQ (s.line (), "error the view could not be drawn at that size");
+
+  // A sphere whose geometry overflows to infinity: the display mesher would
+  // throw on its worker threads, so the shape is refused before anything
+  // changes.
+  gp_Trsf grow;
+  grow.SetScale (gp_Pnt (0, 0, 0), 1e200);
+  const TopoDS_Shape endless = BRepBuilderAPI_Transform (BRepPrimAPI_MakeSphere (1e200).Shape (), grow, true).Shape ();
+  s.send (shapeline (endless));
+  EXPECT_EQ (s.line (), "error Open CASCADE could not triangulate the shape");
 
   // The box is still shown and pickable.
   s.send (probe);
@@ -1357,4 +1413,13 @@ TEST (spyglass, queuedclicks)
   EXPECT_TRUE (v.marks.empty ());
   replyinto (stdout);
   std::fclose (out);
+}
+
+// A caller that stops reading ends the viewer quietly, with status 0, not
+// by SIGPIPE.
+TEST (spyglass, deafcallerendsquietly)
+{
+  session s (true);
+  ASSERT_EQ (s.line (), "ready");
+  EXPECT_EQ (s.deafened ("getturn\ngetturn\n"), 0);
 }

@@ -1,0 +1,41 @@
+% Hostile numbers and rows, one path each: every row runs in an Octave of
+% its own under a time and memory limit, must end with the exact message and
+% leave that Octave alive. A crash, a hang or an allocation of gigabytes
+% fails the row instead of this script.
+build = fileparts (which ('__occt__'));
+data = [fileparts(mfilename ('fullpath')) '/data/'];
+table = {
+  % sizes, angles and positions that are not finite, and a size as text
+  's = __occt__ (''sphere'', ''c'', NaN);', 'c: sizes must be finite.'
+  's = __occt__ (''box'', ''c'', ''1'', 1, 1);', 'c: sizes must be numbers.'
+  's = __occt__ (''wedge'', ''c'', 1, 1, 1, [0 0 Inf 1]);', 'c: sizes must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''gscale'', ''c'', b, [1 -Inf 1], [0 0 0]);', 'c: sizes must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''rotate'', ''c'', b, Inf, [0 0 1], [0 0 0]);', 'c: angles must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''translate'', ''c'', b, [0 NaN 0]);', 'c: positions must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''place'', ''c'', b, [-Inf 0 0; 1 0 0; 0 1 0; 0 0 1]);', 'c: positions must be finite.'
+  % a direction with a NaN entry is no direction
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''mirror'', ''c'', b, [NaN 0 1], [0 0 0]);', 'c: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).'
+  % meshing: too many segments, a box that is not finite, a NaN deflection
+  's = __occt__ (''sphere'', ''c'', 1e200); __occt__ (''tessellate'', ''c'', s, 0.1, 20);', 'c: Open CASCADE could not triangulate the shape.'
+  's = __occt__ (''sphere'', ''c'', 1e200); s = __occt__ (''scale'', ''c'', s, 1e200, [0 0 0]); __occt__ (''points'', ''c'', s, 1, 20);', 'c: Open CASCADE could not triangulate the shape.'
+  's = __occt__ (''sphere'', ''c'', 1); __occt__ (''tessellate'', ''c'', s, NaN, 20);', 'c: Open CASCADE failed: BRepMesh_IncrementalMesh::initParameters : invalid parameter value (Standard_NumericError).'
+  % rows whose hash was recomputed: a count of gigabytes, a wild orientation
+  sprintf('f = fopen (''%shuge-count.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
+  sprintf('f = fopen (''%sbad-orientation.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
+};
+bad = {};
+for i = 1:rows (table)
+  code = sprintf ('addpath (''%s''); try, %s disp (''no error''); catch e, disp (e.message); end, disp (''alive'');', build, table{i, 1});
+  script = [tempname() '.m'];
+  fid = fopen (script, 'w'); fputs (fid, code); fclose (fid);
+  % 1.5 GB of address space is ample for Octave and these rows.
+  [status, out] = system (sprintf ('ulimit -v 1500000; timeout 60 octave-cli -q --norc --no-history %s 2>&1', script));
+  delete (script);
+  want = sprintf ('%s\nalive\n', table{i, 2});
+  if (status != 0 || ! strcmp (out, want))
+    bad{end+1} = sprintf ('row %d (status %d): %s', i, status, out);
+  end
+end
+if (! isempty (bad))
+  error ('%s\n', bad{:});
+end
