@@ -48,6 +48,9 @@ octave_value_list cut (const arglist &, const std::string &);
 octave_value_list common (const arglist &, const std::string &);
 octave_value_list compound (const arglist &, const std::string &);
 
+// octknurl.cc
+octave_value_list knurl (const arglist &, const std::string &);
+
 // octsection.cc
 octave_value_list section (const arglist &, const std::string &);
 

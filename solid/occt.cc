@@ -27,6 +27,7 @@ const cmdrow table[] = {
   {"fillet", atleast (3), cmd::fillet},
   {"chamfer", atleast (3), cmd::chamfer},
   {"shell", atleast (3), cmd::shell},
+  {"knurl", atleast (3), cmd::knurl},
   {"fuse", atleast (2), cmd::fuse},
   {"cut", atleast (3), cmd::cut},
   {"common", atleast (3), cmd::common},
