@@ -165,6 +165,11 @@ bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, doubl
 
 double wirearea (const TopoDS_Wire &wire, const gp_Ax3 &frame)
 {
+  // A reversed wire runs its edges backwards in reverse order: walking them
+  // in stored order would jump between them, so the forward wire is walked
+  // and its area turned round.
+  if (wire.Orientation () == TopAbs_REVERSED)
+    return -wirearea (TopoDS::Wire (wire.Reversed ()), frame);
   std::vector<double> x, y;
   const gp_Vec X (frame.XDirection ()), Y (frame.YDirection ());
   for (TopExp_Explorer ex (wire, TopAbs_EDGE); ex.More (); ex.Next ())
