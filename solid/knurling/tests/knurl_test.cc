@@ -181,6 +181,10 @@ TEST (knurl, volumesOfTheUnrolledPlane)
     {"diamond, chamfer and fillet", 5, 6, makespec ({30, -30}),
      {{0, 1, 0.8}, {low, 2, 0.8}}, 406.0843427905},
     {"rings between fillets", 5, 6, makespec ({90}, 0.2), {{0, 1, 0.8}}, 456.7182520963},
+    // Edges where the ridges cross dip below the fillets between corners
+    // above them: the lenses under the fillets are faces too.
+    {"raised diamond between fillets", 5, 6, makespec ({45, -45}, 0, true), {{0, 1, 0.3}},
+     439.9723100665},
   };
   for (const auto &c : cases)
     {
