@@ -4,7 +4,6 @@
 // skin then takes F's place, its two free loops replace F's end circles in
 // the end faces, and the solid is rebuilt shell by shell.
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -40,13 +39,6 @@ namespace
 {
 
 const double twopi = 6.283185307179586;
-
-std::string number (const char *format, double x)
-{
-  char buf[64];
-  std::snprintf (buf, sizeof buf, format, x);
-  return buf;
-}
 
 double axial (const gp_Ax3 &frame, const gp_Pnt &p)
 {
@@ -85,7 +77,8 @@ const char *treatmentword (double kind)
 std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &frame,
                                       double zmin, double zmax, const std::string &caller)
 {
-  const std::string unclosed = caller + ": Open CASCADE could not close the knurl at the ends of F.";
+  const std::string unclosed = caller
+    + ": Open CASCADE could not close the knurl at the ends of F.";
   std::array<TopoDS_Wire, 2> loops;
   ShapeAnalysis_FreeBounds bounds (skin, false, false, false);
   for (TopoDS_Iterator it (bounds.GetClosedWires ()); it.More (); it.Next ())
@@ -253,7 +246,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
               const double zv = axial (frame, BRep_Tool::Pnt (TopoDS::Vertex (v.Current ())));
               inner = inner && zv > zmin + 1e-6 && zv < zmax - 1e-6;
             }
-          throw failure (caller + (inner ? ": F has a hole or pocket in it; knurl F first, then cut it."
+          throw failure (caller + (inner
+                                   ? ": F has a hole or pocket in it; knurl F first, then cut it."
                                    : ": F must end in a circle at each end."));
         }
       if (c.GetType () != GeomAbs_Circle)
@@ -305,7 +299,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   double D;
   groovesets (R, L, spec, D, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
-    throw failure (caller + ": the teeth, " + number ("%.4g", D) + " deep, would cut into a bore of S.");
+    throw failure (caller + ": the teeth, " + formatted ("%.4g", D)
+                   + " deep, would cut into a bore of S.");
   for (int e = 0; e < 2; e++)
     {
       const knurlend &t = spec.ends[e];
@@ -315,7 +310,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       const double z1 = e == 0 ? zmin + 0.001 : zmax - s;
       const double z2 = e == 0 ? zmin + s : zmax - 0.001;
       if (! wholering (solid, frame, R - s - 0.001, R - 0.001, z1, z2, caller))
-        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + number ("%.4g", s)
+        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + formatted ("%.4g", s)
                        + " at an end of F would cut into a bore of S.");
     }
 
