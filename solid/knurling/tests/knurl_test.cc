@@ -229,17 +229,17 @@ TEST (knurl, refusals)
   const TopoDS_Shape plain = cylinder (5, 6);
   const TopoDS_Shape half = BRepPrimAPI_MakeCylinder (5, 6, pi).Shape ();
   const TopoDS_Shape tube = cut (plain, cylinder (3, 6));
-  const TopoDS_Shape holed = cut (plain, BRepPrimAPI_MakeCylinder (
-                                           gp_Ax2 (gp_Pnt (-10, 0, 3), gp::DX ()), 0.5, 20).Shape ());
+  const gp_Ax2 across (gp_Pnt (-10, 0, 3), gp::DX ());
+  const TopoDS_Shape holed = cut (plain, BRepPrimAPI_MakeCylinder (across, 0.5, 20).Shape ());
   gp_Trsf tilt;
   tilt.SetRotation (gp::OX (), 0.2);
   const TopoDS_Shape slanted = cut (plain, moved (BRepPrimAPI_MakeBox (gp_Pnt (-20, -20, 5),
                                                                        40, 40, 20).Shape (), tilt));
   const TopoDS_Shape capped = fuse (plain, BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 6), 5).Shape ());
   // F stands on two boxes, each under half of its low circle.
-  const TopoDS_Shape halves = fuse (fuse (BRepPrimAPI_MakeBox (gp_Pnt (-8, -8, -1), 16, 8, 1).Shape (),
-                                          BRepPrimAPI_MakeBox (gp_Pnt (-8, 0, -1), 16, 8, 1).Shape ()),
-                                    plain);
+  const TopoDS_Shape south = BRepPrimAPI_MakeBox (gp_Pnt (-8, -8, -1), 16, 8, 1).Shape ();
+  const TopoDS_Shape north = BRepPrimAPI_MakeBox (gp_Pnt (-8, 0, -1), 16, 8, 1).Shape ();
+  const TopoDS_Shape halves = fuse (fuse (south, north), plain);
   const TopoDS_Shape loose = TopoDS::Face (TopExp_Explorer (plain, TopAbs_FACE).Current ());
   const TopoDS_Shape stepped = fuse (cylinder (8, 2, -2), plain);
   const TopoDS_Shape between = fuse (stepped, cylinder (8, 2, 6));
@@ -274,14 +274,17 @@ TEST (knurl, refusals)
   } cases[] = {
     // The number of sets first, before anything about F.
     {"no sets", half, 1, makespec ({}), {}, "c: a knurl takes one or two groove sets."},
-    {"three sets", half, 1, makespec ({0, 30, -30}), {}, "c: a knurl takes one or two groove sets."},
+    {"three sets", half, 1, makespec ({0, 30, -30}), {},
+     "c: a knurl takes one or two groove sets."},
     {"face 0", plain, 0, straight, {}, "c: there is no face number 0."},
     {"face beyond", plain, 4, straight, {}, "c: there is no face number 4."},
     {"face NaN", plain, NAN, straight, {}, "c: there is no face number NaN."},
-    {"edge beyond", plain, 1, straight, {{0, 1, 0.5}, {10, 1, 0.5}}, "c: there is no edge number 10."},
+    {"edge beyond", plain, 1, straight, {{0, 1, 0.5}, {10, 1, 0.5}},
+     "c: there is no edge number 10."},
     {"edge -1", plain, 1, straight, {{-1.5, 1, 0.5}}, "c: there is no edge number -1.5."},
     {"pitch 0", plain, 1, flat, {}, "c: the pitch must be greater than 0."},
-    {"tooth 180", plain, 1, blunt, {}, "c: the tooth angle must lie strictly between 0 and 180 degrees."},
+    {"tooth 180", plain, 1, blunt, {},
+     "c: the tooth angle must lie strictly between 0 and 180 degrees."},
     {"angle 91", plain, 1, tilted, {}, "c: the groove angles must lie between -90 and 90 degrees."},
     {"angle NaN", plain, 1, nan, {}, "c: the groove angles must lie between -90 and 90 degrees."},
     {"plane", plain, top, straight, {},
@@ -294,7 +297,8 @@ TEST (knurl, refusals)
     {"hole", holed, side (holed, 5), straight, {},
      "c: F has a hole or pocket in it; knurl F first, then cut it."},
     {"slanted", slanted, side (slanted, 5), straight, {}, "c: F must end in a circle at each end."},
-    {"loose face", loose, 1, straight, {}, "c: each end of F must meet one flat face square to its axis."},
+    {"loose face", loose, 1, straight, {},
+     "c: each end of F must meet one flat face square to its axis."},
     {"sphere", capped, side (capped, 5), straight, {},
      "c: each end of F must meet one flat face square to its axis."},
     {"two faces", halves, side (halves, 5), straight, {},
@@ -314,7 +318,8 @@ TEST (knurl, refusals)
     {"no free end to fillet", plain, 1, straight, {{0, 1, 0.5}, {0, 1, 0.5}},
      "c: F has no free end left to fillet."},
     {"too deep", plain, 1, makespec ({0}, 0.6), {},
-     "c: DEPTH must be no more than 0.5067, the full depth of the teeth at the pitch fitted round F."},
+     "c: DEPTH must be no more than 0.5067, the full depth of the teeth at the pitch fitted "
+     "round F."},
     {"thin wall", thin, side (thin, 5), makespec ({0}, 0.4), {},
      "c: the teeth, 0.4 deep, would cut into a bore of S."},
     {"fillet into the bore", wide, side (wide, 5), straight, {{0, 1, 1.5}},
