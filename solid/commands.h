@@ -60,6 +60,8 @@ octave_value_list readstep (const arglist &, const std::string &);
 // octassembly.cc
 octave_value_list writeassembly (const arglist &, const std::string &);
 octave_value_list readassembly (const arglist &, const std::string &);
+// octknurl.cc
+octave_value_list knurl (const arglist &, const std::string &);
 
 // octsection.cc
 octave_value_list section (const arglist &, const std::string &);

@@ -33,6 +33,7 @@ const cmdrow table[] = {
   {"chamfer", atleast (3), cmd::chamfer},
   {"fullround", atleast (3), cmd::fullround},
   {"shell", atleast (3), cmd::shell},
+  {"knurl", atleast (3), cmd::knurl},
   {"fuse", atleast (2), cmd::fuse},
   {"cut", atleast (3), cmd::cut},
   {"common", atleast (3), cmd::common},

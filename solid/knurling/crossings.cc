@@ -129,6 +129,10 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
   if (zeros >= 3)
     return false;
   const size_t m = corners.size ();
+  const auto midgap = [&] (size_t i) {
+    const corner &a = corners[i], &c = corners[(i + 1) % m];
+    return gap (b, e, s, (a.u + c.u) / 2, (a.z + c.z) / 2);
+  };
   for (int side : {-1, 1})
     {
       std::vector<size_t> L;
@@ -138,6 +142,13 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
           {
             L.push_back (i);
             any = any || corners[i].sign == side;
+            // An edge that dips to this side between two crossings bounds
+            // a lens there although no corner lies on this side; without
+            // it the neighbours across the edge would leave a hole. A lens
+            // shallower than the sewing's reach would only be a sliver: the
+            // sewing closes that gap by itself.
+            any = any || (corners[i].sign == 0 && corners[(i + 1) % m].sign == 0
+                          && side * midgap (i) > 1e-7);
           }
       if (! any)
         continue;
@@ -148,11 +159,11 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
       bool curved = false;
       for (size_t q = 0; q < L.size (); q++)
         {
-          const corner &ci = corners[L[q]], &cj = corners[L[(q + 1) % L.size ()]];
+          const corner &ci = corners[L[q]];
           bool straight = false;
           if (L[(q + 1) % L.size ()] == (L[q] + 1) % m)
             {
-              const double g = gap (b, e, s, (ci.u + cj.u) / 2, (ci.z + cj.z) / 2);
+              const double g = midgap (L[q]);
               straight = side < 0 ? g <= 1e-12 : g >= -1e-12;
             }
           p.u.push_back (ci.u);

@@ -19,13 +19,6 @@ namespace
 // built from; refusing keeps a tiny pitch from exhausting memory.
 const double maxgrooves = 1e6;
 
-std::string number (const char *format, double x)
-{
-  char buf[64];
-  std::snprintf (buf, sizeof buf, format, x);
-  return buf;
-}
-
 bool ringangle (double a)
 {
   return std::fabs (std::fabs (a) - 90) < 1e-12;
@@ -42,6 +35,13 @@ void checkvalues (const knurlspec &spec, const std::string &caller)
       throw failure (caller + ": the groove angles must lie between -90 and 90 degrees.");
 }
 
+}
+
+std::string formatted (const char *format, double x)
+{
+  char buf[64];
+  std::snprintf (buf, sizeof buf, format, x);
+  return buf;
 }
 
 void checkspec (const knurlspec &spec, const std::string &caller)
@@ -102,7 +102,7 @@ std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec,
     }
   depth = spec.depth > 0 ? spec.depth : full;
   if (depth > full * 1.000000000001)
-    throw failure (caller + ": DEPTH must be no more than " + number ("%.4g", full)
+    throw failure (caller + ": DEPTH must be no more than " + formatted ("%.4g", full)
                    + ", the full depth of the teeth at the pitch fitted round F.");
   return sets;
 }
@@ -119,7 +119,7 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
       if (e == 0)
         continue;
       if (! (e >= 1 && e <= edgecount))
-        throw failure (caller + ": S has no edge " + number ("%.15g", e) + ".");
+        throw failure (caller + ": S has no edge " + formatted ("%.15g", e) + ".");
       const int edge = int (e);
       const int end = endof (edge);
       const std::string named = std::to_string (edge);

@@ -254,16 +254,19 @@ TEST (split, crossedCellGivesTwoPatchesSharingTheCrossing)
 TEST (split, dippingEdgeGainsTwoCrossings)
 {
   // Left edge dips below the fillet between z = 0.026 and 1.885; the rest of
-  // the cell is above it. No corner lies below, so the lens between the
-  // left edge and the crossing curve makes no patch, and the part above
-  // runs along the crossing from one root to the other.
+  // the cell is above it. The part above runs along the crossing from one
+  // root to the other; the lens between the left edge and the crossing
+  // curve lies below, on the sheet, though no corner does: the cell on the
+  // other side of the edge has its own lens there, and without this one the
+  // skin would have a hole.
   blank f = treated (1);
   std::vector<patch> got;
   sheet s = tilted (8.3, 3, 0.9);
+  const double z0 = 0.026375478383385543, z1 = 1.8852267315613658;
   ASSERT_TRUE (split (f, 0, cell, s, got));
-  ASSERT_EQ (got.size (), 1u);
-  expectpatch (got[0], {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0},
-                        {0, 1.8852267315613658, 1}, {0, 0.026375478383385543, 0}},
+  ASSERT_EQ (got.size (), 2u);
+  expectpatch (got[0], {{0, z1, 0}, {0, z0, 1}}, 5, s, "lens");
+  expectpatch (got[1], {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}, {0, z1, 1}, {0, z0, 0}},
                2, s, "dip");
 }
 

@@ -46,13 +46,13 @@ bool inside (const polygon &p, double u, double z)
   return in;
 }
 
-double area (const patch &p)
+double area (const polygon &p)
 {
   double a = 0;
-  for (size_t i = 0; i < p.u.size (); i++)
+  for (size_t i = 0; i < p.size (); i++)
     {
-      size_t j = (i + 1) % p.u.size ();
-      a += p.u[i] * p.z[j] - p.z[i] * p.u[j];
+      size_t j = (i + 1) % p.size ();
+      a += p[i].first * p[j].second - p[i].second * p[j].first;
     }
   return a / 2;
 }
@@ -172,8 +172,7 @@ double cover (const skinlayout &l, double za, double zb, const char *what, int s
       EXPECT_EQ (p.onblank.size (), n) << what;
       EXPECT_EQ (p.sheets.size (), n) << what;
       EXPECT_EQ (p.blankends.size (), n) << what;
-      EXPECT_GT (area (p), 0) << what;
-      total += area (p);
+      total += area (corners (p));
       for (size_t i = 0; i < n; i++)
         {
           // No edge so short that it would have no direction.
@@ -184,6 +183,9 @@ double cover (const skinlayout &l, double za, double zb, const char *what, int s
         }
       straight.push_back (corners (p));
       bent.push_back (curved (k, p));
+      // A lens between a straight edge and a crossing has no area as a
+      // polygon of its two corners, only as the outline it is bounded by.
+      EXPECT_GT (area (n == 2 ? bent.back () : corners (p)), 0) << what;
       box b {1e300, -1e300, 1e300, -1e300};
       for (const auto &q : bent.back ())
         b = {std::min (b.ulo, q.first), std::max (b.uhi, q.first),
