@@ -6,6 +6,7 @@
 #include "filetexts.h"
 #include "formats.h"
 #include "hugepages.h"
+#include "stl.h"
 #include "weld.h"
 
 using namespace mesh;
@@ -91,14 +92,26 @@ octave_value_list read (const arglist &args, const std::string &caller)
   const std::string path = args(2).string_value ();
   const std::string fmt = args(4).string_value ();
   welded w;
-  {
-    const meshread soup = readmesh (fmt, path, caller, warnnow);
-    // TOL is converted only once the file has been read.
-    const double tol = args(3).double_value ();
-    w = weld (soup, tol);
-  }
-  return ovl (fromrows (w.vertices), faces (w.triangles), colours (w.vertexcolours),
-              colours (w.trianglecolours));
+  if (fmt == "stl")
+    {
+      // Welded from the file's bytes: no soup of doubles beside them.
+      std::string bytes = loadstl (path, caller);
+      const double tol = args(3).double_value ();
+      w = weldstl (std::move (bytes), tol, caller);
+    }
+  else
+    {
+      const meshread soup = readmesh (fmt, path, caller, warnnow);
+      // TOL is converted only once the file has been read.
+      const double tol = args(3).double_value ();
+      w = weld (soup, tol);
+    }
+  // Each part is released once Octave holds its copy.
+  const Matrix v = fromrows (w.vertices);
+  bigvec<double> ().swap (w.vertices);
+  const Matrix f = faces (w.triangles);
+  bigvec<std::uint32_t> ().swap (w.triangles);
+  return ovl (v, f, colours (w.vertexcolours), colours (w.trianglecolours));
 }
 
 octave_value_list write (const arglist &args, const std::string &caller)

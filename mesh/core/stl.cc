@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "ascii.h"
 #include "failure.h"
@@ -123,26 +124,55 @@ meshread ascii (std::string_view s, const std::string &caller)
 
 }
 
-meshread parsestl (std::string_view s, const std::string &caller)
+namespace {
+
+// The triangle count of a binary file, or nothing for an ASCII one.
+std::optional<std::uint64_t> binarycount (std::string_view s)
 {
   const std::uint64_t len = s.size ();
   if (len < 84)
-    return ascii (s, caller);
+    return std::nullopt;
   const std::uint64_t n = u32 (s.data () + 80);
   // 64-bit: 84 + 50 n cannot wrap for any 32-bit n.
   const std::uint64_t need = 84 + 50 * n;
   if (len == need)
-    return binary (s, n);
+    return n;
   std::size_t at;
   if (len < need || (startssolid (s, at) && hasendsolid (s)))
-    return ascii (s, caller);
-  return binary (s, n);
+    return std::nullopt;
+  return n;
+}
+
+}
+
+meshread parsestl (std::string_view s, const std::string &caller)
+{
+  if (const auto n = binarycount (s))
+    return binary (s, *n);
+  return ascii (s, caller);
 }
 
 meshread readstl (const std::string &path, const std::string &caller)
 {
   const std::string bytes = slurp (path, caller, "STL");
   return parsestl (bytes, caller);
+}
+
+std::string loadstl (const std::string &path, const std::string &caller)
+{
+  return slurp (path, caller, "STL");
+}
+
+welded weldstl (std::string &&bytes, double tol, const std::string &caller)
+{
+  std::string s = std::move (bytes);
+  if (const auto n = binarycount (s))
+    // n is backed by the file's bytes: 84 + 50 n <= length was checked.
+    return weldfloats (s.data () + 96, std::size_t (*n), 50, tol);
+  meshread soup = ascii (s, caller);
+  // The text is not needed beside the soup and what is welded from it.
+  std::string ().swap (s);
+  return weld (soup, tol);
 }
 
 std::string writestl (const matview &v, const matview &f, const std::string &caller)

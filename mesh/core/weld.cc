@@ -133,8 +133,42 @@ struct weldstate
 // twice that and grow when a soup shares less.
 std::size_t expected (std::size_t corners) { return corners / 6; }
 
-template <class Vertexof>
-void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
+// One corner's coordinates, copied out of whatever holds the soup.
+struct xyz
+{
+  double v[3];
+};
+
+// The soup as rows of doubles.
+struct doublerows
+{
+  const double *c;
+  xyz operator() (std::size_t k) const { return {{c[3 * k], c[3 * k + 1], c[3 * k + 2]}}; }
+};
+
+// The soup as little-endian float32 triples in fixed-size records, three
+// corners to a record: the file's own bytes, with no soup of doubles beside.
+struct floatrecords
+{
+  const unsigned char *first;
+  std::size_t stride;
+  static double f32 (const unsigned char *b)
+  {
+    const std::uint32_t u = std::uint32_t (b[0]) | std::uint32_t (b[1]) << 8
+                            | std::uint32_t (b[2]) << 16 | std::uint32_t (b[3]) << 24;
+    float f;
+    std::memcpy (&f, &u, sizeof f);
+    return f;
+  }
+  xyz operator() (std::size_t k) const
+  {
+    const unsigned char *b = first + k / 3 * stride + k % 3 * 12;
+    return {{f32 (b), f32 (b + 4), f32 (b + 8)}};
+  }
+};
+
+template <class Source, class Vertexof>
+void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
 {
   slots map (expected (n));
   const bigvec<double> &w = st.w;
@@ -144,12 +178,13 @@ void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st, Vertexof 
   std::uint64_t hashes[ahead];
   for (std::size_t k = 0; k < std::min (ahead, n); k++)
     {
-      hashes[k] = mixed (hash3 (exactkey (&c[3 * k])));
+      hashes[k] = mixed (hash3 (exactkey (c (k).v)));
       map.prefetch (hashes[k]);
     }
   for (std::size_t k = 0; k < n; k++)
     {
-      const double *p = &c[3 * k];
+      const xyz at = c (k);
+      const double *p = at.v;
       const key3 key = exactkey (p);
       const std::uint64_t h = hashes[k % ahead];
       // Half way: the slot has arrived, fetch the vertex it names.
@@ -161,7 +196,7 @@ void weldexact (const bigvec<double> &c, std::size_t n, weldstate &st, Vertexof 
         }
       if (k + ahead < n)
         {
-          const std::uint64_t later = mixed (hash3 (exactkey (&c[3 * (k + ahead)])));
+          const std::uint64_t later = mixed (hash3 (exactkey (c (k + ahead).v)));
           hashes[k % ahead] = later;
           map.prefetch (later);
         }
@@ -238,8 +273,8 @@ private:
   int shift;
 };
 
-template <class Vertexof>
-void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st, Vertexof &&vertexof)
+template <class Source, class Vertexof>
+void weldgrid (const Source &c, std::size_t n, double tol, weldstate &st, Vertexof &&vertexof)
 {
   slots map (expected (n));
   cellbits some (expected (n));
@@ -256,7 +291,8 @@ void weldgrid (const bigvec<double> &c, std::size_t n, double tol, weldstate &st
   const bool nothing = ! (tol > 0);
   for (std::size_t k = 0; k < n; k++)
     {
-      const double *p = &c[3 * k];
+      const xyz at = c (k);
+      const double *p = at.v;
       if (nothing || ! (std::isfinite (p[0]) && std::isfinite (p[1]) && std::isfinite (p[2])))
         {
           vertexof (k, st.added (p));
@@ -382,9 +418,12 @@ std::uint64_t hash3 (const key3 &k)
   return h;
 }
 
-welded weld (const meshread &soup, double tol)
+namespace {
+
+// Welds n corners read through c; the soup gives the colours, when it has any.
+template <class Source>
+welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double tol)
 {
-  const std::size_t n = soup.corners.size () / 3;
   // Vertex numbers are 32-bit: far beyond any mesh that fits in memory.
   if (n >= none)
     throw std::bad_alloc ();
@@ -418,13 +457,29 @@ welded weld (const meshread &soup, double tol)
   };
   weldstate st {out.vertices};
   if (tol == 0)
-    weldexact (soup.corners, n, st, corner);
+    weldexact (c, n, st, corner);
   else
-    weldgrid (soup.corners, n, tol, st, corner);
+    weldgrid (c, n, tol, st, corner);
   out.triangles.resize (std::size_t (kept - out.triangles.data ()));
   if (vcolours)
     vertexcolours (soup, vertexof, out.vertices.size () / 3, out.vertexcolours);
   return out;
+}
+
+}
+
+welded weld (const meshread &soup, double tol)
+{
+  return weldfrom (doublerows {soup.corners.data ()}, soup.corners.size () / 3, soup, tol);
+}
+
+welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol)
+{
+  // Corner numbers must not wrap before the 32-bit check in weldfrom.
+  if (triangles > std::size_t (-1) / 3)
+    throw std::bad_alloc ();
+  return weldfrom (floatrecords {reinterpret_cast<const unsigned char *> (first), stride},
+                   3 * triangles, meshread (), tol);
 }
 
 }

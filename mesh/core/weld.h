@@ -2,6 +2,7 @@
 // (tolerance 0, by bit pattern) or within a distance (grid of cells).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bigvec.h"
@@ -39,5 +40,10 @@ struct welded
 };
 
 welded weld (const meshread &soup, double tol);
+
+// The same welding straight from float32 triangles: `triangles' records of
+// `stride' bytes from first, each starting with its three corners as nine
+// little-endian floats. Gives what weld gives for the soup of those numbers.
+welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol);
 
 }

@@ -243,3 +243,78 @@ TEST (stl, notregularfiles)
   unlink (fifo.c_str ());
   rmdir (dir);
 }
+
+// Welding straight from a binary file's float32 records gives exactly what
+// welding the soup of doubles gives: the same vertices bit for bit, the same
+// triangles. Corners come from a small pool with signed zeros, NaNs of two
+// payloads, infinities, denormals and neighbouring floats, so that exact and
+// grid welds both merge, split and drop degenerate triangles.
+TEST (stl, weldedfromrecordsasfromsoup)
+{
+  std::uint32_t nan2u = 0x7fc00123u;
+  float nan2;
+  std::memcpy (&nan2, &nan2u, 4);
+  const float pool[] = {0.0f, -0.0f, 1.0f, std::nextafter (1.0f, 2.0f), 1.0004f, -3.5f,
+                        NAN, nan2, INFINITY, -INFINITY, 1e-40f, 2.0f, 0.25f};
+  const std::size_t np = sizeof pool / sizeof pool[0];
+  const std::uint32_t n = 3000;
+  std::uint64_t seed = 12345;
+  auto next = [&] { seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; return seed >> 33; };
+  std::string bin = binstl (n, "solid but binary");
+  for (std::uint32_t i = 0; i < n; i++)
+    {
+      for (int k = 0; k < 12; k++)
+        putf (bin, 84 + 50 * i + 4 * k, pool[next () % np]);
+      bin[84 + 50 * i + 48] = char (next ());
+      bin[84 + 50 * i + 49] = char (next ());
+    }
+  std::string ascii = "solid t\n";
+  for (int i = 0; i < 40; i++)
+    {
+      ascii += "facet normal 0 0 1\nouter loop\n";
+      for (int c = 0; c < 3; c++)
+        ascii += "vertex " + std::to_string (next () % 3) + " " + std::to_string (next () % 2)
+                 + ".0004 -0\n";
+      ascii += "endloop\nendfacet\n";
+    }
+  ascii += "endsolid t\n";
+  const std::string files[] = {bin, bin + "tail bytes", ascii, binstl (0)};
+  const double tols[] = {0, 1e-3, 0.5, 3, -1, NAN};
+  for (const std::string &f : files)
+    for (const double tol : tols)
+      {
+        SCOPED_TRACE ("file of " + std::to_string (f.size ()) + " bytes, tol " + std::to_string (tol));
+        const welded want = weld (parsestl (f, "c"), tol);
+        const welded got = weldstl (std::string (f), tol, "c");
+        ASSERT_EQ (got.vertices.size (), want.vertices.size ());
+        EXPECT_EQ (0, std::memcmp (got.vertices.data (), want.vertices.data (),
+                                   want.vertices.size () * sizeof (double)));
+        EXPECT_TRUE (got.triangles == want.triangles);
+        EXPECT_TRUE (got.vertexcolours.empty () && got.trianglecolours.empty ());
+      }
+  // The pool really does merge and drop: fewer vertices than corners, fewer
+  // triangles kept than read.
+  const welded w = weldstl (std::string (bin), 0, "c");
+  EXPECT_LT (w.vertices.size (), 9 * std::size_t (n));
+  EXPECT_LT (w.triangles.size (), 3 * std::size_t (n));
+  EXPECT_GT (w.triangles.size (), 0u);
+}
+
+// A file weldstl cannot read fails as parsestl does.
+TEST (stl, weldedfromunreadable)
+{
+  for (const std::string &text : {std::string ("solid x\nvertex 1 2\n"), std::string ("abc")})
+    {
+      std::string said;
+      try
+        {
+          weldstl (std::string (text), 0, "c");
+        }
+      catch (const failure &f)
+        {
+          said = f.what ();
+        }
+      EXPECT_EQ (said, readerror (text));
+      EXPECT_FALSE (said.empty ());
+    }
+}
