@@ -60,5 +60,11 @@ demo: deps
 bench: build deps-bench
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
+# Applies .clang-format in place to every .cc and .h of the tree.
+format:
+	@$(MAKE) --no-print-directory deps PACKAGES=clang-format
+	@find . \( -path './build*' -o -path './.*' \) -prune -o \
+	  \( -name '*.cc' -o -name '*.h' \) -type f -print0 | xargs -0 clang-format -i
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
