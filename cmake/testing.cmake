@@ -2,8 +2,8 @@ find_package(GTest REQUIRED)
 
 # add_gtest(NAME src... [LIBS lib...] [SIGNALS])
 # SIGNALS: the program raises real signals on purpose (a write through a null
-# pointer, an integer division by zero), which the sanitizer build must let
-# happen. There a test program that links Octave or X is left out.
+# pointer, an integer division by zero); the sanitizer build lets them happen.
+# The sanitizer build leaves out a test program that links Octave or X.
 function(add_gtest name)
   cmake_parse_arguments(T "SIGNALS" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
