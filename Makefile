@@ -1,6 +1,8 @@
-# Thin wrappers around apt-get, cmake and ctest. Deliverables land in build/.
-BUILD ?= build
-JOBS  ?= $(shell nproc)
+# Thin wrappers around apt-get, cmake and ctest. Deliverables land in build/;
+# build-san/ holds the Octave-free cores and their tests under ASan and UBSan.
+BUILD    ?= build
+SANBUILD ?= build-san
+JOBS     ?= $(shell nproc)
 
 # Debian packages the build, the tests and the demo need.
 PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
@@ -13,7 +15,7 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
 # Peers for make bench only.
 BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio
 
-.PHONY: deps deps-bench build test demo bench clean
+.PHONY: deps deps-bench build build-san test demo bench format clean
 
 # Only asks apt when something is missing, so it costs next to nothing.
 deps:
@@ -30,18 +32,40 @@ deps:
 deps-bench:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 
+# configure FOLDER [CMAKE OPTIONS]: configure and build one build folder.
+configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) >/dev/null \
+  && cmake --build $(1) -j $(JOBS) -- --no-print-directory
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+	@$(call configure,$(BUILD),-DSANITIZE=OFF)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+build-san: deps
+	@$(call configure,$(SANBUILD),-DSANITIZE=ON)
 
-demo: build
+# Both suites run even when the first fails; either failing fails the target.
+test: build build-san
+	@rc=0; \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || rc=1; \
+	echo "== under AddressSanitizer and UBSan (Octave-free cores) =="; \
+	(cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)) || rc=1; \
+	exit $$rc
+
+# The demonstration shows what it does; the build before it goes to a log
+# that is shown only when the build fails.
+demo: deps
+	@mkdir -p $(BUILD); \
+	{ $(call configure,$(BUILD),-DSANITIZE=OFF); } > $(BUILD)/build.log 2>&1 \
+	  || { cat $(BUILD)/build.log; echo "make demo: the build failed"; exit 1; }
 	@cd demo && octave-cli -q --norc --no-history --eval "addpath('$(CURDIR)/$(BUILD)'); showcase"
 
 bench: build deps-bench
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
+# Applies .clang-format in place to every .cc and .h of the tree.
+format:
+	@$(MAKE) --no-print-directory deps PACKAGES=clang-format
+	@find . \( -path './build*' -o -path './.*' \) -prune -o \
+	  \( -name '*.cc' -o -name '*.h' \) -type f -print0 | xargs -0 clang-format -i
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANBUILD)

@@ -16,10 +16,16 @@ target_include_directories(octave_headers SYSTEM INTERFACE ${OCTAVE_INCLUDE_DIRS
 target_compile_options(octave_headers INTERFACE -pthread)
 
 # add_octave_plugin(NAME src...): a MODULE library named NAME.oct, no prefix.
-# liboctinterp is not linked: the host Octave resolves it.
+# liboctinterp is not linked: the host Octave resolves it. Only DEFUN_DLD's
+# installer G<NAME> and its function leave the module: everything else is
+# hidden, the static cores linked in included. Debian's Octave leaves
+# OCTAVE_EXPORT empty unless told its libraries use visibility flags; told
+# so, DEFUN_DLD marks those two visible (it changes nothing else on Linux).
 function(add_octave_plugin name)
   add_library(${name} MODULE ${ARGN})
-  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".oct")
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".oct"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${name} PRIVATE OCTAVE_ENABLE_LIB_VISIBILITY_FLAGS)
   target_link_libraries(${name} PRIVATE octave_headers)
-  target_link_options(${name} PRIVATE -shared -Wl,-Bsymbolic)
+  target_link_options(${name} PRIVATE -shared -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
 endfunction()
