@@ -243,6 +243,9 @@ TEST (wholefile, reads_only_the_size_at_opening)
 }
 
 // A file larger than the memory there is: its own result, not bad_alloc.
+// AddressSanitizer maps its shadow memory beyond any address-space limit, so
+// the limit that stands in for a small machine only works without it.
+#ifndef __SANITIZE_ADDRESS__
 TEST (wholefile, too_large_to_hold_is_its_own_result)
 {
   const std::string f = tmpdir () + "/sparse";
@@ -263,4 +266,5 @@ TEST (wholefile, too_large_to_hold_is_its_own_result)
   EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
   std::remove (f.c_str ());
 }
+#endif
 
