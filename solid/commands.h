@@ -75,5 +75,12 @@ octave_value_list helix (const arglist &, const std::string &);
 
 // fullround.cc
 octave_value_list fullround (const arglist &, const std::string &);
+// octregionops.cc
+octave_value_list polyhedron (const arglist &, const std::string &);
+octave_value_list surface (const arglist &, const std::string &);
+octave_value_list projection (const arglist &, const std::string &);
+octave_value_list faces2d (const arglist &, const std::string &);
+octave_value_list region2d (const arglist &, const std::string &);
+octave_value_list offset2d (const arglist &, const std::string &);
 
 }

@@ -1,0 +1,275 @@
+#include "polyhedron.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <Geom_Plane.hxx>
+#include <Message_Report.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Vec.hxx>
+
+#include "reporting.h"
+
+namespace solid {
+
+namespace {
+
+using tri = std::array<std::size_t, 3>;
+
+std::string said (const std::string &caller, const char *format, std::size_t n)
+{
+  char text[200];
+  std::snprintf (text, sizeof text, format, n, n == 1 ? "edge belongs" : "edges belong");
+  return caller + text;
+}
+
+bool hasside (const tri &t, std::size_t p, std::size_t q)
+{
+  return (t[0] == p && t[1] == q) || (t[1] == p && t[2] == q) || (t[2] == p && t[0] == q);
+}
+
+}
+
+TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::string &caller)
+{
+  if (t.rows == 0)
+    throw failure (caller + ": the mesh has no triangles.");
+  if (t.cols < 3 || v.cols < 3)
+    throw failure (caller + ": V and T must each have three columns.");
+  // Every vertex number is checked before any row of V is read.
+  const std::size_t nv = v.rows;
+  for (std::size_t r = 0; r < t.rows; r++)
+    for (int c = 0; c < 3; c++)
+      {
+        const double x = std::trunc (t.at (r, c));
+        if (! (x >= 1 && x <= double (nv)))
+          throw failure (caller + ": T refers to a vertex that V does not have.");
+      }
+
+  auto point = [&] (std::size_t i) { return gp_Pnt (v.at (i, 0), v.at (i, 1), v.at (i, 2)); };
+  std::vector<tri> tris;
+  for (std::size_t r = 0; r < t.rows; r++)
+    {
+      const std::size_t a = std::size_t (t.at (r, 0)) - 1, b = std::size_t (t.at (r, 1)) - 1,
+        c = std::size_t (t.at (r, 2)) - 1;
+      if (c == a || a == b || b == c)
+        continue;
+      const gp_Pnt pa = point (a);
+      const double len = gp_Vec (pa, point (b)).Crossed (gp_Vec (pa, point (c))).Magnitude ();
+      if (! (len > 0))
+        continue;
+      tris.push_back ({a, b, c});
+    }
+  if (tris.empty ())
+    throw failure (caller + ": the mesh has no triangles.");
+
+  // nV < 2^32 in any matrix Octave can hold next to T, so i nV + j fits.
+  auto key = [nv] (std::size_t p, std::size_t q)
+    {
+      return p < q ? p * nv + q : q * nv + p;
+    };
+  std::unordered_map<std::size_t, std::vector<std::size_t>> edges;
+  edges.max_load_factor (1);
+  edges.reserve (2 * tris.size ());
+  for (std::size_t i = 0; i < tris.size (); i++)
+    for (int s = 0; s < 3; s++)
+      edges[key (tris[i][s], tris[i][(s + 1) % 3])].push_back (i);
+  std::size_t open = 0, crowded = 0;
+  for (const auto &e : edges)
+    if (e.second.size () == 1)
+      open++;
+    else if (e.second.size () > 2)
+      crowded++;
+  if (open)
+    throw failure (said (caller, ": the mesh is not closed: %zu %s to one triangle only.", open));
+  if (crowded)
+    throw failure (said (caller, ": the mesh is not manifold: %zu %s to more than two"
+                         " triangles.", crowded));
+
+  // One part per connected piece, each triangle turned to run its shared
+  // sides against its neighbours'.
+  std::vector<int> part (tris.size (), -1);
+  int parts = 0;
+  std::vector<std::size_t> stack;
+  for (std::size_t first = 0; first < tris.size (); first++)
+    {
+      if (part[first] >= 0)
+        continue;
+      const int now = parts++;
+      part[first] = now;
+      stack.push_back (first);
+      while (! stack.empty ())
+        {
+          const std::size_t i = stack.back ();
+          stack.pop_back ();
+          for (int s = 0; s < 3; s++)
+            {
+              const std::size_t p = tris[i][s], q = tris[i][(s + 1) % 3];
+              for (std::size_t u : edges[key (p, q)])
+                {
+                  if (u == i)
+                    continue;
+                  if (part[u] == now)
+                    {
+                      if (hasside (tris[u], p, q))
+                        throw failure (caller + ": the mesh is one-sided, as a Klein bottle,"
+                                       " and encloses no volume.");
+                    }
+                  else if (part[u] < 0)
+                    {
+                      if (hasside (tris[u], p, q))
+                        std::swap (tris[u][1], tris[u][2]);
+                      part[u] = now;
+                      stack.push_back (u);
+                    }
+                }
+            }
+        }
+    }
+
+  BRep_Builder b;
+  std::vector<TopoDS_Vertex> vertices (nv);
+  auto vertex = [&] (std::size_t i) -> const TopoDS_Vertex &
+    {
+      if (vertices[i].IsNull ())
+        b.MakeVertex (vertices[i], point (i), 1e-7);
+      return vertices[i];
+    };
+  std::unordered_map<std::size_t, TopoDS_Edge> made;
+  made.max_load_factor (1);
+  made.reserve (2 * tris.size ());
+  auto edge = [&] (std::size_t p, std::size_t q)
+    {
+      TopoDS_Edge &e = made[key (p, q)];
+      if (e.IsNull ())
+        e = BRepBuilderAPI_MakeEdge (vertex (std::min (p, q)), vertex (std::max (p, q))).Edge ();
+      return p < q ? e : TopoDS::Edge (e.Reversed ());
+    };
+
+  std::vector<TopoDS_Shell> shells (parts);
+  std::vector<Bnd_Box> boxes (parts);
+  std::vector<double> volumes (parts, 0.0);
+  for (TopoDS_Shell &s : shells)
+    b.MakeShell (s);
+  for (std::size_t i = 0; i < tris.size (); i++)
+    {
+      const tri &k = tris[i];
+      TopoDS_Wire w;
+      b.MakeWire (w);
+      for (int s = 0; s < 3; s++)
+        b.Add (w, edge (k[s], k[(s + 1) % 3]));
+      w.Closed (true);
+      const gp_Pnt p1 = point (k[0]), p2 = point (k[1]), p3 = point (k[2]);
+      const gp_Dir normal (gp_Vec (p1, p2).Crossed (gp_Vec (p1, p3)));
+      TopoDS_Face f;
+      b.MakeFace (f, new Geom_Plane (gp_Pln (p1, normal)), 1e-7);
+      b.Add (f, w);
+      const int at = part[i];
+      b.Add (shells[at], f);
+      boxes[at].Add (p1);
+      boxes[at].Add (p2);
+      boxes[at].Add (p3);
+      volumes[at] += p1.XYZ ().Dot (p2.XYZ ().Crossed (p3.XYZ ())) / 6;
+    }
+
+  std::vector<TopoDS_Solid> solids;
+  std::vector<Bnd_Box> solidboxes;
+  auto solidof = [&] (const TopoDS_Shell &s)
+    {
+      TopoDS_Solid solid;
+      b.MakeSolid (solid);
+      b.Add (solid, s);
+      return solid;
+    };
+  for (int p = 0; p < parts; p++)
+    {
+      shells[p].Closed (true);
+      if (volumes[p] > 0)
+        {
+          solids.push_back (solidof (shells[p]));
+          solidboxes.push_back (boxes[p]);
+        }
+    }
+  std::vector<std::size_t> firsttri (parts, tris.size ());
+  for (std::size_t i = tris.size (); i-- > 0;)
+    firsttri[part[i]] = i;
+  for (int p = 0; p < parts; p++)
+    {
+      if (volumes[p] > 0)
+        continue;
+      const gp_Pnt probe = point (tris[firsttri[p]][0]);
+      bool held = false;
+      for (TopoDS_Solid &s : solids)
+        if (BRepClass3d_SolidClassifier (s, probe, 1e-9).State () == TopAbs_IN)
+          {
+            // A cavity keeps its inward orientation.
+            s.Free (true);
+            b.Add (s, shells[p]);
+            held = true;
+            break;
+          }
+      if (! held)
+        {
+          solids.push_back (solidof (TopoDS::Shell (shells[p].Reversed ())));
+          solidboxes.push_back (boxes[p]);
+        }
+    }
+
+  TopoDS_Shape result;
+  bool apart = true;
+  for (std::size_t i = 0; i < solids.size () && apart; i++)
+    for (std::size_t j = i + 1; j < solids.size () && apart; j++)
+      apart = solidboxes[i].IsOut (solidboxes[j]);
+  if (solids.size () == 1)
+    result = solids.front ();
+  else if (apart)
+    {
+      TopoDS_Compound c;
+      b.MakeCompound (c);
+      for (const TopoDS_Solid &s : solids)
+        b.Add (c, s);
+      result = c;
+    }
+  else
+    {
+      BRepAlgoAPI_Fuse fuse;
+      TopTools_ListOfShape args, tools;
+      args.Append (solids.front ());
+      for (std::size_t i = 1; i < solids.size (); i++)
+        tools.Append (solids[i]);
+      fuse.SetArguments (args);
+      fuse.SetTools (tools);
+      fuse.Build ();
+      if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
+        throw failure (caller + ": Open CASCADE could not unite the pieces of the mesh.");
+      result = fuse.Shape ();
+    }
+  if (unify)
+    {
+      ShapeUpgrade_UnifySameDomain u (result, true, true, false);
+      u.Build ();
+      result = u.Shape ();
+    }
+  return result;
+}
+
+}

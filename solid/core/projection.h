@@ -1,0 +1,24 @@
+// The shadow of a shape on the plane z = 0 seen along Z, as regions. No
+// Octave here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include "regions.h"
+
+namespace solid {
+
+// The regions the shape (in frame coordinates) covers when projected along
+// Z; none for a shape without geometry.
+std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string &caller);
+
+// The face with every run of collinear straight edges of a wire made one
+// straight edge (edges straight within t count); the face itself when
+// nothing changes or the rebuild fails.
+TopoDS_Face joinstraight (const TopoDS_Face &face, double t);
+
+}

@@ -1,0 +1,275 @@
+#include "regionops.h"
+
+#include <cmath>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Geom_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Vec.hxx>
+
+#include "boolean.h"
+#include "reporting.h"
+
+namespace solid {
+
+namespace {
+
+TopTools_ListOfShape listof (const std::vector<TopoDS_Shape> &shapes, std::size_t first,
+                             std::size_t last)
+{
+  TopTools_ListOfShape l;
+  for (std::size_t i = first; i < last; i++)
+    l.Append (shapes[i]);
+  return l;
+}
+
+// The first shape fused with the others.
+TopoDS_Shape fuseall (const std::vector<TopoDS_Shape> &shapes, const std::string &caller,
+                      const char *word)
+{
+  if (shapes.size () < 2)
+    return shapes.front ();
+  BRepAlgoAPI_Fuse fuse;
+  fuse.SetArguments (listof (shapes, 0, 1));
+  fuse.SetTools (listof (shapes, 1, shapes.size ()));
+  return boolean (fuse, caller, word);
+}
+
+// The shape with all tools cut out in one go.
+TopoDS_Shape cutby (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> &tools,
+                    std::size_t first, const std::string &caller, const char *word)
+{
+  if (first >= tools.size ())
+    return shape;
+  BRepAlgoAPI_Cut cut;
+  TopTools_ListOfShape args;
+  args.Append (shape);
+  cut.SetArguments (args);
+  cut.SetTools (listof (tools, first, tools.size ()));
+  return boolean (cut, caller, word);
+}
+
+// Outlines fused, holes cut from them; a wire goes to the outlines when its
+// area has the sign of the largest one.
+struct sorted
+{
+  std::vector<TopoDS_Shape> outlines, holes;
+};
+
+void sortwires (const std::vector<TopoDS_Wire> &wires, sorted &into)
+{
+  std::vector<double> areas;
+  double big = 0;
+  for (const TopoDS_Wire &w : wires)
+    {
+      areas.push_back (wirearea (w));
+      if (std::fabs (areas.back ()) > std::fabs (big))
+        big = areas.back ();
+    }
+  for (std::size_t i = 0; i < wires.size (); i++)
+    {
+      const double a = areas[i];
+      TopoDS_Wire w = wires[i];
+      if (! (a > 0))
+        w.Reverse ();
+      BRepBuilderAPI_MakeFace make (w, true);
+      if (! make.IsDone ())
+        continue;
+      const bool outline = big > 0 ? a > 0 : ! (a > 0);
+      (outline ? into.outlines : into.holes).push_back (make.Face ());
+    }
+}
+
+std::vector<regionout> regionsof (const sorted &s, const std::string &caller, const char *word)
+{
+  if (s.outlines.empty ())
+    return {};
+  const TopoDS_Shape r = cutby (fuseall (s.outlines, caller, word), s.holes, 0, caller, word);
+  return facesout (r, areascale (r), caller);
+}
+
+}
+
+double wirearea (const TopoDS_Wire &wire)
+{
+  double area = 0;
+  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
+    {
+      const TopoDS_Edge &e = ex.Current ();
+      const BRepAdaptor_Curve c (e);
+      const double f = c.FirstParameter (), l = c.LastParameter ();
+      const bool back = e.Orientation () == TopAbs_REVERSED;
+      gp_Pnt p0 = c.Value (back ? l : f);
+      for (int i = 1; i <= 64; i++)
+        {
+          const gp_Pnt p1 = c.Value (back ? l - i * (l - f) / 64 : f + i * (l - f) / 64);
+          area += (p0.X () * p1.Y () - p0.Y () * p1.X ()) / 2;
+          p0 = p1;
+        }
+    }
+  return area;
+}
+
+TopoDS_Wire chamferwire (const TopoDS_Wire &wire, const TopoDS_Face &face, double d)
+{
+  std::vector<gp_Pnt> corners;
+  for (TopExp_Explorer ex (face, TopAbs_VERTEX); ex.More (); ex.Next ())
+    corners.push_back (BRep_Tool::Pnt (TopoDS::Vertex (ex.Current ())));
+  const double t = (1 + d) * 1e-7;
+
+  struct ed
+  {
+    TopoDS_Edge edge;
+    gp_Pnt start, end;
+    bool line, corner;
+    gp_Pnt from, to;  // the chamfer of a corner arc
+  };
+  std::vector<ed> eds;
+  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
+    {
+      ed r;
+      r.edge = ex.Current ();
+      r.start = BRep_Tool::Pnt (TopExp::FirstVertex (r.edge, true));
+      r.end = BRep_Tool::Pnt (TopExp::LastVertex (r.edge, true));
+      const BRepAdaptor_Curve c (r.edge);
+      r.line = c.GetType () == GeomAbs_Line;
+      r.corner = false;
+      if (c.GetType () == GeomAbs_Circle)
+        {
+          const gp_Circ circle = c.Circle ();
+          if (std::fabs (circle.Radius () - d) <= t)
+            for (const gp_Pnt &p : corners)
+              if (p.Distance (circle.Location ()) <= t)
+                {
+                  r.corner = true;
+                  break;
+                }
+        }
+      eds.push_back (r);
+    }
+
+  const std::size_t n = eds.size ();
+  // Where the line through a and b meets the line through m along v, in XY.
+  auto meet = [] (const gp_Pnt &a, const gp_Pnt &b, const gp_Pnt &m, const gp_Vec &v)
+    {
+      const double s = ((m.X () - a.X ()) * v.Y () - (m.Y () - a.Y ()) * v.X ())
+        / ((b.X () - a.X ()) * v.Y () - (b.Y () - a.Y ()) * v.X () + 1e-300);
+      return gp_Pnt (a.XYZ () + s * (b.XYZ () - a.XYZ ()));
+    };
+  for (std::size_t i = 0; i < n; i++)
+    {
+      ed &prev = eds[(i + n - 1) % n];
+      ed &next = eds[(i + 1) % n];
+      ed &r = eds[i];
+      if (! (r.corner && n >= 3 && prev.line && next.line))
+        {
+          r.corner = false;
+          continue;
+        }
+      double first, last;
+      const Handle (Geom_Curve) g = BRep_Tool::Curve (r.edge, first, last);
+      gp_Pnt m;
+      gp_Vec v;
+      g->D1 ((first + last) / 2, m, v);
+      r.from = meet (prev.start, prev.end, m, v);
+      r.to = meet (next.start, next.end, m, v);
+      prev.end = r.from;
+      next.start = r.to;
+    }
+
+  BRepBuilderAPI_MakeWire make;
+  for (const ed &r : eds)
+    if (r.corner)
+      make.Add (BRepBuilderAPI_MakeEdge (r.from, r.to).Edge ());
+    else if (r.line)
+      make.Add (BRepBuilderAPI_MakeEdge (r.start, r.end).Edge ());
+    else
+      make.Add (r.edge);
+  return make.IsDone () ? make.Wire () : wire;
+}
+
+double areascale (const TopoDS_Shape &shape)
+{
+  Bnd_Box box;
+  if (! shape.IsNull ())
+    BRepBndLib::Add (shape, box, true);
+  if (box.IsVoid ())
+    return 1;
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+  box.Get (xmin, ymin, zmin, xmax, ymax, zmax);
+  return (xmax - xmin) * (ymax - ymin) + 1;
+}
+
+std::vector<regionout> facesof (const TopoDS_Shape &shape, bool text, const std::string &caller)
+{
+  if (shape.IsNull ())
+    return {};
+  if (! text)
+    return facesout (shape, areascale (shape), caller);
+  std::vector<TopoDS_Wire> wires;
+  for (TopExp_Explorer ex (shape, TopAbs_WIRE); ex.More (); ex.Next ())
+    wires.push_back (TopoDS::Wire (ex.Current ()));
+  sorted s;
+  sortwires (wires, s);
+  return regionsof (s, caller, "text");
+}
+
+TopoDS_Shape combined (const std::string &op, const std::vector<TopoDS_Face> &faces,
+                       const std::string &caller)
+{
+  if (faces.empty ())
+    return TopoDS_Shape ();
+  const std::vector<TopoDS_Shape> all (faces.begin (), faces.end ());
+  if (op == "union")
+    return fuseall (all, caller, "union");
+  if (op == "subtract")
+    return cutby (all.front (), all, 1, caller, "difference");
+  TopoDS_Shape r = all.front ();
+  for (std::size_t i = 1; i < all.size (); i++)
+    {
+      BRepAlgoAPI_Common common;
+      common.SetArguments (listof ({r}, 0, 1));
+      common.SetTools (listof (all, i, i + 1));
+      r = boolean (common, caller, "intersection");
+    }
+  return r;
+}
+
+std::vector<regionout> offsetregions (const TopoDS_Face &face, double distance, int corner,
+                                      const std::string &caller)
+{
+  BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc,
+                                   false);
+  offset.Perform (distance, 0);
+  if (! offset.IsDone ())
+    throw failure (caller + ": Open CASCADE could not compute the offset.");
+  std::vector<TopoDS_Wire> wires;
+  for (TopExp_Explorer ex (offset.Shape (), TopAbs_WIRE); ex.More (); ex.Next ())
+    {
+      const TopoDS_Wire w = TopoDS::Wire (ex.Current ());
+      wires.push_back (corner == 2 ? chamferwire (w, face, std::fabs (distance)) : w);
+    }
+  // The sign of the largest wire tells outlines from holes, whichever way
+  // the region's outline ran.
+  sorted s;
+  sortwires (wires, s);
+  return regionsof (s, caller, "offset");
+}
+
+}

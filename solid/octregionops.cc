@@ -1,0 +1,90 @@
+// The flat-geometry commands "faces2d", "region2d", "offset2d" and
+// "projection", and the two that build solids from point sets,
+// "polyhedron" and "surface".
+#include <TopoDS.hxx>
+
+#include "commands.h"
+#include "gridsurface.h"
+#include "octplanar.h"
+#include "octregions.h"
+#include "octshape.h"
+#include "polyhedron.h"
+#include "projection.h"
+#include "regionops.h"
+#include "transforms.h"
+
+namespace {
+
+solid::table tableof (const Matrix &m)
+{
+  return {m.data (), std::size_t (m.rows ()), std::size_t (m.cols ())};
+}
+
+}
+
+namespace cmd {
+
+octave_value_list polyhedron (const arglist &a, const std::string &caller)
+{
+  const Matrix v = a (2).matrix_value ();
+  const Matrix t = a (3).matrix_value ();
+  const bool unify = a (4).bool_value ();
+  return ovl (todata (solid::polyhedron (tableof (v), tableof (t), unify, caller)));
+}
+
+octave_value_list surface (const arglist &a, const std::string &caller)
+{
+  const Matrix x = a (2).matrix_value ();
+  const Matrix y = a (3).matrix_value ();
+  const Matrix z = a (4).matrix_value ();
+  const double t1 = a (5).double_value ();
+  const double t2 = a (6).double_value ();
+  return ovl (todata (solid::gridsurface (tableof (x), tableof (y), tableof (z), t1, t2, caller)));
+}
+
+octave_value_list projection (const arglist &a, const std::string &caller)
+{
+  const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
+  const TopoDS_Shape shape = toshape (a (2), caller);
+  // Empty shape data casts no shadow.
+  if (shape.IsNull ())
+    return ovl (Cell (1, 0));
+  return ovl (toregions (solid::projection (solid::transform (shape, t), caller)));
+}
+
+octave_value_list faces2d (const arglist &a, const std::string &caller)
+{
+  const TopoDS_Shape shape = toshape (a (2), caller);
+  const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
+  const bool text = a.length () > 4 && a (4).bool_value ();
+  if (shape.IsNull ())
+    return ovl (Cell (1, 0));
+  return ovl (toregions (solid::facesof (solid::transform (shape, t), text, caller)));
+}
+
+octave_value_list region2d (const arglist &a, const std::string &caller)
+{
+  const std::string op = a (2).string_value ();
+  const Cell regions = a (3).cell_value ();
+  std::vector<TopoDS_Face> faces;
+  for (octave_idx_type i = 0; i < regions.numel (); i++)
+    faces.push_back (solid::planarface (toregion (regions (i), caller)));
+  const TopoDS_Shape r = solid::combined (op, faces, caller);
+  const gp_Trsf t = intoframe (a (4).matrix_value (), caller);
+  if (r.IsNull ())
+    return ovl (Cell (1, 0));
+  const TopoDS_Shape moved = solid::transform (r, t);
+  return ovl (toregions (solid::facesout (moved, solid::areascale (moved), caller)));
+}
+
+octave_value_list offset2d (const arglist &a, const std::string &caller)
+{
+  const gp_Trsf t = intoframe (a (5).matrix_value (), caller);
+  const TopoDS_Face face = TopoDS::Face (solid::transform (
+    solid::planarface (toregion (a (2), caller)), t));
+  const double d = a (3).double_value ();
+  const int corner = a (4).int_value ();
+  return ovl (toregions (solid::offsetregions (face, d, corner, caller)));
+}
+
+}

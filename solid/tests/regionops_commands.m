@@ -1,0 +1,116 @@
+% "region2d" and "offset2d": regions combined and offset in a frame.
+xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+
+function p = poly (v)
+  % A closed path of straight segments through the rows of v (x, y).
+  n = rows (v);
+  p = struct ('vertices', [v zeros(n, 1)], 'midpoints', nan (n, 3), ...
+              'splines', {cell(1, n)}, 'closed', true);
+end
+function r = reg (outline, varargin)
+  r = struct ('frame', [0 0 0; 1 0 0; 0 1 0; 0 0 1], 'outline', outline, 'holes', {varargin});
+end
+function s = sq (x0, y0, x1, y1)
+  s = poly ([x0 y0; x1 y0; x1 y1; x0 y1]);
+end
+function k = kinds (l)
+  k = cellfun (@(p) p.type, l, 'UniformOutput', false);
+end
+function a = lineloop (l)
+  % Signed area of a loop of line pieces, from their start points.
+  p = cell2mat (cellfun (@(q) q.points(1,:), l, 'UniformOutput', false)');
+  a = sum (p(:,1) .* p([2:end 1],2) - p([2:end 1],1) .* p(:,2)) / 2;
+end
+function b = box2 (l)
+  p = cell2mat (cellfun (@(q) q.points, l, 'UniformOutput', false)');
+  b = [min(p(:,1:2)) max(p(:,1:2))];
+end
+
+% region2d: one region, union, one cut of two, intersection by any word.
+r = __occt__ ('region2d', 'c', 'union', {reg(sq (0, 0, 10, 10))}, xy);
+assert (size (r), [1 1]);
+assert (kinds (r{1}.outline), repmat ({'line'}, 1, 4));
+assert (box2 (r{1}.outline), [0 0 10 10], 1e-9);
+r = __occt__ ('region2d', 'c', 'union', {reg(sq (0, 0, 2, 2)), reg(sq (1, 1, 3, 3))}, xy);
+assert (size (r), [1 1]);
+assert (abs (lineloop (r{1}.outline)), 7, 1e-9);
+r = __occt__ ('region2d', 'c', 'subtract', ...
+              {reg(sq (0, 0, 10, 10)), reg(sq (1, 1, 2, 2)), reg(sq (5, 5, 7, 6))}, xy);
+assert (size (r), [1 1]);
+assert (size (r{1}.holes), [1 2]);
+assert (sort (cellfun (@(h) abs (lineloop (h)), r{1}.holes)), [1 2], 1e-9);
+r = __occt__ ('region2d', 'c', 'xyz', {reg(sq (0, 0, 2, 2)), reg(sq (1, 1, 3, 3)), reg(sq (1, 0, 3, 1.5))}, xy);
+assert (size (r), [1 1]);
+assert (box2 (r{1}.outline), [1 1 2 1.5], 1e-9);
+% Disjoint, and nothing at all: no region.
+r = __occt__ ('region2d', 'c', 'intersect', {reg(sq (0, 0, 1, 1)), reg(sq (2, 2, 3, 3))}, xy);
+assert (iscell (r) && isequal (size (r), [1 0]));
+r = __occt__ ('region2d', 'c', 'union', {}, xy);
+assert (iscell (r) && isequal (size (r), [1 0]));
+% The result is written in the frame's coordinates.
+r = __occt__ ('region2d', 'c', 'union', {reg(sq (0, 0, 10, 10))}, [5 0 0; 0 1 0; 0 0 1; 0 0 1]);
+assert (box2 (r{1}.outline), [0 -5 10 5], 1e-9);
+
+% offset2d of a counter-clockwise 10 x 10 square by +1, each corner kind.
+square = reg (sq (0, 0, 10, 10));
+corners = [0 0; 10 0; 10 10; 0 10];
+near = @(p) min (sqrt (sum ((corners - p(1:2)) .^ 2, 2)));
+r = __occt__ ('offset2d', 'c', square, 1, 1, xy);
+assert (size (r), [1 1]);
+assert (kinds (r{1}.outline), repmat ({'line'}, 1, 4));
+assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
+r = __occt__ ('offset2d', 'c', square, 1, 0, xy);
+k = kinds (r{1}.outline);
+assert (numel (k), 8);
+arcs = find (strcmp (k, 'arc'));
+assert (numel (arcs), 4);
+assert (all (strcmp (k(mod (arcs, 8) + 1), 'line')));
+for i = arcs
+  p = r{1}.outline{i}.points;
+  assert (arrayfun (@(j) near (p(j,:)), 1:3), [1 1 1], 1e-9);
+end
+assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
+r = __occt__ ('offset2d', 'c', square, 1, 2, xy);
+l = r{1}.outline;
+assert (kinds (l), repmat ({'line'}, 1, 8));
+len = cellfun (@(q) norm (diff (q.points)), l);
+short = find (len < 5);
+assert (numel (short), 4);
+assert (len(short), repmat (2 * tan (pi / 8), 1, 4), 1e-9);
+for i = short
+  assert (near (mean (l{i}.points)), 1, 1e-9);
+end
+assert (abs (lineloop (l)), 144 - 2 * (1 - tan (pi / 8)) ^ 2, 1e-9);
+
+% Shrunk, shrunk away, and a hole that shrinks as the outline grows.
+r = __occt__ ('offset2d', 'c', square, -1, 0, xy);
+assert (size (r), [1 1]);
+assert (box2 (r{1}.outline), [1 1 9 9], 1e-9);
+assert (abs (lineloop (r{1}.outline)), 64, 1e-9);
+r = __occt__ ('offset2d', 'c', square, -6, 0, xy);
+assert (iscell (r) && isequal (size (r), [1 0]));
+% (A region's hole runs clockwise, as its face wants it.)
+r = __occt__ ('offset2d', 'c', reg (sq (0, 0, 10, 10), poly ([3 3; 3 7; 7 7; 7 3])), 1, 1, xy);
+assert (size (r), [1 1]);
+assert (size (r{1}.holes), [1 1]);
+assert (box2 (r{1}.holes{1}), [4 4 6 6], 1e-9);
+assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
+
+% A half disc: its corner arcs sit beside the big arc and stay round.
+half = struct ('vertices', [-5 0 0; 5 0 0], 'midpoints', [nan nan nan; 0 5 0], ...
+               'splines', {cell(1, 2)}, 'closed', true);
+r = __occt__ ('offset2d', 'c', reg (half), 1, 2, xy);
+k = kinds (r{1}.outline);
+assert (sum (strcmp (k, 'line')), 1);
+assert (sum (strcmp (k, 'arc')), numel (k) - 1);
+assert (box2 (r{1}.outline), [-6 -1 6 6], 1e-9);
+
+% An outline listed clockwise offsets as well as one listed the other way.
+r = __occt__ ('offset2d', 'c', reg (poly (flipud (corners))), 1, 1, xy);
+assert (size (r), [1 1]);
+assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
+
+% The frame is read first; the offset is written in it.
+expect_error (@() __occt__ ('offset2d', 'c', square, 1, 1), "__occt__: too few arguments for 'offset2d'.");
+r = __occt__ ('offset2d', 'c', square, 1, 1, [0 0 0; 1 0 0; 0 0 0; 0 0 -1]);
+assert (box2 (r{1}.outline), [-1 -11 11 1], 1e-9);
