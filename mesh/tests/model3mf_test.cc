@@ -8,6 +8,7 @@
 
 #include "failure.h"
 #include "model3mf.h"
+#include "readertests.h"
 #include "zip.h"
 
 using namespace mesh;
@@ -16,28 +17,9 @@ namespace {
 
 using list = std::vector<std::pair<std::string, std::string>>;
 
-struct result
-{
-  std::vector<double> corners, colours;
-  std::vector<long> source;
-  std::string error;
-};
-
 result read (const list &parts)
 {
-  result r;
-  try
-    {
-      const meshread m = read3mfbytes (writezip (parts, "w"), "c");
-      r.corners.assign (m.corners.begin (), m.corners.end ());
-      r.colours.assign (m.trianglecolours.begin (), m.trianglecolours.end ());
-      r.source.assign (m.source.begin (), m.source.end ());
-    }
-  catch (const failure &f)
-    {
-      r.error = f.what ();
-    }
-  return r;
+  return soupof ([&] (result &) { return read3mfbytes (writezip (parts, "w"), "c"); });
 }
 
 const std::string bad = "c: FILE is not a readable 3MF file.";
@@ -122,7 +104,7 @@ TEST (model3mf, values)
           EXPECT_EQ (got.corners, r.corners) << r.what;
         }
     }
-  EXPECT_EQ (read (one (model (obj (1, tri), two))).source, (std::vector<long> {0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ (read (one (model (obj (1, tri), two))).source, (iv {0, 1, 2, 3, 4, 5}));
 }
 
 TEST (model3mf, colours)
@@ -152,14 +134,14 @@ TEST (model3mf, colours)
     {"no colour at all", "", "|", {}},
   };
   for (const auto &r : rows)
-    EXPECT_EQ (read (one (model (groups + obj (1, tris (r.tris), r.objattrs), "<item objectid='1'/>"))).colours,
+    EXPECT_EQ (read (one (model (groups + obj (1, tris (r.tris), r.objattrs), "<item objectid='1'/>"))).trianglecolours,
                r.want) << r.what;
   // Six digits without '#', a broken digit: no colour.
   const result none = read (one (model ("<colorgroup id='1'><color color='FF0000'/><color color='#GG0000'/>"
                                         "</colorgroup>" + obj (1, tris ("pid='1' p1='0'|pid='1' p1='1'")),
                                         "<item objectid='1'/>")));
   EXPECT_EQ (none.error, "");
-  EXPECT_TRUE (none.colours.empty ());
+  EXPECT_TRUE (none.trianglecolours.empty ());
 }
 
 // Object k + 1 places object k; object 0 holds the triangle.
