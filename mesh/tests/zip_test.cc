@@ -156,6 +156,8 @@ TEST (zip, reads)
     {"local lengths differ", archive ({local}), {{"3D/m.model", model}}},
     {"data descriptor", archive ({desc}), {{"d", "descriptor"}}},
     {"stored size field differs", archive ({odd}), {{"s", "stored bytes"}}},
+    {"grows past its first buffer", archive ({packed ("g", std::string (300000, 'g') + model)}),
+     {{"g", std::string (300000, 'g') + model}}},
     {"later duplicate wins", archive ({stored ("n", "first"), packed ("n", "second")}),
      {{"n", "second"}}},
     {"names kept as stored", archive ({stored ("A\\b", "1"), stored ("a\\b", "2")}),
