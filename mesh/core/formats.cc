@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "model3mf.h"
 #include "obj.h"
 #include "ply.h"
 #include "stl.h"
@@ -8,19 +9,14 @@ namespace mesh {
 
 namespace {
 
-[[noreturn]] void notbuilt (const std::string &caller, const char *what)
-{
-  fail (says ("%s: %s files are not supported yet.", caller.c_str (), what));
-}
-
 meshread stlreader (const std::string &path, const std::string &caller, const warnsink &)
 {
   return readstl (path, caller);
 }
 
-meshread threemfreader (const std::string &, const std::string &caller, const warnsink &)
+meshread threemfreader (const std::string &path, const std::string &caller, const warnsink &)
 {
-  notbuilt (caller, "3MF");
+  return read3mf (path, caller);
 }
 
 // The words "read" knows; any other word reads STL.

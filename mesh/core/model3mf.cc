@@ -1,0 +1,357 @@
+#include "model3mf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "failure.h"
+#include "files.h"
+#include "numbers.h"
+
+namespace mesh {
+
+const transform3mf identity3mf {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN ();
+
+[[noreturn]] void refuse (const std::function<void ()> &bad)
+{
+  bad ();
+  throw failure ("");
+}
+
+// Base 10, the whole value, wrapped modulo 2^32 digit by digit.
+int integer (const xmltag &t, const char *name, int dflt, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (t, name);
+  if (! v)
+    return dflt;
+  std::size_t i = 0;
+  while (i < v->size () && blank ((*v)[i]))
+    i++;
+  bool minus = false;
+  if (i < v->size () && ((*v)[i] == '+' || (*v)[i] == '-'))
+    minus = (*v)[i++] == '-';
+  const std::size_t first = i;
+  std::uint32_t n = 0;
+  for (; i < v->size () && (*v)[i] >= '0' && (*v)[i] <= '9'; i++)
+    n = n * 10u + std::uint32_t ((*v)[i] - '0');
+  if (i == first || i != v->size ())
+    refuse (bad);
+  if (minus)
+    n = 0u - n;
+  return std::int32_t (n);
+}
+
+// A finite number at p, or bad; returns where it ended.
+const char *finite (const char *p, const char *end, double &out, const std::function<void ()> &bad)
+{
+  p = readnumber (p, end, out);
+  if (! p || ! std::isfinite (out))
+    refuse (bad);
+  return p;
+}
+
+double number (const xmltag &t, const char *name, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (t, name);
+  if (! v)
+    refuse (bad);
+  double out;
+  finite (v->data (), v->data () + v->size (), out, bad);
+  return out;
+}
+
+int hexdigit (char c)
+{
+  return c >= '0' && c <= '9' ? c - '0'
+    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+    : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+std::array<double, 3> colour (const xmltag &t, const char *name)
+{
+  const std::string *v = attrof (t, name);
+  const std::array<double, 3> none {nan, nan, nan};
+  if (! v || (v->size () != 7 && v->size () != 9) || (*v)[0] != '#')
+    return none;
+  for (std::size_t i = 1; i < v->size (); i++)
+    if (hexdigit ((*v)[i]) < 0)
+      return none;
+  std::array<double, 3> c;
+  for (int k = 0; k < 3; k++)
+    c[k] = (hexdigit ((*v)[1 + 2 * k]) * 16 + hexdigit ((*v)[2 + 2 * k])) / 255.0;
+  return c;
+}
+
+const std::map<std::string, double> &units ()
+{
+  static const std::map<std::string, double> table {
+    {"micron", 0.001}, {"millimeter", 1}, {"centimeter", 10},
+    {"inch", 25.4}, {"foot", 304.8}, {"meter", 1000}};
+  return table;
+}
+
+package3mf::component placed (const xmltag &t, const std::string &key,
+                              const std::function<void ()> &bad)
+{
+  package3mf::component c;
+  const std::string *path = attrof (t, "path");
+  c.path = path ? package3mf::bare (*path) : key;
+  c.objectid = integer (t, "objectid", -1, bad);
+  c.transform = placement (t, bad);
+  return c;
+}
+
+}
+
+transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (tag, "transform");
+  if (! v)
+    return identity3mf;
+  transform3mf m;
+  const char *p = v->data (), *end = p + v->size ();
+  for (double &x : m)
+    p = finite (p, end, x, bad);
+  return m;
+}
+
+package3mf::package3mf (const std::string &bytes, const std::string &caller)
+{
+  bad = [caller] () {
+    fail (says ("%s: FILE is not a readable 3MF file.", caller.c_str ()));
+  };
+  content = readzip (bytes.data (), bytes.size (), bad);
+  const auto rels = content.find ("_rels/.rels");
+  if (rels == content.end ())
+    return;
+  bool found = false;
+  xmltags (rels->second, [&] (const xmltag &t) {
+    const std::string *type = attrof (t, "Type"), *target = attrof (t, "Target");
+    if (! found && ! t.close && t.name == "Relationship" && type && target
+        && type->find ("3dmodel") != std::string::npos)
+      {
+        root = bare (*target);
+        found = true;
+      }
+  });
+}
+
+std::string package3mf::bare (const std::string &path)
+{
+  return ! path.empty () && path[0] == '/' ? path.substr (1) : path;
+}
+
+const package3mf::model &package3mf::load (const std::string &path)
+{
+  const std::string key = bare (path);
+  const auto hit = cache.find (key);
+  if (hit != cache.end ())
+    return *hit->second;
+  const auto part = content.find (key);
+  if (part == content.end ())
+    refuse (bad);
+  model &m = *(cache[key] = std::make_unique<model> ());
+  object *current = nullptr;
+  std::vector<std::array<double, 3>> *group = nullptr;
+  xmltags (part->second, [&] (const xmltag &t) {
+    const std::string &n = t.name;
+    if (t.close)
+      {
+        if (n == "basematerials" || n == "colorgroup")
+          group = nullptr;
+        else if (n == "object")
+          current = nullptr;
+        return;
+      }
+    if (n == "model")
+      {
+        if (const std::string *u = attrof (t, "unit"))
+          {
+            const auto it = units ().find (*u);
+            if (it == units ().end ())
+              refuse (bad);
+            m.unit = it->second;
+          }
+      }
+    else if (n == "basematerials" || n == "colorgroup")
+      group = &m.colourgroups[integer (t, "id", -1, bad)];
+    else if (n == "base" && group)
+      group->push_back (colour (t, "displaycolor"));
+    else if (n == "color" && group)
+      group->push_back (colour (t, "color"));
+    else if (n == "object")
+      {
+        current = &m.objects[integer (t, "id", -1, bad)];
+        current->pid = integer (t, "pid", -1, bad);
+        current->pindex = integer (t, "pindex", 0, bad);
+        if (const std::string *name = attrof (t, "name"))
+          current->name = *name;
+      }
+    else if (n == "vertex" && current)
+      {
+        current->mesh = true;
+        for (const char *c : {"x", "y", "z"})
+          current->vertices.push_back (number (t, c, bad));
+      }
+    else if (n == "triangle" && current)
+      {
+        current->mesh = true;
+        for (const char *c : {"v1", "v2", "v3"})
+          current->triangles.push_back (integer (t, c, -1, bad));
+        current->pids.push_back (integer (t, "pid", -1, bad));
+        current->p1s.push_back (integer (t, "p1", -1, bad));
+      }
+    else if (n == "component" && current)
+      current->components.push_back (placed (t, key, bad));
+    else if (n == "item")
+      m.items.push_back (placed (t, key, bad));
+  });
+  for (const auto &[id, o] : m.objects)
+    for (int v : o.triangles)
+      if (v < 0 || std::size_t (v) >= o.vertices.size () / 3)
+        refuse (bad);
+  return m;
+}
+
+std::vector<double> package3mf::colours (const object &o, const model &m) const
+{
+  std::vector<double> out;
+  out.reserve (o.pids.size () * 3);
+  for (std::size_t i = 0; i < o.pids.size (); i++)
+    {
+      int pid = o.pid, index = o.pindex;
+      if (o.pids[i] >= 0)
+        {
+          pid = o.pids[i];
+          index = o.p1s[i] >= 0 ? o.p1s[i] : o.pindex;
+        }
+      const auto g = m.colourgroups.find (pid);
+      if (g != m.colourgroups.end () && index >= 0 && std::size_t (index) < g->second.size ())
+        out.insert (out.end (), g->second[index].begin (), g->second[index].end ());
+      else
+        out.insert (out.end (), {nan, nan, nan});
+    }
+  return out;
+}
+
+namespace {
+
+struct walker
+{
+  package3mf &pkg;
+  const std::string &caller;
+  // Triangles and placed instances below (part, object).
+  std::map<std::pair<std::string, int>, std::pair<double, double>> memo;
+  meshread soup;
+  std::int64_t base = 0;
+  std::size_t at = 0;  // corners written so far
+
+  const package3mf::object &find (const std::string &path, int id, const package3mf::model *&m)
+  {
+    m = &pkg.load (path);
+    const auto it = m->objects.find (id);
+    if (it == m->objects.end ())
+      refuse (pkg.bad);
+    return it->second;
+  }
+
+  std::pair<double, double> count (const std::string &path, int id, int depth)
+  {
+    if (depth > 64)
+      refuse (pkg.bad);
+    const auto key = std::make_pair (package3mf::bare (path), id);
+    const auto hit = memo.find (key);
+    if (hit != memo.end ())
+      return hit->second;
+    const package3mf::model *m;
+    const package3mf::object &o = find (path, id, m);
+    std::pair<double, double> n {o.triangles.size () / 3.0, 1};
+    for (const auto &c : o.components)
+      {
+        const auto below = count (c.path, c.objectid, depth + 1);
+        n.first += below.first;
+        n.second += below.second;
+      }
+    return memo[key] = n;
+  }
+
+  void collect (const std::string &path, int id, const transform3mf &t, int depth)
+  {
+    const package3mf::model *m;
+    const package3mf::object &o = find (path, id, m);
+    if (depth > 64)
+      refuse (pkg.bad);
+    for (int v : o.triangles)
+      {
+        const double *p = &o.vertices[3 * std::size_t (v)];
+        double *out = &soup.corners[3 * at];
+        for (int j = 0; j < 3; j++)
+          out[j] = p[0] * t[j] + p[1] * t[3 + j] + p[2] * t[6 + j] + t[9 + j];
+        soup.source[at++] = base + v;
+      }
+    const std::vector<double> c = pkg.colours (o, *m);
+    std::copy (c.begin (), c.end (), &soup.trianglecolours[at - c.size ()]);
+    base += std::int64_t (o.vertices.size () / 3);
+    for (const auto &k : o.components)
+      {
+        transform3mf u;
+        for (int r = 0; r < 4; r++)
+          for (int j = 0; j < 3; j++)
+            u[3 * r + j] = k.transform[3 * r] * t[j] + k.transform[3 * r + 1] * t[3 + j]
+              + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
+        collect (k.path, k.objectid, u, depth + 1);
+      }
+  }
+};
+
+}
+
+meshread read3mfbytes (const std::string &bytes, const std::string &caller)
+{
+  package3mf pkg (bytes, caller);
+  const package3mf::model &root = pkg.load (pkg.root);
+  walker w {pkg, caller, {}, {}, 0, 0};
+  double triangles = 0, instances = 0;
+  for (const auto &item : root.items)
+    {
+      const auto n = w.count (item.path, item.objectid, 0);
+      triangles += n.first;
+      instances += n.second;
+    }
+  if (triangles > 50e6)
+    fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.",
+                caller.c_str (), triangles));
+  // Objects without triangles still cost a visit each.
+  if (instances > 50e6)
+    refuse (pkg.bad);
+  w.soup.corners.resize (std::size_t (triangles) * 9);
+  w.soup.source.resize (std::size_t (triangles) * 3);
+  w.soup.trianglecolours.resize (std::size_t (triangles) * 3);
+  for (const auto &item : root.items)
+    w.collect (item.path, item.objectid, item.transform, 0);
+  for (double &x : w.soup.corners)
+    x *= root.unit;
+  bool coloured = false;
+  for (double c : w.soup.trianglecolours)
+    coloured = coloured || ! std::isnan (c);
+  if (! coloured)
+    w.soup.trianglecolours.clear ();
+  else
+    for (std::size_t i = 0; i < w.soup.trianglecolours.size (); i++)
+      if (std::isnan (w.soup.trianglecolours[i]))
+        w.soup.trianglecolours[i] = grey[i % 3];
+  return std::move (w.soup);
+}
+
+meshread read3mf (const std::string &path, const std::string &caller)
+{
+  return read3mfbytes (slurp (path, caller, "3MF"), caller);
+}
+
+}

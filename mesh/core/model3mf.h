@@ -1,0 +1,66 @@
+// 3MF packages: the parts of the ZIP container, model parts parsed on
+// demand, and the build flattened into one triangle soup in millimetres.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "meshread.h"
+#include "xmltags.h"
+#include "zip.h"
+
+namespace mesh {
+
+using transform3mf = std::array<double, 12>;
+extern const transform3mf identity3mf;
+
+struct package3mf
+{
+  struct component
+  {
+    std::string path;
+    int objectid = -1;
+    transform3mf transform;
+  };
+  struct object
+  {
+    std::string name;
+    bool mesh = false;
+    int pid = -1, pindex = 0;
+    std::vector<double> vertices;
+    std::vector<int> triangles, pids, p1s;
+    std::vector<component> components;
+  };
+  struct model
+  {
+    double unit = 1.0;
+    std::map<int, object> objects;
+    std::map<int, std::vector<std::array<double, 3>>> colourgroups;
+    std::vector<component> items;
+  };
+
+  // bytes: the whole file. Every fault raises "CALLER: FILE is not a
+  // readable 3MF file.".
+  package3mf (const std::string &bytes, const std::string &caller);
+
+  static std::string bare (const std::string &path);
+  const model &load (const std::string &path);
+  std::vector<double> colours (const object &o, const model &m) const;
+
+  std::function<void ()> bad;
+  parts content;
+  std::map<std::string, std::unique_ptr<model>> cache;
+  std::string root = "3D/3dmodel.model";
+};
+
+// The "transform" attribute, identity when absent; bad on a faulty value.
+transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
+
+meshread read3mf (const std::string &path, const std::string &caller);
+meshread read3mfbytes (const std::string &bytes, const std::string &caller);
+
+}

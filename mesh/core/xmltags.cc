@@ -1,0 +1,218 @@
+#include "xmltags.h"
+
+#include <cstring>
+
+namespace mesh {
+
+namespace {
+
+bool white (char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+const char *local (const char *p, const char *end)
+{
+  const void *colon = std::memchr (p, ':', end - p);
+  return colon ? static_cast<const char *> (colon) + 1 : p;
+}
+
+// Where pattern first starts at or after p, or end.
+const char *find (const char *p, const char *end, const char *pattern)
+{
+  const std::size_t n = std::strlen (pattern);
+  for (; p + n <= end; p++)
+    {
+      p = static_cast<const char *> (std::memchr (p, pattern[0], end - p));
+      if (! p || p + n > end)
+        return end;
+      if (std::memcmp (p, pattern, n) == 0)
+        return p;
+    }
+  return end;
+}
+
+const char *after (const char *p, const char *end, const char *pattern)
+{
+  const char *at = find (p, end, pattern);
+  return at == end ? end : at + std::strlen (pattern);
+}
+
+bool starts (const char *p, const char *end, const char *word)
+{
+  const std::size_t n = std::strlen (word);
+  return std::size_t (end - p) >= n && std::memcmp (p, word, n) == 0;
+}
+
+void utf8 (std::string &out, unsigned long c)
+{
+  if (c > 0x10FFFF)
+    c = 0xFFFD;
+  if (c < 0x80)
+    out += char (c);
+  else if (c <= 0x7FF)
+    {
+      out += char (0xC0 | c >> 6);
+      out += char (0x80 | (c & 0x3F));
+    }
+  else if (c <= 0xFFFF)
+    {
+      out += char (0xE0 | c >> 12);
+      out += char (0x80 | (c >> 6 & 0x3F));
+      out += char (0x80 | (c & 0x3F));
+    }
+  else
+    {
+      out += char (0xF0 | c >> 18);
+      out += char (0x80 | (c >> 12 & 0x3F));
+      out += char (0x80 | (c >> 6 & 0x3F));
+      out += char (0x80 | (c & 0x3F));
+    }
+}
+
+int digit (char c, int base)
+{
+  int d = c >= '0' && c <= '9' ? c - '0'
+    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+    : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+  return d < base ? d : -1;
+}
+
+void setattr (xmltag &tag, std::string name, std::string value)
+{
+  for (auto &a : tag.attrs)
+    if (a.first == name)
+      {
+        a.second = std::move (value);
+        return;
+      }
+  tag.attrs.emplace_back (std::move (name), std::move (value));
+}
+
+}
+
+const std::string *attrof (const xmltag &tag, const char *name)
+{
+  for (const auto &a : tag.attrs)
+    if (a.first == name)
+      return &a.second;
+  return nullptr;
+}
+
+std::string xmldecoded (const char *p, const char *end)
+{
+  std::string out;
+  out.reserve (end - p);
+  while (p < end)
+    {
+      const char *amp = static_cast<const char *> (std::memchr (p, '&', end - p));
+      if (! amp)
+        {
+          out.append (p, end);
+          break;
+        }
+      out.append (p, amp);
+      const char *semi = static_cast<const char *> (std::memchr (amp, ';', end - amp));
+      if (! semi)
+        {
+          out.append (amp, end);
+          break;
+        }
+      const std::string name (amp + 1, semi);
+      static const struct { const char *name; char c; } named[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+      bool done = false;
+      for (const auto &e : named)
+        if (name == e.name)
+          {
+            out += e.c;
+            done = true;
+          }
+      if (! done && ! name.empty () && name[0] == '#')
+        {
+          const bool hex = name.size () > 1 && (name[1] == 'x' || name[1] == 'X');
+          const int base = hex ? 16 : 10;
+          unsigned long c = 0;
+          // Saturates: anything beyond the last code point is U+FFFD anyway.
+          for (std::size_t i = hex ? 2 : 1; i < name.size () && digit (name[i], base) >= 0; i++)
+            c = c > 0x10FFFF ? c : c * base + digit (name[i], base);
+          utf8 (out, c);
+          done = true;
+        }
+      if (! done)
+        out.append (amp, semi + 1);
+      p = semi + 1;
+    }
+  return out;
+}
+
+void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each)
+{
+  const char *p = text.data (), *const end = p + text.size ();
+  xmltag tag;
+  while ((p = static_cast<const char *> (std::memchr (p, '<', end - p))))
+    {
+      if (starts (p, end, "<!--"))
+        {
+          p = after (p, end, "-->");
+          continue;
+        }
+      if (starts (p, end, "<![CDATA["))
+        {
+          p = after (p, end, "]]>");
+          continue;
+        }
+      if (starts (p, end, "<?") || starts (p, end, "<!"))
+        {
+          p = after (p, end, ">");
+          continue;
+        }
+      // The end: the first '>' outside quotes.
+      const char *close = p + 1;
+      for (char quote = 0; close < end; close++)
+        if (quote)
+          quote = *close == quote ? 0 : quote;
+        else if (*close == '"' || *close == '\'')
+          quote = *close;
+        else if (*close == '>')
+          break;
+      const char *v = p + 1, *stop = close;
+      tag.name.clear ();
+      tag.attrs.clear ();
+      tag.close = v < stop && *v == '/';
+      if (tag.close)
+        v++;
+      tag.empty = v < stop && stop[-1] == '/';
+      if (tag.empty)
+        stop--;
+      const char *q = v;
+      while (q < stop && ! white (*q))
+        q++;
+      tag.name.assign (local (v, q), q);
+      while (q < stop)
+        {
+          while (q < stop && white (*q))
+            q++;
+          const char *n = q;
+          while (q < stop && *q != '=' && ! white (*q))
+            q++;
+          const char *nend = q;
+          while (q < stop && (*q == '=' || white (*q)))
+            q++;
+          if (q < stop && (*q == '"' || *q == '\''))
+            {
+              const char *vend = static_cast<const char *> (std::memchr (q + 1, *q, stop - q - 1));
+              if (! vend)
+                vend = stop;
+              const char *ln = local (n, nend);
+              if (nend > ln)
+                setattr (tag, std::string (ln, nend), xmldecoded (q + 1, vend));
+              q = vend < stop ? vend + 1 : stop;
+            }
+        }
+      each (tag);
+      p = close < end ? close + 1 : end;
+    }
+}
+
+}

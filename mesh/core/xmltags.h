@@ -1,0 +1,31 @@
+// A flat scan of an XML text into its tags, handed over one at a time: no
+// document tree, no checks of form; character data is skipped.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mesh {
+
+struct xmltag
+{
+  std::string name;  // local name: up to the first colon dropped
+  // Local names and decoded values; a name occurs once, the later value won.
+  std::vector<std::pair<std::string, std::string>> attrs;
+  bool close = false;  // </name>
+  bool empty = false;  // <name/>
+};
+
+// The value of the attribute, or nullptr.
+const std::string *attrof (const xmltag &tag, const char *name);
+
+// Calls each for every tag in document order. The tag is reused between
+// calls: copy what must outlive the call.
+void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each);
+
+// The value with its entity and character references decoded.
+std::string xmldecoded (const char *p, const char *end);
+
+}

@@ -1,0 +1,229 @@
+#include "zip.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <zlib.h>
+
+#include "failure.h"
+
+namespace mesh {
+
+namespace {
+
+std::uint32_t get16 (const char *p)
+{
+  const auto *u = reinterpret_cast<const unsigned char *> (p);
+  return u[0] | (std::uint32_t (u[1]) << 8);
+}
+
+std::uint32_t get32 (const char *p)
+{
+  return get16 (p) | (get16 (p + 2) << 16);
+}
+
+void put16 (std::string &s, std::uint32_t v)
+{
+  s += char (v & 0xFF);
+  s += char ((v >> 8) & 0xFF);
+}
+
+void put32 (std::string &s, std::uint64_t v)
+{
+  put16 (s, std::uint32_t (v & 0xFFFF));
+  put16 (s, std::uint32_t ((v >> 16) & 0xFFFF));
+}
+
+const std::uint32_t localsig = 0x04034B50, centralsig = 0x02014B50, endsig = 0x06054B50;
+
+struct entry
+{
+  std::string name;
+  std::uint32_t method, c, u;
+  std::uint64_t start;
+};
+
+// Raw inflate of exactly u bytes; zlib's counters are 32 bits wide, so both
+// sides are fed in slices, and the output grows as it fills rather than
+// trusting the declared size up front.
+bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
+{
+  z_stream z {};
+  if (inflateInit2 (&z, -15) != Z_OK)
+    return false;
+  const std::uint64_t slice = UINT_MAX;
+  char spare = 0;
+  out.clear ();
+  out.resize (std::min<std::uint64_t> (u, 1 << 16));
+  std::uint64_t fed = 0, made = 0;
+  int rc;
+  do
+    {
+      if (z.avail_in == 0 && fed < c)
+        {
+          z.next_in = reinterpret_cast<Bytef *> (const_cast<char *> (in + fed));
+          z.avail_in = uInt (std::min (c - fed, slice));
+          fed += z.avail_in;
+        }
+      if (made == out.size () && made < u)
+        out.resize (std::min (u, std::max<std::uint64_t> (made * 2, 1)));
+      // One byte beyond u catches a stream that goes on; the pointer is never
+      // null, even for empty content.
+      const bool spared = made == out.size ();
+      z.next_out = reinterpret_cast<Bytef *> (spared ? &spare : &out[made]);
+      z.avail_out = uInt (spared ? 1 : std::min (out.size () - made, slice));
+      const uInt room = z.avail_out;
+      // Without finish mode, no progress (input cut short) is Z_BUF_ERROR.
+      rc = inflate (&z, Z_NO_FLUSH);
+      made += room - z.avail_out;
+    }
+  while (rc == Z_OK && made <= u);
+  inflateEnd (&z);
+  return rc == Z_STREAM_END && made == u;
+}
+
+}
+
+parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
+{
+  auto fail = [&] () { bad (); throw failure (""); };
+  if (n < 22)
+    fail ();
+  std::uint64_t end = n - 22;
+  bool found = false;
+  for (std::uint64_t k = 0; k < 65536 && k <= n - 22; k++)
+    if (get32 (p + (n - 22 - k)) == endsig)
+      {
+        end = n - 22 - k;
+        found = true;
+        break;
+      }
+  if (! found)
+    fail ();
+  const std::uint32_t count = get16 (p + end + 10);
+  std::uint64_t at = get32 (p + end + 16);
+  std::vector<entry> entries;
+  entries.reserve (count);
+  for (std::uint32_t i = 0; i < count; i++)
+    {
+      if (at + 46 > n || get32 (p + at) != centralsig)
+        fail ();
+      const char *h = p + at;
+      entry e;
+      e.method = get16 (h + 10);
+      e.c = get32 (h + 20);
+      e.u = get32 (h + 24);
+      const std::uint64_t namelen = get16 (h + 28), extra = get16 (h + 30),
+        comment = get16 (h + 32), local = get32 (h + 42);
+      if (at + 46 + namelen > n || local + 30 > n)
+        fail ();
+      e.name.assign (h + 46, namelen);
+      const char *l = p + local;
+      if (get32 (l) != localsig)
+        fail ();
+      e.start = local + 30 + get16 (l + 26) + get16 (l + 28);
+      if ((e.method != 0 && e.method != 8) || e.start + e.c > n)
+        fail ();
+      if (e.method == 8 && e.u > std::uint64_t (e.c) * 1032 + 1024)
+        fail ();
+      entries.push_back (std::move (e));
+      at += 46 + namelen + extra + comment;
+    }
+  // Each entry is bounded by its own data, the archive is not: entries that
+  // share their data would multiply it, so no two ranges may overlap.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  for (const entry &e : entries)
+    if (e.c > 0)
+      ranges.emplace_back (e.start, e.start + e.c);
+  std::sort (ranges.begin (), ranges.end ());
+  for (std::size_t i = 1; i < ranges.size (); i++)
+    if (ranges[i].first < ranges[i - 1].second)
+      fail ();
+  parts out;
+  for (const entry &e : entries)
+    {
+      std::string content;
+      if (e.method == 0)
+        content.assign (p + e.start, e.c);
+      else if (! inflated (p + e.start, e.c, e.u, content))
+        fail ();
+      out[e.name] = std::move (content);
+    }
+  return out;
+}
+
+std::string writezip (const std::vector<std::pair<std::string, std::string>> &list,
+                      const std::string &caller, std::uint64_t limit)
+{
+  auto toolarge = [&] () {
+    fail (says ("%s: the file is too large for ZIP without its 64-bit form.", caller.c_str ()));
+  };
+  if (list.size () > 0xFFFF || list.size () > limit)
+    toolarge ();
+  std::string local, central;
+  for (const auto &[name, content] : list)
+    {
+      // Before compressing: zlib's counters are 32 bits wide too.
+      if (content.size () > limit || local.size () > limit || name.size () > 0xFFFF)
+        toolarge ();
+      z_stream z {};
+      if (deflateInit2 (&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail (says ("%s: zlib could not compress.", caller.c_str ()));
+      std::string packed (deflateBound (&z, uLong (content.size ())), '\0');
+      char none = 0;
+      z.next_in = reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
+      z.avail_in = uInt (content.size ());
+      z.next_out = reinterpret_cast<Bytef *> (&packed[0]);
+      z.avail_out = uInt (packed.size ());
+      const int rc = deflate (&z, Z_FINISH);
+      packed.resize (z.total_out);
+      deflateEnd (&z);
+      if (rc != Z_STREAM_END)
+        fail (says ("%s: zlib could not compress.", caller.c_str ()));
+      const std::uint32_t crc = std::uint32_t (
+        crc32 (0, reinterpret_cast<const Bytef *> (content.data ()), uInt (content.size ())));
+      const std::uint64_t offset = local.size ();
+      auto common = [&] (std::string &s) {
+        put16 (s, 20);      // version needed
+        put16 (s, 0);       // flags
+        put16 (s, 8);       // deflate
+        put16 (s, 0);       // 00:00:00
+        put16 (s, 0x0021);  // 1 January 1980
+        put32 (s, crc);
+        put32 (s, packed.size ());
+        put32 (s, content.size ());
+        put16 (s, std::uint32_t (name.size ()));
+        put16 (s, 0);       // extra
+      };
+      put32 (local, localsig);
+      common (local);
+      local += name;
+      local += packed;
+      put32 (central, centralsig);
+      put16 (central, 20);  // made by
+      common (central);
+      put16 (central, 0);   // comment
+      put16 (central, 0);   // disk
+      put16 (central, 0);   // internal attributes
+      put32 (central, 0);   // external attributes
+      put32 (central, offset);
+      central += name;
+    }
+  // Covers the last compressed size too: it lies inside the local part.
+  if (local.size () > limit || central.size () > limit)
+    toolarge ();
+  std::string out = std::move (local);
+  const std::uint64_t cdoffset = out.size ();
+  out += central;
+  put32 (out, endsig);
+  put16 (out, 0);
+  put16 (out, 0);
+  put16 (out, std::uint32_t (list.size ()));
+  put16 (out, std::uint32_t (list.size ()));
+  put32 (out, central.size ());
+  put32 (out, cdoffset);
+  put16 (out, 0);
+  return out;
+}
+
+}
