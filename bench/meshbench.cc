@@ -87,7 +87,8 @@ int gen (long want, const std::string &dir)
           const float *P = &v[3 * c[0]], *Q = &v[3 * c[1]], *R = &v[3 * c[2]];
           const double a[3] = {Q[0] - P[0], Q[1] - P[1], Q[2] - P[2]};
           const double b[3] = {R[0] - P[0], R[1] - P[1], R[2] - P[2]};
-          double nn[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+          double nn[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                          a[0] * b[1] - a[1] * b[0]};
           const double len = std::sqrt (nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
           float f[12];
           for (int k = 0; k < 3; k++)
@@ -122,7 +123,8 @@ int gen (long want, const std::string &dir)
   std::string head = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string (nv)
                      + "\nproperty float x\nproperty float y\nproperty float z\n"
                        "property uchar red\nproperty uchar green\nproperty uchar blue\n"
-                       "element face " + std::to_string (nt)
+                       "element face "
+                     + std::to_string (nt)
                      + "\nproperty list uchar int vertex_indices\nend_header\n";
   std::string pbin = head, ptext = head, obj = "mtllib torus.mtl\n";
   ptext.replace (ptext.find ("binary_little_endian"), 20, "ascii");
@@ -132,7 +134,8 @@ int gen (long want, const std::string &dir)
   for (long i = 0; i < nv; i++)
     {
       const float *p = &v[3 * i];
-      const unsigned char c[3] = {static_cast<unsigned char> (i % 256), static_cast<unsigned char> (i / 256 % 256), 128};
+      const unsigned char c[3] = {static_cast<unsigned char> (i % 256),
+                                  static_cast<unsigned char> (i / 256 % 256), 128};
       pbin.append (reinterpret_cast<const char *> (p), 12);
       pbin.append (reinterpret_cast<const char *> (c), 3);
       obj += "v ";
@@ -143,7 +146,8 @@ int gen (long want, const std::string &dir)
           ptext += ' ';
           obj += k < 2 ? ' ' : '\n';
         }
-      ptext += std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' ' + std::to_string (c[2]) + '\n';
+      ptext +=
+        std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' ' + std::to_string (c[2]) + '\n';
     }
   for (long j = 0; j < m; j++)
     {
@@ -151,16 +155,19 @@ int gen (long want, const std::string &dir)
       for (long i = 0; i < n; i++)
         for (int half = 0; half < 2; half++)
           {
-            const std::int32_t c[3] = {std::int32_t (id (i, j)), std::int32_t (half ? id (i + 1, j + 1) : id (i + 1, j)),
+            const std::int32_t c[3] = {std::int32_t (id (i, j)),
+                                       std::int32_t (half ? id (i + 1, j + 1) : id (i + 1, j)),
                                        std::int32_t (half ? id (i, j + 1) : id (i + 1, j + 1))};
             pbin += '\3';
             pbin.append (reinterpret_cast<const char *> (c), 12);
-            ptext += "3 " + std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' ' + std::to_string (c[2]) + '\n';
+            ptext += "3 " + std::to_string (c[0]) + ' ' + std::to_string (c[1]) + ' '
+                     + std::to_string (c[2]) + '\n';
             obj += "f " + std::to_string (c[0] + 1) + ' ' + std::to_string (c[1] + 1) + ' '
                    + std::to_string (c[2] + 1) + '\n';
           }
     }
-  const std::string mtl = "newmtl band0\nKd 1 0 0\nnewmtl band1\nKd 0 1 0\nnewmtl band2\nKd 0 0 1\n";
+  const std::string mtl =
+    "newmtl band0\nKd 1 0 0\nnewmtl band1\nKd 0 1 0\nnewmtl band2\nKd 0 0 1\n";
   // One face of 10^5 corners on a circle.
   std::string circle;
   for (int i = 0; i < 100000; i++)
@@ -291,14 +298,18 @@ void parseonce (const std::string &path, std::size_t &nv, std::size_t &nf)
   std::vector<double> V;
   std::vector<std::uint32_t> F;
   const char *p = bytes.data (), *end = p + bytes.size ();
-  auto skipblank = [&] () { while (p < end && (*p == ' ' || *p == '\n' || *p == '\r')) p++; };
+  auto skipblank = [&] () {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r'))
+      p++;
+  };
   if (path.size () > 4 && path.compare (path.size () - 4, 4, ".obj") == 0)
     {
       V.reserve (bytes.size () / 12);
       F.reserve (bytes.size () / 6);
       while (p < end)
         {
-          const char *eol = static_cast<const char *> (std::memchr (p, '\n', std::size_t (end - p)));
+          const char *eol =
+            static_cast<const char *> (std::memchr (p, '\n', std::size_t (end - p)));
           if (! eol)
             eol = end;
           if (p[0] == 'v' && p[1] == ' ')
@@ -339,7 +350,8 @@ void parseonce (const std::string &path, std::size_t &nv, std::size_t &nf)
       return;
     }
   const char *h = std::strstr (p, "end_header\n");
-  const bool binary = std::strstr (p, "binary_little_endian") && std::strstr (p, "binary_little_endian") < h;
+  const bool binary =
+    std::strstr (p, "binary_little_endian") && std::strstr (p, "binary_little_endian") < h;
   nv = std::strtoul (std::strstr (p, "element vertex ") + 15, nullptr, 10);
   nf = std::strtoul (std::strstr (p, "element face ") + 13, nullptr, 10);
   p = h + 11;
@@ -431,6 +443,7 @@ int main (int argc, char **argv)
     return parse (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | parse FILE R | time R CMD...\n");
+  std::fprintf (stderr,
+                "usage: meshbench gen N DIR | weld FILE R | parse FILE R | time R CMD...\n");
   return 2;
 }

@@ -3,8 +3,7 @@
 // signal handler allocates and never frees); it is not instrumented and its
 // leaks are not ours. LeakSanitizer passes over what its libraries allocate,
 // so our own leaks are still reported.
-extern "C" const char *
-__lsan_default_suppressions ()
+extern "C" const char *__lsan_default_suppressions ()
 {
   return "leak:libTK\n";
 }

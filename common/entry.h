@@ -16,7 +16,8 @@ class arglist
 {
 public:
   arglist (const octave_value_list &args, const char *plugin, std::string word)
-    : args (args), plugin (plugin), cmd (std::move (word)) { }
+    : args (args), plugin (plugin), cmd (std::move (word))
+  { }
 
   const octave_value &operator() (octave_idx_type i) const
   {
@@ -45,8 +46,14 @@ struct argrule
   bool fits (octave_idx_type n) const { return n >= least && (most < 0 || n <= most); }
 };
 
-constexpr argrule exactly (int n) { return {n, n}; }
-constexpr argrule atleast (int n) { return {n, -1}; }
+constexpr argrule exactly (int n)
+{
+  return {n, n};
+}
+constexpr argrule atleast (int n)
+{
+  return {n, -1};
+}
 
 // Every command of every plug-in: the call's arguments and the caller name
 // its messages start with; it returns the call's results.

@@ -21,18 +21,29 @@ enum class foreign { worded, plain };
 // it; an empty one is replaced by nobody (the plug-in's name) when given.
 template <class F>
 auto octcaught (const std::string &caller, F &&body, foreign style = foreign::worded,
-                const char *nobody = nullptr)
-  -> decltype (body ())
+                const char *nobody = nullptr) -> decltype (body ())
 {
   auto who = [&] () { return caller.empty () && nobody ? std::string (nobody) : caller; };
   try
     {
       return body ();
     }
-  catch (const octave::execution_exception &) { throw; }
-  catch (const octave::interrupt_exception &) { throw; }
-  catch (const octave::exit_exception &) { throw; }
-  catch (const std::bad_alloc &) { throw; }
+  catch (const octave::execution_exception &)
+    {
+      throw;
+    }
+  catch (const octave::interrupt_exception &)
+    {
+      throw;
+    }
+  catch (const octave::exit_exception &)
+    {
+      throw;
+    }
+  catch (const std::bad_alloc &)
+    {
+      throw;
+    }
   catch (const failure &f)
     {
       error ("%s", f.what ());

@@ -16,12 +16,19 @@ struct fd
 {
   int n;
   explicit fd (int n) : n (n) { }
-  ~fd () { if (n >= 0) ::close (n); }
+  ~fd ()
+  {
+    if (n >= 0)
+      ::close (n);
+  }
   fd (const fd &) = delete;
   fd &operator= (const fd &) = delete;
 };
 
-bool hasnul (const std::string &s) { return s.find ('\0') != std::string::npos; }
+bool hasnul (const std::string &s)
+{
+  return s.find ('\0') != std::string::npos;
+}
 
 }
 
@@ -144,11 +151,10 @@ fileresult writewhole (const std::string &path, std::string_view bytes)
   fd f (::mkostemp (&temp[0], O_CLOEXEC));
   if (f.n < 0)
     return fileresult::cannotopen;
-  auto fail = [&] ()
-    {
-      ::unlink (temp.c_str ());
-      return fileresult::failed;
-    };
+  auto fail = [&] () {
+    ::unlink (temp.c_str ());
+    return fileresult::failed;
+  };
   if (::fchmod (f.n, mode) != 0)
     return fail ();
   std::size_t done = 0;

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-enum class fileresult
-{
+enum class fileresult {
   ok,
   cannotopen,  // missing, no permission, or a name with a NUL byte
   notregular,  // a directory, FIFO, device: never read, never blocked on

@@ -45,8 +45,8 @@ bool astext (const octave_value &v, std::string &s)
 // A non-empty real matrix of numbers or logical values.
 bool isnumbers (const octave_value &v)
 {
-  return v.is_defined () && (v.isnumeric () || v.islogical ()) && v.isreal ()
-         && v.ndims () == 2 && ! v.isempty ();
+  return v.is_defined () && (v.isnumeric () || v.islogical ()) && v.isreal () && v.ndims () == 2
+         && ! v.isempty ();
 }
 
 // A lineweight value to its DXF code: text is by block when it reads
@@ -56,7 +56,7 @@ int lwcodeof (const octave_value &v)
   std::string s;
   if (v.is_string ())
     return astext (v, s) && sameword (s, "BYBLOCK") ? -2 : -1;
-  return isnumbers (v) ? dxf::lwcode (v.matrix_value ()(0)) : -1;
+  return isnumbers (v) ? dxf::lwcode (v.matrix_value () (0)) : -1;
 }
 
 // The elements of a struct array read field by field; a field the struct
@@ -64,14 +64,14 @@ int lwcodeof (const octave_value &v)
 class Rows
 {
 public:
-  explicit Rows (const octave_value &v) : map (v.map_value ()) {}
+  explicit Rows (const octave_value &v) : map (v.map_value ()) { }
 
   octave_idx_type size () const { return map.numel (); }
   bool has (const char *field) const { return map.isfield (field); }
 
   octave_value at (const char *field, octave_idx_type i) const
   {
-    return has (field) ? map.contents (field)(i) : octave_value ();
+    return has (field) ? map.contents (field) (i) : octave_value ();
   }
 
   // The text of a character value, else def.
@@ -92,7 +92,7 @@ public:
   double num (const char *field, octave_idx_type i, double def) const
   {
     const Matrix m = mat (field, i);
-    return m.isempty () ? def : m(0);
+    return m.isempty () ? def : m (0);
   }
 
 private:
@@ -116,13 +116,12 @@ Rows table (const octave_value &d, const char *name, std::initializer_list<const
 [[noreturn]] void lacks (const std::string &caller, octave_idx_type i, const std::string &type,
                          const std::string &what)
 {
-  fail (caller, "drawing entity " + std::to_string (i + 1) + " (" + type + ") needs " + what
-                  + ".");
+  fail (caller, "drawing entity " + std::to_string (i + 1) + " (" + type + ") needs " + what + ".");
 }
 
 V3 rowpoint (const Matrix &p, octave_idx_type k)
 {
-  return {p(k, 0), p(k, 1), 0};
+  return {p (k, 0), p (k, 1), 0};
 }
 
 // One drawing's entities on their way into a list of items.
@@ -198,7 +197,7 @@ Definition definition (const octave_value &def, octave_idx_type i, const std::st
       || ! (astext (tv, k.text) || tv.isempty ()))
     fail (caller, refusal);
   for (int row = 0; row < 6; row++)
-    k.pts[row] = {p(row, 0), p(row, 1)};
+    k.pts[row] = {p (row, 0), p (row, 1)};
   k.type = static_cast<int> (std::trunc (type));
   k.rotation = r.num ("rotation", 0, 0);
   return k;
@@ -212,10 +211,10 @@ void dimension (const Drawn &s, Items &items, octave_idx_type i, const Attr &att
   if (s.graphics)
     fail (s.caller, "the graphics of a dimension hold another dimension.");
   Writer &w = s.w;
-  const octave_value_list r
-    = octave::feval ("__ornament__", ovl (s.d, double (i + 1), w.opts.dimscale), 2);
-  const octave_value g = r.length () > 0 ? r(0) : octave_value ();
-  const octave_value def = r.length () > 1 ? r(1) : octave_value ();
+  const octave_value_list r =
+    octave::feval ("__ornament__", ovl (s.d, double (i + 1), w.opts.dimscale), 2);
+  const octave_value g = r.length () > 0 ? r (0) : octave_value ();
+  const octave_value def = r.length () > 1 ? r (1) : octave_value ();
   if (g.class_name () != "draw.Drawing")
     fail (s.caller, "the graphics of dimension entity " + std::to_string (i + 1)
                       + " are not a draw.Drawing.");
@@ -280,7 +279,7 @@ void entityitems (const Drawn &s, Items &items, octave_idx_type i)
       const Matrix an = e.mat ("angles", i);
       if (an.numel () < 2)
         lacks (s.caller, i, type, "two angles");
-      w.arc (items, a, rowpoint (p, 0), e.num ("radius", i, 0), an(0), an(1), upz);
+      w.arc (items, a, rowpoint (p, 0), e.num ("radius", i, 0), an (0), an (1), upz);
     }
   else if (type == "ellipse")
     {
@@ -289,14 +288,14 @@ void entityitems (const Drawn &s, Items &items, octave_idx_type i)
       const Matrix r = e.mat ("radius", i);
       if (r.numel () < 2)
         lacks (s.caller, i, type, "two radii");
-      const double ra = r(0), rb = r(1), t = e.num ("angle", i, 0) * M_PI / 180;
+      const double ra = r (0), rb = r (1), t = e.num ("angle", i, 0) * M_PI / 180;
       // The longer of the two is the major axis.
       if (ra >= rb)
-        w.ellipse (items, a, rowpoint (p, 0), {ra * std::cos (t), ra * std::sin (t), 0},
-                   rb / ra, 0, 2 * M_PI, upz);
+        w.ellipse (items, a, rowpoint (p, 0), {ra * std::cos (t), ra * std::sin (t), 0}, rb / ra, 0,
+                   2 * M_PI, upz);
       else
-        w.ellipse (items, a, rowpoint (p, 0), {-rb * std::sin (t), rb * std::cos (t), 0},
-                   ra / rb, 0, 2 * M_PI, upz);
+        w.ellipse (items, a, rowpoint (p, 0), {-rb * std::sin (t), rb * std::cos (t), 0}, ra / rb,
+                   0, 2 * M_PI, upz);
     }
   else if (type == "polyline")
     {
@@ -306,7 +305,7 @@ void entityitems (const Drawn &s, Items &items, octave_idx_type i)
       std::vector<dxf::PV> v;
       v.reserve (p.rows ());
       for (octave_idx_type k = 0; k < p.rows (); k++)
-        v.push_back ({p(k, 0), p(k, 1), k < b.numel () ? b(k) : 0});
+        v.push_back ({p (k, 0), p (k, 1), k < b.numel () ? b (k) : 0});
       // The last vertex of an open polyline starts no segment.
       if (closed == 0 && ! v.empty ())
         v.back ().bulge = 0;
@@ -334,10 +333,9 @@ void entityitems (const Drawn &s, Items &items, octave_idx_type i)
     {
       refused ();
       const bool hatch = type == "hatch";
-      const std::vector<int> list
-        = regionitems (w, items, shape (s, i, type, "geom.Region"), a, hatch, ! hatch,
-                       e.str ("pattern", i, "ANSI31"), e.num ("angle", i, 0),
-                       e.num ("spacing", i, 2.5), false);
+      const std::vector<int> list = regionitems (
+        w, items, shape (s, i, type, "geom.Region"), a, hatch, ! hatch,
+        e.str ("pattern", i, "ANSI31"), e.num ("angle", i, 0), e.num ("spacing", i, 2.5), false);
       if (! hatch && s.grouped)
         groupof (w, list, w.xdataframe ("geom.Region", std::nullopt, false));
     }
@@ -430,8 +428,8 @@ void walkblocks (const octave_value &d, const std::string &caller,
 int lastdim (const octave_value &d, const std::string &caller)
 {
   int n = 0;
-  walkblocks (d, caller, [&] (const Blk &b) { n = std::max (n, dxf::dimblocknumber (b.name)); },
-              nullptr);
+  walkblocks (
+    d, caller, [&] (const Blk &b) { n = std::max (n, dxf::dimblocknumber (b.name)); }, nullptr);
   return n;
 }
 
@@ -446,7 +444,7 @@ void drawingblocks (Writer &w, const octave_value &d, const std::string &caller)
     },
     [&] (const octave_value &taken, const Blk &b) {
       const octave_value_list r = octave::feval ("isequal", ovl (taken, b.drawing), 1);
-      if (r.length () == 0 || ! r(0).is_true ())
+      if (r.length () == 0 || ! r (0).is_true ())
         fail (caller, "two different blocks are named '" + b.name
                         + "', and a file holds one block of a name.");
     });
@@ -456,8 +454,8 @@ void declarelayers (Writer &w, const octave_value &d, const std::string &caller)
 {
   const std::string refusal = "a drawing's Layers must be a struct array of name (a character "
                               "vector), colour, linetype, lineweight, visible and plot.";
-  const Rows r = table (d, "Layers", {"name", "colour", "linetype", "lineweight", "visible", "plot"},
-                        caller, refusal);
+  const Rows r = table (
+    d, "Layers", {"name", "colour", "linetype", "lineweight", "visible", "plot"}, caller, refusal);
   for (octave_idx_type k = 0; k < r.size (); k++)
     {
       std::string name;
@@ -482,7 +480,7 @@ void drawingwrite (Writer &w, const octave_value &drawing, const std::string &ca
   if (w.opts.blocksexpand)
     {
       const octave_value_list r = octave::feval ("expand", ovl (d), 1);
-      d = r.length () > 0 ? r(0) : octave_value ();
+      d = r.length () > 0 ? r (0) : octave_value ();
       if (d.class_name () != "draw.Drawing")
         fail (caller, "the expanded drawing is not a draw.Drawing.");
     }

@@ -18,7 +18,7 @@ namespace {
 V3 rowpt (const Matrix &m, octave_idx_type i)
 {
   const octave_idx_type c = m.columns ();
-  return {c > 0 ? m(i, 0) : 0.0, c > 1 ? m(i, 1) : 0.0, c > 2 ? m(i, 2) : 0.0};
+  return {c > 0 ? m (i, 0) : 0.0, c > 1 ? m (i, 1) : 0.0, c > 2 ? m (i, 2) : 0.0};
 }
 
 // Every element in column-major order.
@@ -68,8 +68,8 @@ void putspline (Writer &w, Items &items, const Attr &attr, const SplineData &sd,
     t0 = sd.starttangent;
   if (sd.hasend)
     t1 = sd.endtangent;
-  w.spline (items, attr, sd.degree, sd.knots, sd.weights, sd.controls, sd.fits, t0, t1,
-            sd.closed, normal);
+  w.spline (items, attr, sd.degree, sd.knots, sd.weights, sd.controls, sd.fits, t0, t1, sd.closed,
+            normal);
 }
 
 // OCS x and y of a world point.
@@ -239,8 +239,8 @@ SplineData splinedata (const octave_value &obj, const Frame &f)
             const V3 d = rowpt (t, i);
             return d.x * f.xaxis + d.y * f.yaxis + d.z * f.normal;
           };
-          sd.hasstart = ! std::isnan (t(0, 0));
-          sd.hasend = ! std::isnan (t(1, 0));
+          sd.hasstart = ! std::isnan (t (0, 0));
+          sd.hasend = ! std::isnan (t (1, 0));
           if (sd.hasstart)
             sd.starttangent = direction (0);
           if (sd.hasend)
@@ -279,13 +279,13 @@ std::vector<Seg> pathsegs (const octave_value &obj, Frame &f)
       Seg g;
       g.start = toworld (f, rowpt (v, i));
       g.end = toworld (f, rowpt (v, (i + 1) % n));
-      if (i < s.numel () && ! s(i).isempty ())
+      if (i < s.numel () && ! s (i).isempty ())
         {
           g.kind = 2;
-          g.spline = s(i);
+          g.spline = s (i);
         }
       // A Midpoints matrix short of rows leaves the segments past it straight.
-      else if (i < m.rows () && m.columns () > 0 && ! std::isnan (m(i, 0)))
+      else if (i < m.rows () && m.columns () > 0 && ! std::isnan (m (i, 0)))
         {
           g.kind = 1;
           g.mid = toworld (f, rowpt (m, i));
@@ -324,10 +324,9 @@ std::vector<int> pathitems (Writer &w, Items &items, const octave_value &obj, co
   return range (before, items.size ());
 }
 
-std::vector<int> regionitems (Writer &w, Items &items, const octave_value &obj,
-                              const Attr &attr, bool hatch, bool boundaries,
-                              const std::string &pattern, double angle, double spacing,
-                              bool solid)
+std::vector<int> regionitems (Writer &w, Items &items, const octave_value &obj, const Attr &attr,
+                              bool hatch, bool boundaries, const std::string &pattern, double angle,
+                              double spacing, bool solid)
 {
   const Frame f = ucsframe (prop (obj, "UCS"));
   const V3 n = f.normal;
@@ -335,7 +334,7 @@ std::vector<int> regionitems (Writer &w, Items &items, const octave_value &obj,
   std::vector<octave_value> loops {prop (obj, "Outline")};
   const Cell holes = cellof (prop (obj, "Holes"));
   for (octave_idx_type k = 0; k < holes.numel (); k++)
-    loops.push_back (holes(k));
+    loops.push_back (holes (k));
 
   std::vector<int> result;
   std::vector<std::vector<Seg>> segs (loops.size ());

@@ -41,8 +41,8 @@ using Items = std::vector<dxf::Item>;
 void polyitem (dxf::Writer &w, Items &items, const octave_value &obj, const dxf::Attr &attr);
 
 // A geom.Spline: one SPLINE; withframe attaches the frame as extended data.
-void splineobjitem (dxf::Writer &w, Items &items, const octave_value &obj,
-                    const dxf::Attr &attr, bool withframe);
+void splineobjitem (dxf::Writer &w, Items &items, const octave_value &obj, const dxf::Attr &attr,
+                    bool withframe);
 
 // The properties of a geom.Spline read in the frame f.
 SplineData splinedata (const octave_value &obj, const dxf::Frame &f);
@@ -62,8 +62,7 @@ std::vector<int> pathitems (dxf::Writer &w, Items &items, const octave_value &ob
 // positions in items of what it added, boundaries first.
 std::vector<int> regionitems (dxf::Writer &w, Items &items, const octave_value &obj,
                               const dxf::Attr &attr, bool hatch, bool boundaries,
-                              const std::string &pattern, double angle, double spacing,
-                              bool solid);
+                              const std::string &pattern, double angle, double spacing, bool solid);
 
 // A writer group of the entities at these positions, with extended data.
 void groupof (dxf::Writer &w, const std::vector<int> &indices, const dxf::Groups &xdata);

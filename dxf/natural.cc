@@ -18,10 +18,10 @@ octave_value line (const Rec &r, double scale)
   if (std::fabs (p1.z - p2.z) <= 1e-9 * mag)
     {
       Matrix v (2, 3, 0.0);
-      v(0, 0) = p1.x;
-      v(0, 1) = p1.y;
-      v(1, 0) = p2.x;
-      v(1, 1) = p2.y;
+      v (0, 0) = p1.x;
+      v (0, 1) = p1.y;
+      v (1, 0) = p2.x;
+      v (1, 1) = p2.y;
       const Frame at {{0, 0, p1.z}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
       return call ("geom.Polyline", ovl (v, "UCS", ucsobject (at)));
     }
@@ -57,22 +57,22 @@ octave_value polyline (const Rec &r, double scale, const XFrame *frame)
 octave_value ucsobject (const Frame &f)
 {
   const V3 o = f.origin;
-  if (std::fabs (o.x) + std::fabs (o.y) + std::fabs (o.z) == 0 && f.xaxis.x == 1
-      && f.normal.z == 1 && f.yaxis.y == 1)
+  if (std::fabs (o.x) + std::fabs (o.y) + std::fabs (o.z) == 0 && f.xaxis.x == 1 && f.normal.z == 1
+      && f.yaxis.y == 1)
     return call ("geom.UCS", octave_value_list ());
   return call ("geom.UCS", ovl (rowmat (f.normal), rowmat (o), rowmat (o + f.xaxis)));
 }
 
-octave_value ocspolyline (std::vector<PV> vertices, bool closed, V3 normal,
-                          double elevation, const XFrame *frame)
+octave_value ocspolyline (std::vector<PV> vertices, bool closed, V3 normal, double elevation,
+                          const XFrame *frame)
 {
   const Planar p = ocsplanar (std::move (vertices), closed, normal, elevation, frame);
   Matrix v (p.vertices.size (), 3);
   for (std::size_t i = 0; i < p.vertices.size (); i++)
     {
-      v(i, 0) = p.vertices[i].x;
-      v(i, 1) = p.vertices[i].y;
-      v(i, 2) = p.vertices[i].bulge;
+      v (i, 0) = p.vertices[i].x;
+      v (i, 1) = p.vertices[i].y;
+      v (i, 2) = p.vertices[i].bulge;
     }
   return call ("geom.Polyline", ovl (v, "Closed", closed, "UCS", ucsobject (p.frame)));
 }

@@ -20,11 +20,11 @@ dxf::V3 row (const octave_value &v)
   dxf::V3 p;
   if (m.numel () == 0)
     return p;
-  p.x = m(0);
+  p.x = m (0);
   if (m.columns () >= 2)
-    p.y = m(0, 1);
+    p.y = m (0, 1);
   if (m.columns () >= 3)
-    p.z = m(0, 2);
+    p.z = m (0, 2);
   return p;
 }
 

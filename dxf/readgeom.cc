@@ -15,7 +15,7 @@ using namespace dxf;
 
 octave_value_list cmdreadgeom (const arglist &args, const std::string &caller)
 {
-  const octave_value &file = args(1);
+  const octave_value &file = args (1);
   if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
     error ("%s: FILE must be a non-empty character vector.", caller.c_str ());
 

@@ -16,7 +16,7 @@ void loadreader (dxf::Reader &r, const std::string &path, const std::string &cal
   r.hooks.recode = [] (const std::string &bytes, const std::string &cp, std::string &out) {
     uint8NDArray raw (dim_vector (1, bytes.size ()));
     for (std::size_t i = 0; i < bytes.size (); i++)
-      raw(i) = octave_uint8 (static_cast<unsigned char> (bytes[i]));
+      raw (i) = octave_uint8 (static_cast<unsigned char> (bytes[i]));
     try
       {
         const octave_value t = call ("native2unicode", ovl (raw, cp));
@@ -35,22 +35,22 @@ void loadreader (dxf::Reader &r, const std::string &path, const std::string &cal
 octave_value call (const std::string &name, const octave_value_list &args)
 {
   const octave_value_list r = octave::feval (name, args, 1);
-  return r.length () > 0 ? r(0) : octave_value ();
+  return r.length () > 0 ? r (0) : octave_value ();
 }
 
 octave_value callstatic (const std::string &name, const octave_value_list &args)
 {
   const octave_value h = call ("str2func", ovl (name));
   const octave_value_list r = octave::feval (h, args, 1);
-  return r.length () > 0 ? r(0) : octave_value ();
+  return r.length () > 0 ? r (0) : octave_value ();
 }
 
 Matrix rowmat (dxf::V3 v)
 {
   Matrix m (1, 3);
-  m(0) = v.x;
-  m(1) = v.y;
-  m(2) = v.z;
+  m (0) = v.x;
+  m (1) = v.y;
+  m (2) = v.z;
   return m;
 }
 
@@ -59,9 +59,9 @@ Matrix ptsmat (const std::vector<dxf::V3> &points)
   Matrix m (points.size (), 3);
   for (std::size_t i = 0; i < points.size (); i++)
     {
-      m(i, 0) = points[i].x;
-      m(i, 1) = points[i].y;
-      m(i, 2) = points[i].z;
+      m (i, 0) = points[i].x;
+      m (i, 1) = points[i].y;
+      m (i, 2) = points[i].z;
     }
   return m;
 }
@@ -70,7 +70,7 @@ Cell cellof (const std::vector<octave_value> &values)
 {
   Cell c (1, values.size ());
   for (std::size_t i = 0; i < values.size (); i++)
-    c(i) = values[i];
+    c (i) = values[i];
   return c;
 }
 
@@ -78,16 +78,19 @@ Cell textcell (const std::vector<std::string> &texts)
 {
   Cell c (1, texts.size ());
   for (std::size_t i = 0; i < texts.size (); i++)
-    c(i) = octave_value (texts[i]);
+    c (i) = octave_value (texts[i]);
   return c;
 }
 
-Cell labelcell (const dxf::Skips &s) { return textcell (s.labels); }
+Cell labelcell (const dxf::Skips &s)
+{
+  return textcell (s.labels);
+}
 
 RowVector countrow (const dxf::Skips &s)
 {
   RowVector v (s.counts.size ());
   for (std::size_t i = 0; i < s.counts.size (); i++)
-    v(i) = s.counts[i];
+    v (i) = s.counts[i];
   return v;
 }

@@ -18,7 +18,7 @@ octave_value only (const octave_value &cell)
   const Cell c = cell.cell_value ();
   if (c.numel () != 1)
     throw Bad {"invalid"};
-  return c(0);
+  return c (0);
 }
 
 }
@@ -59,9 +59,9 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
       const Cell chained = callstatic ("geom.Path.chain", ovl (cellof (open))).cell_value ();
       for (octave_idx_type k = 0; k < chained.numel (); k++)
         {
-          if (! prop (chained(k), "Closed").bool_value ())
+          if (! prop (chained (k), "Closed").bool_value ())
             throw Bad {"invalid"};
-          closed.push_back (chained(k));
+          closed.push_back (chained (k));
         }
     }
   octave_value region = only (callstatic ("geom.Region.nest", ovl (cellof (closed))));
@@ -72,7 +72,7 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
       const Cell holes = prop (region, "Holes").cell_value ();
       Cell moved (1, holes.numel ());
       for (octave_idx_type k = 0; k < holes.numel (); k++)
-        moved(k) = call ("__into__", ovl (holes(k), ucs));
+        moved (k) = call ("__into__", ovl (holes (k), ucs));
       region = call ("geom.Region", ovl (outline, moved));
     }
   return region;

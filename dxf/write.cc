@@ -107,9 +107,9 @@ std::vector<octave_value> perobject (const Options &o, const octave_value &v,
   std::vector<octave_value> r;
   for (octave_idx_type i = 0; i < o.n; i++)
     {
-      if (! test (c(i)))
+      if (! test (c (i)))
         o.refuse (cellmsg);
-      r.push_back (c(i));
+      r.push_back (c (i));
     }
   return r;
 }
@@ -128,41 +128,51 @@ struct optrow
 };
 
 const optrow optrows[] = {
-  {"version", scope::both, [] (Options &o, const octave_value &v) {
+  {"version", scope::both,
+   [] (Options &o, const octave_value &v) {
      o.w.r12 = oneof (o, v, {"R2000", "R12"}, "Version must be 'R2000' or 'R12'.") == 1;
    }},
-  {"ltscale", scope::both, [] (Options &o, const octave_value &v) {
+  {"ltscale", scope::both,
+   [] (Options &o, const octave_value &v) {
      o.w.ltscale = positive (o, v, "LTScale must be a positive finite scalar.");
    }},
-  {"fill", scope::fill, [] (Options &o, const octave_value &v) {
+  {"fill", scope::fill,
+   [] (Options &o, const octave_value &v) {
      if (! v.islogical () || v.numel () != 1)
        o.refuse ("Fill must be true or false.");
      o.w.fill = v.bool_value ();
    }},
-  {"layer", scope::objects, [] (Options &o, const octave_value &v) {
+  {"layer", scope::objects,
+   [] (Options &o, const octave_value &v) {
      o.layer = perobject (o, v, ischarrow, "Layer must be a non-empty character vector.",
                           "Layer must be a non-empty character vector or a cell array of one "
                           "per object.");
    }},
-  {"linetype", scope::objects, [] (Options &o, const octave_value &v) {
+  {"linetype", scope::objects,
+   [] (Options &o, const octave_value &v) {
      o.ltype = perobject (o, v, ischarrow, "Linetype must be a non-empty character vector.",
                           "Linetype must be a non-empty character vector or a cell array of "
                           "one per object.");
    }},
-  {"colour", scope::objects, [] (Options &o, const octave_value &v) {
+  {"colour", scope::objects,
+   [] (Options &o, const octave_value &v) {
      o.colour = perobject (o, v, colourindex, "Colour must be an integer from 1 to 256.",
                            "Colour must be an integer from 1 to 256 or a cell array of one "
                            "per object.");
    }},
-  {"blocks", scope::drawing, [] (Options &o, const octave_value &v) {
-     o.w.blocksexpand = oneof (o, v, {"reference", "expand"},
-                               "Blocks must be 'reference' or 'expand'.") == 1;
+  {"blocks", scope::drawing,
+   [] (Options &o, const octave_value &v) {
+     o.w.blocksexpand =
+       oneof (o, v, {"reference", "expand"}, "Blocks must be 'reference' or 'expand'.") == 1;
    }},
-  {"dimensions", scope::drawing, [] (Options &o, const octave_value &v) {
-     o.w.dimexplode = oneof (o, v, {"associative", "explode"},
-                             "Dimensions must be 'associative' or 'explode'.") == 1;
+  {"dimensions", scope::drawing,
+   [] (Options &o, const octave_value &v) {
+     o.w.dimexplode =
+       oneof (o, v, {"associative", "explode"}, "Dimensions must be 'associative' or 'explode'.")
+       == 1;
    }},
-  {"dimscale", scope::drawing, [] (Options &o, const octave_value &v) {
+  {"dimscale", scope::drawing,
+   [] (Options &o, const octave_value &v) {
      o.w.dimscale = positive (o, v, "DimScale must be a positive finite scalar.");
    }},
 };
@@ -201,13 +211,13 @@ void dashesof (const std::string &name, std::vector<double> &dashes, std::string
     {
       const octave_value_list r = octave::feval ("draw.linetype", ovl (name), 2);
       std::vector<double> d;
-      if (r.length () > 0 && r(0).is_defined ())
+      if (r.length () > 0 && r (0).is_defined ())
         {
-          const NDArray a = r(0).array_value ();
+          const NDArray a = r (0).array_value ();
           d.assign (a.data (), a.data () + a.numel ());
         }
-      if (r.length () > 1 && r(1).is_defined () && r(1).is_string ())
-        description = r(1).string_value ();
+      if (r.length () > 1 && r (1).is_defined () && r (1).is_string ())
+        description = r (1).string_value ();
       dashes = d;
     }
   catch (const octave::execution_exception &)
@@ -232,8 +242,8 @@ void objectitems (Writer &w, const octave_value &obj, const std::string &cls, co
   else
     {
       const dxf::Frame f = ucsframe (prop (obj, "UCS"));
-      const std::vector<int> list = regionitems (w, w.entities, obj, attr, w.opts.fill, true,
-                                                 "SOLID", 0, 1, true);
+      const std::vector<int> list =
+        regionitems (w, w.entities, obj, attr, w.opts.fill, true, "SOLID", 0, 1, true);
       groupof (w, list, w.xdataframe ("geom.Region", f, true));
     }
 }
@@ -242,23 +252,23 @@ void objectitems (Writer &w, const octave_value &obj, const std::string &cls, co
 
 octave_value_list cmdwrite (const arglist &args, const std::string &caller)
 {
-  const octave_value &fv = args(1);
+  const octave_value &fv = args (1);
   if (! ischarrow (fv))
     fail (caller, "FILE must be a non-empty character vector.");
   const std::string file = fv.string_value ();
   if (file.size () < 4 || ! sameword (std::string_view (file).substr (file.size () - 4), ".dxf"))
     fail (caller, "FILE must end in .dxf.");
 
-  const octave_value &cv = args(2);
+  const octave_value &cv = args (2);
   if (! cv.iscell ())
     fail (caller, objectsmsg);
   const Cell c = cv.cell_value ();
-  const Cell opts = args(3).cell_value ();
+  const Cell opts = args (3).cell_value ();
   if (opts.numel () % 2 != 0)
     fail (caller, "Name/Value arguments must come in pairs.");
 
   const octave_idx_type n = c.numel ();
-  const bool drawing = n == 1 && c(0).class_name () == "draw.Drawing";
+  const bool drawing = n == 1 && c (0).class_name () == "draw.Drawing";
   const bool percell = caller == "geom.write";
   const bool fillok = percell || caller == "geom.Region.write";
 
@@ -266,7 +276,7 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
   if (! drawing)
     for (octave_idx_type k = 0; k < n; k++)
       {
-        const std::string cls = c(k).class_name ();
+        const std::string cls = c (k).class_name ();
         if (cls != "geom.Polyline" && cls != "geom.Spline" && cls != "geom.Path"
             && cls != "geom.Region")
           fail (caller, percell ? objectsmsg : "invalid object.");
@@ -274,25 +284,28 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
       }
 
   const octave_idx_type each = drawing ? 0 : n;
-  Options o {caller, each, percell, {},
+  Options o {caller,
+             each,
+             percell,
+             {},
              std::vector<octave_value> (each, octave_value ("0")),
              std::vector<octave_value> (each, octave_value ("CONTINUOUS")),
              std::vector<octave_value> (each, octave_value (256.0))};
   for (octave_idx_type k = 0; k < opts.numel (); k += 2)
     {
-      if (! ischarrow (opts(k)))
+      if (! ischarrow (opts (k)))
         fail (caller, "option names must be character vectors.");
-      const std::string given = opts(k).string_value ();
+      const std::string given = opts (k).string_value ();
       const optrow *row = findoption (given, drawing, fillok);
       if (! row)
         fail (caller, "unknown option '" + given + "'.");
-      row->take (o, opts(k + 1));
+      row->take (o, opts (k + 1));
     }
 
   Writer w (o.w);
   w.dashlookup = dashesof;
   if (drawing)
-    drawingwrite (w, c(0), caller);
+    drawingwrite (w, c (0), caller);
   else
     for (octave_idx_type k = 0; k < n; k++)
       {
@@ -300,7 +313,7 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
           refuser12 (caller, classes[k]);
         const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
                          o.colour[k].int_value (), -1};
-        objectitems (w, c(k), classes[k], attr);
+        objectitems (w, c (k), classes[k], attr);
       }
   putwhole (file, w.text (caller), caller);
   return octave_value_list ();

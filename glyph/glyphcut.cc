@@ -18,7 +18,7 @@ octave_value boxrow (const std::array<double, 4> &box)
 {
   RowVector row (4);
   for (int i = 0; i < 4; i++)
-    row(i) = box[i];
+    row (i) = box[i];
   return octave_value (row);
 }
 
@@ -53,15 +53,15 @@ DEFUN_DLD (__glyphcut__, args, ,
   const cmdrow &row = table[0];
   if (! row.rule.fits (args.length ()))
     print_usage ();
-  const std::string caller = args(0).string_value ();
+  const std::string caller = args (0).string_value ();
   const arglist a (args, "__glyphcut__", row.word);
 
   // Measuring the result and writing its bytes can fail inside Open
   // CASCADE too: they run under the same guard as the building.
-  return octcaught (caller, [&] ()
-    {
-      octave_value_list out;
-      solid::shielded (caller, [&] () { out = row.run (a, caller); }, glyph::couldnot);
-      return out;
-    });
+  return octcaught (caller, [&] () {
+    octave_value_list out;
+    solid::shielded (
+      caller, [&] () { out = row.run (a, caller); }, glyph::couldnot);
+    return out;
+  });
 }

@@ -24,8 +24,10 @@ namespace glyph {
 namespace {
 
 const Font_FontAspect aspects[4] = {
-  Font_FontAspect_Regular, Font_FontAspect_Bold,
-  Font_FontAspect_Italic, Font_FontAspect_BoldItalic,
+  Font_FontAspect_Regular,
+  Font_FontAspect_Bold,
+  Font_FontAspect_Italic,
+  Font_FontAspect_BoldItalic,
 };
 
 // Outlines are built at this size and scaled afterwards.
@@ -117,8 +119,7 @@ TopoDS_Shape build (const request &r)
   if (! h.IsVoid ())
     h.Get (x0, y0, z0, x1, y1, z1);
   if (h.IsVoid () || ! (y0 < y1))
-    throw failure (r.caller + ": the font '" + r.font
-                   + "' has no capital H to size the text by.");
+    throw failure (r.caller + ": the font '" + r.font + "' has no capital H to size the text by.");
 
   const TopoDS_Shape text = render (*font, NCollection_String (r.text.c_str ()));
 

@@ -16,17 +16,17 @@ namespace glyph {
 struct request
 {
   std::string caller;
-  std::string text;    // UTF-8; ends at its first NUL
-  std::string font;    // family name as the font manager knows it
-  int style;           // 0 regular, 1 bold, 2 italic, 3 bold italic
-  double height;       // of a capital H, in model units
-  bool strict;         // exact family name only, no aliases
+  std::string text;  // UTF-8; ends at its first NUL
+  std::string font;  // family name as the font manager knows it
+  int style;         // 0 regular, 1 bold, 2 italic, 3 bold italic
+  double height;     // of a capital H, in model units
+  bool strict;       // exact family name only, no aliases
 };
 
 struct outline
 {
-  TopoDS_Shape shape;                 // null when the text has no shape
-  std::array<double, 4> box {};      // xmin ymin xmax ymax, zeros when null
+  TopoDS_Shape shape;            // null when the text has no shape
+  std::array<double, 4> box {};  // xmin ymin xmax ymax, zeros when null
 };
 
 // Refuses a style outside the aspect table before anything is built.

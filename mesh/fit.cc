@@ -21,17 +21,17 @@ Cell topieces (const std::vector<piece> &pieces)
       Matrix pts (n, 2);
       for (octave_idx_type i = 0; i < n; i++)
         {
-          pts(i, 0) = p.points[std::size_t (i)].x;
-          pts(i, 1) = p.points[std::size_t (i)].y;
+          pts (i, 0) = p.points[std::size_t (i)].x;
+          pts (i, 1) = p.points[std::size_t (i)].y;
         }
       RowVector knots (octave_idx_type (p.knots.size ()));
       for (std::size_t i = 0; i < p.knots.size (); i++)
-        knots(octave_idx_type (i)) = p.knots[i];
+        knots (octave_idx_type (i)) = p.knots[i];
       octave_scalar_map s;
       s.assign ("type", words[p.type >= 0 && p.type <= 2 ? p.type : 0]);
       s.assign ("points", pts);
       s.assign ("knots", knots);
-      out(octave_idx_type (k)) = s;
+      out (octave_idx_type (k)) = s;
     }
   return out;
 }
@@ -42,19 +42,19 @@ namespace cmd {
 
 octave_value_list fit (const arglist &args, const std::string &caller)
 {
-  const Matrix p = args(2).matrix_value ();
-  const bool closed = args(3).bool_value ();
-  const int mode = args(4).int_value ();
-  const double tol = args(5).double_value ();
-  const double angle = args(6).double_value ();
-  const double length = args(7).double_value ();
+  const Matrix p = args (2).matrix_value ();
+  const bool closed = args (3).bool_value ();
+  const int mode = args (4).int_value ();
+  const double tol = args (5).double_value ();
+  const double angle = args (6).double_value ();
+  const double length = args (7).double_value ();
 
   const octave_idx_type n = p.rows ();
   if (n > 0 && p.columns () < 2)
     error ("%s: P must have two columns.", caller.c_str ());
   std::vector<pt> points (static_cast<std::size_t> (n));
   for (octave_idx_type i = 0; i < n; i++)
-    points[std::size_t (i)] = {p(i, 0), p(i, 1)};
+    points[std::size_t (i)] = {p (i, 0), p (i, 1)};
   needfinite (points, caller);
   return ovl (topieces (fitpolygon (std::move (points), closed, mode, tol, angle, length)));
 }

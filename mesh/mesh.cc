@@ -29,8 +29,8 @@ DEFUN_DLD (__mesh__, args, ,
 {
   if (args.length () < 2)
     print_usage ();
-  const std::string word = args(0).string_value ();
-  const std::string caller = args(1).string_value ();
+  const std::string word = args (0).string_value ();
+  const std::string caller = args (1).string_value ();
   const cmdrow *row = findrow (commands, word);
   if (! row)
     error ("__mesh__: unknown command '%s'.", word.c_str ());

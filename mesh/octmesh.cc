@@ -89,21 +89,21 @@ namespace cmd {
 
 octave_value_list read (const arglist &args, const std::string &caller)
 {
-  const std::string path = args(2).string_value ();
-  const std::string fmt = args(4).string_value ();
+  const std::string path = args (2).string_value ();
+  const std::string fmt = args (4).string_value ();
   welded w;
   if (fmt == "stl")
     {
       // Welded from the file's bytes: no soup of doubles beside them.
       std::string bytes = loadstl (path, caller);
-      const double tol = args(3).double_value ();
+      const double tol = args (3).double_value ();
       w = weldstl (std::move (bytes), tol, caller);
     }
   else
     {
       const meshread soup = readmesh (fmt, path, caller, warnnow);
       // TOL is converted only once the file has been read.
-      const double tol = args(3).double_value ();
+      const double tol = args (3).double_value ();
       w = weld (soup, tol);
     }
   // Each part is released once Octave holds its copy.
@@ -116,16 +116,17 @@ octave_value_list read (const arglist &args, const std::string &caller)
 
 octave_value_list write (const arglist &args, const std::string &caller)
 {
-  const std::string path = args(2).string_value ();
-  const Matrix v = args(3).matrix_value ();
-  const Matrix f = args(4).matrix_value ();
-  const Matrix vc = args(5).matrix_value ();
-  const Matrix fc = args(6).matrix_value ();
-  const std::string fmt = args(7).string_value ();
-  const bool binary = args(8).bool_value ();
+  const std::string path = args (2).string_value ();
+  const Matrix v = args (3).matrix_value ();
+  const Matrix f = args (4).matrix_value ();
+  const Matrix vc = args (5).matrix_value ();
+  const Matrix fc = args (6).matrix_value ();
+  const std::string fmt = args (7).string_value ();
+  const bool binary = args (8).bool_value ();
   // Every file is composed before the first is written; an OBJ file's
   // library comes first, and a library that fails leaves the OBJ unwritten.
-  for (const outfile &o : writemesh (fmt, path, {view (v), view (f), view (vc), view (fc)}, binary, caller))
+  for (const outfile &o :
+       writemesh (fmt, path, {view (v), view (f), view (vc), view (fc)}, binary, caller))
     putwhole (o.path, o.bytes, caller);
   return octave_value_list ();
 }

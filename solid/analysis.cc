@@ -19,7 +19,7 @@ Matrix rows3 (const std::vector<double> &xyz)
   Matrix m (n, 3);
   for (octave_idx_type i = 0; i < n; i++)
     for (int c = 0; c < 3; c++)
-      m(i, c) = xyz[3 * i + c];
+      m (i, c) = xyz[3 * i + c];
   return m;
 }
 
@@ -39,7 +39,7 @@ octave_value_list centroid (const arglist &a, const std::string &caller)
   const std::array<double, 3> c = solid::centroid (shape, num (a, 3));
   RowVector r (3);
   for (int i = 0; i < 3; i++)
-    r(i) = c[i];
+    r (i) = c[i];
   return ovl (r);
 }
 
@@ -67,13 +67,13 @@ octave_value_list tessellate (const arglist &a, const std::string &caller)
   for (octave_idx_type i = 0; i < n; i++)
     {
       for (int c = 0; c < 3; c++)
-        t(i, c) = m.triangles[3 * i + c];
-      k(i) = m.solids[i];
+        t (i, c) = m.triangles[3 * i + c];
+      k (i) = m.solids[i];
     }
   Cell out (1, 3);
-  out(0) = rows3 (m.nodes);
-  out(1) = t;
-  out(2) = k;
+  out (0) = rows3 (m.nodes);
+  out (1) = t;
+  out (2) = k;
   return ovl (out);
 }
 

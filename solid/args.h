@@ -45,7 +45,7 @@ inline void triple (const octave_value &v, const std::string &caller, double xyz
   if (a.numel () < 3)
     error ("%s: expected at least three numbers.", caller.c_str ());
   for (int i = 0; i < 3; i++)
-    xyz[i] = a(i);
+    xyz[i] = a (i);
 }
 
 inline gp_Pnt topoint (const octave_value &v, const std::string &caller)

@@ -51,7 +51,7 @@ plane planeof (const TopoDS_Face &f)
   return {pl.Location ().XYZ (), n};
 }
 
-void nothing (double) {}
+void nothing (double) { }
 
 // The point (and with radius, the distance r) for which every listed plane
 // holds the point r inside it, in the plane d . X = lo. Empty when the
@@ -65,14 +65,14 @@ ColumnVector solveplanes (const std::vector<plane> &planes, const gp_XYZ &d, dou
   for (int i = 0; i < rows - 1; i++)
     {
       for (int c = 0; c < 3; c++)
-        m(i, c) = planes[i].n.Coord (c + 1);
+        m (i, c) = planes[i].n.Coord (c + 1);
       if (withradius)
-        m(i, 3) = 1;
-      rhs(i) = planes[i].n.Dot (planes[i].p);
+        m (i, 3) = 1;
+      rhs (i) = planes[i].n.Dot (planes[i].p);
     }
   for (int c = 0; c < 3; c++)
-    m(rows - 1, c) = d.Coord (c + 1);
-  rhs(rows - 1) = lo;
+    m (rows - 1, c) = d.Coord (c + 1);
+  rhs (rows - 1) = lo;
   MatrixType type;
   octave_idx_type info = 0;
   double rcond = 0;
@@ -85,18 +85,17 @@ ColumnVector solveplanes (const std::vector<plane> &planes, const gp_XYZ &d, dou
 
 gp_XYZ pointof (const ColumnVector &x)
 {
-  return gp_XYZ (x(0), x(1), x(2));
+  return gp_XYZ (x (0), x (1), x (2));
 }
 
 [[noreturn]] void notangent (const std::string &caller, int row)
 {
-  throw failure (caller + ": no round is tangent to all three faces in row "
-                 + std::to_string (row) + " of F.");
+  throw failure (caller + ": no round is tangent to all three faces in row " + std::to_string (row)
+                 + " of F.");
 }
 
 std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &f2,
-                                      const TopoDS_Face &f3, int row,
-                                      const std::string &caller)
+                                      const TopoDS_Face &f3, int row, const std::string &caller)
 {
   const TopoDS_Face faces[3] = {f1, f2, f3};
   const plane pl[3] = {planeof (f1), planeof (f2), planeof (f3)};
@@ -122,10 +121,10 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
     }
 
   const ColumnVector round = solveplanes ({pl[0], pl[1], pl[2]}, d, lo, true);
-  if (round.numel () == 0 || ! (round(3) > 1e-7))
+  if (round.numel () == 0 || ! (round (3) > 1e-7))
     notangent (caller, row);
   const gp_XYZ o = pointof (round);
-  const double r = round(3);
+  const double r = round (3);
   const gp_Vec e ((hi - lo) * d);
 
   gp_XYZ touch[3];
@@ -150,10 +149,10 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
       const gp_Pnt b (o + r * w), tk (touch[k]), t2 (touch[1]);
 
       const double ta = ElCLib::CircleParameter (circle.Position (), t2);
-      const double tb = ElCLib::InPeriod (ElCLib::CircleParameter (circle.Position (), tk),
-                                          ta, ta + 2 * M_PI);
-      const double tm = ElCLib::InPeriod (ElCLib::CircleParameter (circle.Position (), b),
-                                          ta, ta + 2 * M_PI);
+      const double tb =
+        ElCLib::InPeriod (ElCLib::CircleParameter (circle.Position (), tk), ta, ta + 2 * M_PI);
+      const double tm =
+        ElCLib::InPeriod (ElCLib::CircleParameter (circle.Position (), b), ta, ta + 2 * M_PI);
       // The arc between the two tangent points that passes the corner's side.
       const TopoDS_Edge arc = tb > tm ? BRepBuilderAPI_MakeEdge (circle, ta, tb).Edge ()
                                       : BRepBuilderAPI_MakeEdge (circle, tb, ta + 2 * M_PI).Edge ();
@@ -180,7 +179,7 @@ octave_value_list fullround (const arglist &a, const std::string &caller)
   TopTools_ListOfShape tools;
   for (octave_idx_type i = 0; i < f.rows (); i++)
     {
-      const double row[3] = {f(i, 0), f(i, 1), f(i, 2)};
+      const double row[3] = {f (i, 0), f (i, 1), f (i, 2)};
       const TopTools_ListOfShape faces = solid::picked (shape, TopAbs_FACE, row, 3, caller);
       auto it = faces.cbegin ();
       const TopoDS_Face f1 = TopoDS::Face (*it++);

@@ -88,10 +88,10 @@ DEFUN_DLD (__occt__, args, ,
            "\n"
            "@end deftypefn")
 {
-  if (args.length () < 2 || ! args(0).is_string () || ! args(1).is_string ())
+  if (args.length () < 2 || ! args (0).is_string () || ! args (1).is_string ())
     error ("__occt__: invalid number of input arguments.");
-  const std::string word = args(0).string_value ();
-  const std::string caller = args(1).string_value ();
+  const std::string word = args (0).string_value ();
+  const std::string caller = args (1).string_value ();
   const cmdrow *row = findrow (table, word);
   if (! row)
     error ("__occt__: unknown command '%s'.", word.c_str ());
@@ -102,10 +102,9 @@ DEFUN_DLD (__occt__, args, ,
 
   // Open CASCADE's failures and crashes take the caller's name inside the
   // shield; whatever else escapes a command is worded by the catch rule.
-  return octcaught (caller, [&] ()
-    {
-      octave_value_list out;
-      solid::shielded (caller, [&] () { out = row->run (a, caller); });
-      return out;
-    });
+  return octcaught (caller, [&] () {
+    octave_value_list out;
+    solid::shielded (caller, [&] () { out = row->run (a, caller); });
+    return out;
+  });
 }

@@ -12,7 +12,7 @@ Cell rowcell (const std::vector<octave_value> &list)
 {
   Cell c (1, list.size ());
   for (std::size_t i = 0; i < list.size (); i++)
-    c(i) = list[i];
+    c (i) = list[i];
   return c;
 }
 
@@ -32,19 +32,19 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
   for (octave_idx_type k = 0; k < n; k++)
     {
       solid::treenode &node = nodes[k];
-      node.name = names(k).string_value ();
-      node.assembly = shapes(k).isempty ();
+      node.name = names (k).string_value ();
+      node.assembly = shapes (k).isempty ();
       if (! node.assembly)
         {
-          node.part.shape = toshape (shapes(k), caller);
-          node.part.colours = tocolours (colours(k), caller);
-          node.part.names = tonames (solidnames(k));
+          node.part.shape = toshape (shapes (k), caller);
+          node.part.colours = tocolours (colours (k), caller);
+          node.part.names = tonames (solidnames (k));
           continue;
         }
-      const Matrix t = tables(k).matrix_value ();
+      const Matrix t = tables (k).matrix_value ();
       if (t.rows () > 0 && t.cols () < 13)
         error ("%s: a component table needs 13 columns.", caller.c_str ());
-      const Cell cn = compnames(k).isempty () ? Cell () : compnames(k).cell_value ();
+      const Cell cn = compnames (k).isempty () ? Cell () : compnames (k).cell_value ();
       if (cn.numel () != t.rows ())
         error ("%s: node %ld needs one component name per component.", caller.c_str (),
                long (k + 1));
@@ -52,14 +52,14 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
         {
           solid::comprow row;
           for (int c = 0; c < 13; c++)
-            row[c] = t(r, c);
+            row[c] = t (r, c);
           const double child = std::trunc (row[0]);
           if (! (child >= 1 && child <= k))
             error ("%s: component %ld of node %ld places a node not made before it.",
                    caller.c_str (), long (r + 1), long (k + 1));
           row[0] = child;
           node.table.push_back (row);
-          node.compnames.push_back (cn(r).string_value ());
+          node.compnames.push_back (cn (r).string_value ());
         }
     }
   return nodes;
@@ -72,9 +72,9 @@ namespace cmd {
 octave_value_list writeassembly (const arglist &a, const std::string &caller)
 {
   const std::string file = a (2).string_value ();
-  const std::vector<solid::treenode> nodes
-    = tonodes (a (3).cell_value (), a (4).cell_value (), a (5).cell_value (),
-               a (6).cell_value (), a (7).cell_value (), a (8).cell_value (), caller);
+  const std::vector<solid::treenode> nodes =
+    tonodes (a (3).cell_value (), a (4).cell_value (), a (5).cell_value (), a (6).cell_value (),
+             a (7).cell_value (), a (8).cell_value (), caller);
   solid::writeassembly (nodes, file, caller);
   return octave_value_list ();
 }
@@ -105,19 +105,19 @@ octave_value_list readassembly (const arglist &a, const std::string &caller)
       for (std::size_t r = 0; r < n.table.size (); r++)
         {
           for (int c = 0; c < 13; c++)
-            t(r, c) = n.table[r][c];
-          cn(r) = n.compnames[r];
+            t (r, c) = n.table[r][c];
+          cn (r) = n.compnames[r];
         }
       tables.push_back (t);
       compnames.push_back (cn);
     }
   Cell out (1, 6);
-  out(0) = rowcell (names);
-  out(1) = rowcell (shapes);
-  out(2) = rowcell (colours);
-  out(3) = rowcell (tables);
-  out(4) = rowcell (compnames);
-  out(5) = rowcell (solidnames);
+  out (0) = rowcell (names);
+  out (1) = rowcell (shapes);
+  out (2) = rowcell (colours);
+  out (3) = rowcell (tables);
+  out (4) = rowcell (compnames);
+  out (5) = rowcell (solidnames);
   return ovl (out);
 }
 

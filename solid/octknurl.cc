@@ -26,7 +26,7 @@ octave_value_list knurl (const arglist &a, const std::string &caller)
            caller.c_str ());
   std::vector<knurling::endrow> ends;
   for (octave_idx_type r = 0; m.numel () > 0 && r < m.rows (); r++)
-    ends.push_back ({m(r, 0), m(r, 1), m(r, 2)});
+    ends.push_back ({m (r, 0), m (r, 1), m (r, 2)});
   const TopoDS_Shape knurled = knurling::knurl (shape, face, spec, ends, caller);
   return ovl (traced ({knurled, solid::itself (solid::count (shape, TopAbs_SOLID))}));
 }

@@ -14,7 +14,7 @@ void checkframe (const Matrix &frame, const std::string &caller)
 
 gp_XYZ xyzrow (const Matrix &m, octave_idx_type r)
 {
-  return gp_XYZ (m(r, 0), m(r, 1), m(r, 2));
+  return gp_XYZ (m (r, 0), m (r, 1), m (r, 2));
 }
 
 namespace {
@@ -48,14 +48,14 @@ solid::spline tospline (const octave_value &value, const std::string &caller)
   for (octave_idx_type i = 0; i < np; i++)
     {
       out.poles.emplace_back (xyzrow (poles, i));
-      out.weights.push_back (weights(i));
+      out.weights.push_back (weights (i));
     }
   out.knots.reserve (nk);
   out.mults.reserve (nk);
   for (octave_idx_type i = 0; i < nk; i++)
     {
-      out.knots.push_back (knots(i));
-      out.mults.push_back (octave_value (mults(i)).int_value ());
+      out.knots.push_back (knots (i));
+      out.mults.push_back (octave_value (mults (i)).int_value ());
     }
   out.degree = s.contents ("degree").int_value ();
   return out;
@@ -84,7 +84,8 @@ solid::path topath (const octave_value &value, const std::string &caller)
       || (segments > 0 && (midpoints.rows () < segments || midpoints.cols () < 3))
       || splines.numel () < segments)
     error ("%s: a path needs three coordinates per vertex and a midpoint row and "
-           "a splines element for every segment.", caller.c_str ());
+           "a splines element for every segment.",
+           caller.c_str ());
 
   p.vertices.reserve (n);
   for (octave_idx_type i = 0; i < n; i++)
@@ -94,10 +95,10 @@ solid::path topath (const octave_value &value, const std::string &caller)
   for (octave_idx_type i = 0; i < segments; i++)
     {
       p.midpoints.emplace_back (xyzrow (midpoints, i));
-      if (splines(i).isempty ())
+      if (splines (i).isempty ())
         p.splines.emplace_back ();
       else
-        p.splines.emplace_back (tospline (splines(i), caller));
+        p.splines.emplace_back (tospline (splines (i), caller));
     }
   return p;
 }
@@ -121,6 +122,6 @@ solid::region toregion (const octave_value &value, const std::string &caller)
   const Cell holes = s.contents ("holes").cell_value ();
   r.holes.reserve (holes.numel ());
   for (octave_idx_type i = 0; i < holes.numel (); i++)
-    r.holes.push_back (chain (holes(i), caller));
+    r.holes.push_back (chain (holes (i), caller));
   return r;
 }

@@ -80,8 +80,8 @@ octave_value_list region2d (const arglist &a, const std::string &caller)
 octave_value_list offset2d (const arglist &a, const std::string &caller)
 {
   const gp_Trsf t = intoframe (a (5).matrix_value (), caller);
-  const TopoDS_Face face = TopoDS::Face (solid::transform (
-    solid::planarface (toregion (a (2), caller)), t));
+  const TopoDS_Face face =
+    TopoDS::Face (solid::transform (solid::planarface (toregion (a (2), caller)), t));
   const double d = a (3).double_value ();
   const int corner = a (4).int_value ();
   return ovl (toregions (solid::offsetregions (face, d, corner, caller)));

@@ -8,7 +8,7 @@ ColumnVector column (const std::vector<double> &v)
 {
   ColumnVector c (v.size ());
   for (std::size_t i = 0; i < v.size (); i++)
-    c(i) = v[i];
+    c (i) = v[i];
   return c;
 }
 
@@ -19,9 +19,9 @@ octave_value topiece (const solid::piece &p)
   Matrix points (p.points.size (), 3);
   for (std::size_t i = 0; i < p.points.size (); i++)
     {
-      points(i, 0) = p.points[i].X ();
-      points(i, 1) = p.points[i].Y ();
-      points(i, 2) = p.points[i].Z ();
+      points (i, 0) = p.points[i].X ();
+      points (i, 1) = p.points[i].Y ();
+      points (i, 2) = p.points[i].Z ();
     }
   octave_scalar_map s;
   s.assign ("type", p.type);
@@ -40,7 +40,7 @@ Cell toloop (const solid::loop &l)
 {
   Cell c (1, l.size ());
   for (std::size_t i = 0; i < l.size (); i++)
-    c(i) = topiece (l[i]);
+    c (i) = topiece (l[i]);
   return c;
 }
 
@@ -51,11 +51,11 @@ Cell toregions (const std::vector<solid::regionout> &regions)
     {
       Cell holes (1, regions[i].holes.size ());
       for (std::size_t k = 0; k < regions[i].holes.size (); k++)
-        holes(k) = toloop (regions[i].holes[k]);
+        holes (k) = toloop (regions[i].holes[k]);
       octave_scalar_map r;
       r.assign ("outline", toloop (regions[i].outline));
       r.assign ("holes", holes);
-      out(i) = r;
+      out (i) = r;
     }
   return out;
 }

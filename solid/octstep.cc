@@ -16,7 +16,7 @@ std::vector<solid::rgb> tocolours (const octave_value &value, const std::string 
     error ("%s: colour rows need three columns.", caller.c_str ());
   std::vector<solid::rgb> out (m.rows ());
   for (octave_idx_type i = 0; i < m.rows (); i++)
-    out[i] = {m(i, 0), m(i, 1), m(i, 2)};
+    out[i] = {m (i, 0), m (i, 1), m (i, 2)};
   return out;
 }
 
@@ -28,7 +28,7 @@ std::vector<std::string> tonames (const octave_value &value)
   const Cell c = value.cell_value ();
   std::vector<std::string> out (c.numel ());
   for (octave_idx_type i = 0; i < c.numel (); i++)
-    out[i] = c(i).string_value ();
+    out[i] = c (i).string_value ();
   return out;
 }
 
@@ -39,7 +39,7 @@ octave_value fromcolours (const solid::solidset &s)
   Matrix m (s.colours.size (), 3);
   for (std::size_t i = 0; i < s.colours.size (); i++)
     for (int c = 0; c < 3; c++)
-      m(i, c) = s.colours[i][c];
+      m (i, c) = s.colours[i][c];
   return m;
 }
 
@@ -49,7 +49,7 @@ octave_value fromnames (const solid::solidset &s)
     return Cell ();
   Cell c (s.names.size (), 1);
   for (std::size_t i = 0; i < s.names.size (); i++)
-    c(i) = s.names[i];
+    c (i) = s.names[i];
   return c;
 }
 
@@ -70,9 +70,9 @@ octave_value_list readstep (const arglist &a, const std::string &caller)
 {
   const solid::solidset s = solid::readstep (a (2).string_value (), caller, warnnow);
   Cell out (1, 3);
-  out(0) = todata (s.shape);
-  out(1) = fromcolours (s);
-  out(2) = fromnames (s);
+  out (0) = todata (s.shape);
+  out (1) = fromcolours (s);
+  out (2) = fromnames (s);
   return ovl (out);
 }
 

@@ -30,7 +30,7 @@ octave_value_list loft (const arglist &a, const std::string &caller)
   std::vector<solid::region> regions;
   regions.reserve (c.numel ());
   for (octave_idx_type i = 0; i < c.numel (); i++)
-    regions.push_back (toregion (c(i), caller));
+    regions.push_back (toregion (c (i), caller));
   const bool isruled = a (3).bool_value ();
   return ovl (todata (solid::loft (regions, isruled, caller)));
 }

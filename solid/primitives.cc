@@ -60,7 +60,7 @@ octave_value_list wedge (const arglist &a, const std::string &caller)
   const NDArray t = a (5).array_value ();
   if (t.numel () < 4)
     error ("%s: the top rectangle needs four numbers.", caller.c_str ());
-  const double x1 = t(0), y1 = t(1), x2 = t(2), y2 = t(3);
+  const double x1 = t (0), y1 = t (1), x2 = t (2), y2 = t (3);
   for (double x : {x1, y1, x2, y2})
     finite (x, caller, "sizes");
   // The wedge's own y axis is world z and its z axis runs from y = dy to 0.
@@ -90,7 +90,7 @@ octave_value_list place (const arglist &a, const std::string &caller)
   const Matrix m = a (3).matrix_value ();
   checkframe (m, caller);
   for (int c = 0; c < 3; c++)
-    finite (m(0, c), caller, "positions");
+    finite (m (0, c), caller, "positions");
   const gp_Ax3 frame (gp_Pnt (xyzrow (m, 0)), solid::unitdir (xyzrow (m, 3)),
                       solid::unitdir (xyzrow (m, 1)));
   gp_Trsf t;
@@ -178,7 +178,12 @@ octave_value_list bbox (const arglist &a, const std::string &caller)
   double x0, y0, z0, x1, y1, z1;
   b.Get (x0, y0, z0, x1, y1, z1);
   RowVector r (6);
-  r(0) = x0; r(1) = y0; r(2) = z0; r(3) = x1; r(4) = y1; r(5) = z1;
+  r (0) = x0;
+  r (1) = y0;
+  r (2) = z0;
+  r (3) = x1;
+  r (4) = y1;
+  r (5) = z1;
   return ovl (r);
 }
 

@@ -17,10 +17,10 @@ octave_value traced (const solid::outcome &result)
     {
       std::size_t c = 0;
       for (int k : sets[r])
-        m(r, c++) = k;
+        m (r, c++) = k;
     }
   Cell out (1, 2);
-  out(0) = todata (result.shape);
-  out(1) = m;
+  out (0) = todata (result.shape);
+  out (1) = m;
   return octave_value (out);
 }

@@ -47,7 +47,7 @@ bool counts (std::string_view text, std::uint64_t *out, int n)
 bool muladd (std::uint64_t a, std::uint64_t b, std::uint64_t &acc)
 {
   std::uint64_t p;
-  return !__builtin_mul_overflow (a, b, &p) && !__builtin_add_overflow (acc, p, &acc)
+  return ! __builtin_mul_overflow (a, b, &p) && ! __builtin_add_overflow (acc, p, &acc)
          && acc <= maxpayload;
 }
 
@@ -70,7 +70,7 @@ bool payloadsize (std::string_view line, std::uint64_t &size, std::string &why)
   else if (startswith (line, "mesh "))
     ok = counts (line.substr (5), c, 3) && muladd (c[0], 24, size) && muladd (c[1], 12, size)
          && muladd (c[0], c[2] & 1 ? 3 : 0, size) && muladd (c[1], c[2] & 2 ? 3 : 0, size);
-  if (!ok)
+  if (! ok)
     {
       size = 0;
       why = "the payload counts are out of range";
@@ -95,7 +95,7 @@ frame next (std::string_view pending)
     }
   f.line = pending.substr (0, eol);
   std::uint64_t size;
-  if (!payloadsize (f.line, size, f.why))
+  if (! payloadsize (f.line, size, f.why))
     {
       f.what = state::refused;
       f.used = eol + 1;

@@ -22,11 +22,11 @@ enum class state { wait, ready, refused };
 struct frame
 {
   state what = state::wait;
-  std::string_view line;      // without its line feed
+  std::string_view line;  // without its line feed
   std::string_view payload;
-  std::size_t used = 0;       // bytes to drop from the front once handled
-  std::string why;            // text of a refusal
-  bool unfinished = false;    // refused before its line feed came
+  std::size_t used = 0;     // bytes to drop from the front once handled
+  std::string why;          // text of a refusal
+  bool unfinished = false;  // refused before its line feed came
 };
 
 // Payload size that the start of a line announces ("shape ", "opacity ",

@@ -35,7 +35,7 @@ std::FILE *protocolout ()
   std::cerr.rdbuf (&nothing);
   int fd = dup (1);
   std::FILE *out = fd >= 0 ? fdopen (fd, "w") : nullptr;
-  if (!out)
+  if (! out)
     return stdout;
   std::fflush (stdout);
   int null = open ("/dev/null", O_WRONLY);
@@ -113,7 +113,7 @@ int main (int argc, char **argv)
   bool skipping = false;  // dropping the rest of a refused overlong line
   std::vector<char> buf (65536);
 
-  while (!v->closed)
+  while (! v->closed)
     {
       try
         {
@@ -126,14 +126,13 @@ int main (int argc, char **argv)
           v->FlushViewEvents (v->context, v->view, true);
         }
       catch (const Standard_Failure &)
-        {
-        }
+        { }
 
       fd_set readable;
       FD_ZERO (&readable);
       FD_SET (0, &readable);
       FD_SET (xfd, &readable);
-      timeval wait{0, 20000};
+      timeval wait {0, 20000};
       const int n = select (xfd + 1, &readable, nullptr, nullptr, &wait);
       if (n < 0 && errno == EINTR)
         continue;
@@ -141,7 +140,7 @@ int main (int argc, char **argv)
         break;
       // Window events that came first are handled first: a click and the
       // command after it keep their order.
-      if (!FD_ISSET (0, &readable) || FD_ISSET (xfd, &readable))
+      if (! FD_ISSET (0, &readable) || FD_ISSET (xfd, &readable))
         continue;
       const ssize_t got = read (0, buf.data (), buf.size ());
       if (got < 0 && errno == EINTR)
@@ -156,7 +155,7 @@ int main (int argc, char **argv)
           skipping = eol == std::string::npos;
           start = skipping ? pending.size () : eol + 1;
         }
-      while (!v->closed && !skipping)
+      while (! v->closed && ! skipping)
         {
           const framing::frame f = framing::next (std::string_view (pending).substr (start));
           if (f.what == framing::state::wait)

@@ -32,11 +32,11 @@ bool normalof (const gp_Pnt c[3], gp_Dir &n)
 {
   gp_XYZ a = c[1].XYZ () - c[0].XYZ (), b = c[2].XYZ () - c[0].XYZ ();
   const double sa = largest (a), sb = largest (b);
-  if (!(sa > 0 && sb > 0) || !std::isfinite (sa) || !std::isfinite (sb))
+  if (! (sa > 0 && sb > 0) || ! std::isfinite (sa) || ! std::isfinite (sb))
     return false;
   gp_XYZ v = (a / sa).Crossed (b / sb);
   const double sv = largest (v);
-  if (!(sv > 0))
+  if (! (sv > 0))
     return false;
   v /= sv;
   n = gp_Dir (v / v.Modulus ());
@@ -63,7 +63,8 @@ void viewer::activate (int bits)
   if (meshshown && bits != 0)
     bits = 2;  // a mesh has faces only
   for (int mode : {2, 4, 1})
-    context->SetSelectionModeActive (shown, mode, false, AIS_SelectionModesConcurrency_Multiple, false);
+    context->SetSelectionModeActive (shown, mode, false, AIS_SelectionModesConcurrency_Multiple,
+                                     false);
   if (bits & 1)
     context->SetSelectionModeActive (shown, 2, true, AIS_SelectionModesConcurrency_Multiple, false);
   if (bits & (2 | 8))
@@ -74,7 +75,7 @@ void viewer::activate (int bits)
 
 void viewer::finish (bool ok)
 {
-  if (!meshpoints.empty ())
+  if (! meshpoints.empty ())
     {
       if (ok)
         for (const meshpoint &m : meshpoints)
@@ -90,7 +91,7 @@ void viewer::finish (bool ok)
       for (context->InitSelected (); context->MoreSelected (); context->NextSelected ())
         {
           const std::string text = describe (context->SelectedOwner (), pickkind == 8);
-          if (!text.empty ())
+          if (! text.empty ())
             reply (text);
         }
       reply ("done");
@@ -112,7 +113,7 @@ void viewer::restore ()
 
 void viewer::endone (std::string_view word)
 {
-  if (!word.empty ())
+  if (! word.empty ())
     reply (word);
   single = 0;
   restore ();
@@ -121,7 +122,7 @@ void viewer::endone (std::string_view word)
 std::string viewer::describe (const Handle (SelectMgr_EntityOwner) &owner, bool solids) const
 {
   Handle (StdSelect_BRepOwner) o = Handle (StdSelect_BRepOwner)::DownCast (owner);
-  if (o.IsNull () || !o->HasShape ())
+  if (o.IsNull () || ! o->HasShape ())
     return "";
   const TopoDS_Shape &s = o->Shape ();
   if (s.ShapeType () == TopAbs_FACE)
@@ -156,7 +157,7 @@ bool viewer::setcentre (int x, int y)
 // one the seam filter refused, so the owner is looked up.
 const SelectMgr_SortCriterion *viewer::detection () const
 {
-  if (!context->HasDetected ())
+  if (! context->HasDetected ())
     return nullptr;
   const Handle (StdSelect_ViewerSelector3d) &selector = context->MainSelector ();
   for (int i = 1; i <= selector->NbPicked (); i++)
@@ -170,11 +171,12 @@ const SelectMgr_SortCriterion *viewer::detection () const
 bool viewer::facet (gp_Pnt corners[3], std::int32_t &triangle) const
 {
   const SelectMgr_SortCriterion *d = detection ();
-  if (!d)
+  if (! d)
     return false;
-  Handle (Select3D_SensitiveTriangulation) t = Handle (Select3D_SensitiveTriangulation)::DownCast (d->Entity);
+  Handle (Select3D_SensitiveTriangulation) t =
+    Handle (Select3D_SensitiveTriangulation)::DownCast (d->Entity);
   Poly_Triangle found;
-  if (t.IsNull () || !t->LastDetectedTriangle (found, corners))
+  if (t.IsNull () || ! t->LastDetectedTriangle (found, corners))
     return false;
   triangle = t->LastDetectedTriangleIndex ();
   return true;
@@ -183,18 +185,19 @@ bool viewer::facet (gp_Pnt corners[3], std::int32_t &triangle) const
 void viewer::onepick (int x, int y)
 {
   context->MoveTo (x, y, view, false);
-  if (!context->HasDetected ())
+  if (! context->HasDetected ())
     return;
   if (meshshown)
     {
       meshpick (x, y);
       return;
     }
-  Handle (StdSelect_BRepOwner) o = Handle (StdSelect_BRepOwner)::DownCast (context->DetectedOwner ());
+  Handle (StdSelect_BRepOwner) o =
+    Handle (StdSelect_BRepOwner)::DownCast (context->DetectedOwner ());
   const SelectMgr_SortCriterion *d = detection ();
   const gp_Pnt p = d ? d->Point : gp_Pnt ();
   context->ClearDetected (false);
-  if (o.IsNull () || !o->HasShape () || !d)
+  if (o.IsNull () || ! o->HasShape () || ! d)
     return;
   const TopoDS_Shape &s = o->Shape ();
   if (single == 2)
@@ -240,12 +243,12 @@ void viewer::meshpick (int x, int y)
   const bool found = d && facet (c, triangle);
   const gp_Pnt p = found ? d->Point : gp_Pnt ();
   context->ClearDetected (false);
-  if (!found)
+  if (! found)
     return;
   if (single == 2)
     {
       gp_Dir n;
-      if (!normalof (c, n))
+      if (! normalof (c, n))
         return;
       reply ("facet" + num (n.X (), n.Y (), n.Z ()) + num (p.X (), p.Y (), p.Z ()));
       endone ("");
@@ -269,7 +272,7 @@ void viewer::meshpick (int x, int y)
   for (int k = 0; k < 3; k++)
     corner = closer (c[k]) || corner;
   const char *kind = corner ? "vertex" : "face";
-  if (!corner)
+  if (! corner)
     for (int k = 0; k < 3; k++)
       if (closer (gp_Pnt ((c[k].XYZ () + c[(k + 1) % 3].XYZ ()) / 2)))
         kind = "midpoint";
@@ -304,8 +307,8 @@ void viewer::mark (const gp_Pnt &p)
 }
 
 // A left double click outside any pick sets the rotation centre.
-bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button, Aspect_VKeyFlags modifiers,
-                               bool doubleclick)
+bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button,
+                               Aspect_VKeyFlags modifiers, bool doubleclick)
 {
   if (doubleclick && button == Aspect_VKeyMouse_LeftButton && pickkind == 0 && single == 0)
     {
@@ -317,11 +320,12 @@ bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse bu
 
 // Window clicks go to a single pick, or add points in a mesh session;
 // otherwise the controller toggles the selection.
-void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx, const Handle (V3d_View) &v)
+void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx,
+                                  const Handle (V3d_View) &v)
 {
   const bool one = single != 0;
   if (myGL.Selection.Tool != AIS_ViewSelectionTool_Picking || myGL.Selection.Points.IsEmpty ()
-      || (!one && !(pickkind != 0 && meshshown)))
+      || (! one && ! (pickkind != 0 && meshshown)))
     {
       AIS_ViewController::handleSelectionPick (ctx, v);
       return;
@@ -348,7 +352,7 @@ gp_Pnt viewer::GravityPoint (const Handle (AIS_InteractiveContext) &ctx, const H
 
 void viewer::label (const std::string &text)
 {
-  if (!prompt.IsNull ())
+  if (! prompt.IsNull ())
     {
       context->Remove (prompt, false);
       prompt.Nullify ();
@@ -359,8 +363,8 @@ void viewer::label (const std::string &text)
   prompt->SetText (TCollection_ExtendedString (text.c_str (), true));
   prompt->SetColor (Quantity_NOC_BLACK);
   prompt->SetHeight (16);
-  prompt->SetTransformPersistence (
-    new Graphic3d_TransformPers (Graphic3d_TMF_2d, Aspect_TOTP_LEFT_LOWER, Graphic3d_Vec2i (20, 20)));
+  prompt->SetTransformPersistence (new Graphic3d_TransformPers (
+    Graphic3d_TMF_2d, Aspect_TOTP_LEFT_LOWER, Graphic3d_Vec2i (20, 20)));
   prompt->SetZLayer (Graphic3d_ZLayerId_TopOSD);
   context->Display (prompt, 0, -1, false);
 }

@@ -40,7 +40,7 @@ struct operands
   {
     skip ();
     std::size_t i = 0;
-    while (i < rest.size () && !blank (rest[i]))
+    while (i < rest.size () && ! blank (rest[i]))
       i++;
     std::string_view w = rest.substr (0, i);
     rest.remove_prefix (i);
@@ -49,7 +49,8 @@ struct operands
     return failed ? std::string_view () : w;
   }
 
-  template <typename T> T number (T fallback = T ())
+  template <typename T>
+  T number (T fallback = T ())
   {
     if (failed)
       return fallback;
@@ -57,10 +58,10 @@ struct operands
     const char *b = rest.data (), *e = b + rest.size ();
     if (b != e && *b == '+' && e - b > 1 && *(b + 1) != '-')
       b++;
-    T v{};
+    T v {};
     auto [p, ec] = std::from_chars (b, e, v);
     if constexpr (std::is_floating_point_v<T>)
-      if (ec == std::errc () && !std::isfinite (v))
+      if (ec == std::errc () && ! std::isfinite (v))
         ec = std::errc::invalid_argument;  // "nan" and "inf" are no numbers here
     if (ec != std::errc ())
       {
@@ -72,14 +73,12 @@ struct operands
   }
 
   // The rest of the line without its separating blank.
-  std::string text () const
-  {
-    return std::string (rest.empty () ? rest : rest.substr (1));
-  }
+  std::string text () const { return std::string (rest.empty () ? rest : rest.substr (1)); }
 };
 
 // Total of a*size terms, or false when it wraps.
-bool total (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms, std::uint64_t &sum)
+bool total (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms,
+            std::uint64_t &sum)
 {
   sum = 0;
   for (auto [n, size] : terms)
@@ -93,10 +92,11 @@ bool total (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms
 
 // The payload that the counts on a line call for must be exactly what was
 // framed; lines whose word does not start them (a leading blank) get none.
-void expect (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms, std::string_view payload)
+void expect (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms,
+             std::string_view payload)
 {
   std::uint64_t need;
-  if (!total (terms, need) || need != payload.size ())
+  if (! total (terms, need) || need != payload.size ())
     throw Standard_ProgramError ("the payload does not match the counts on its line");
 }
 
@@ -111,7 +111,9 @@ struct bytesource : std::streambuf
 
   pos_type seekoff (off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
   {
-    char *base = dir == std::ios_base::beg ? eback () : dir == std::ios_base::cur ? gptr () : egptr ();
+    char *base = dir == std::ios_base::beg   ? eback ()
+                 : dir == std::ios_base::cur ? gptr ()
+                                             : egptr ();
     if (off < eback () - base || off > egptr () - base)
       return pos_type (off_type (-1));
     setg (eback (), base + off, egptr ());
@@ -126,7 +128,8 @@ struct bytesource : std::streambuf
 
 TopoDS_Shape readshape (const char *p, std::size_t n)
 {
-  if (solid::shapedata::check (reinterpret_cast<const unsigned char *> (p), n) != solid::shapedata::verdict::ok)
+  if (solid::shapedata::check (reinterpret_cast<const unsigned char *> (p), n)
+      != solid::shapedata::verdict::ok)
     throw Standard_Failure ("the shape data is damaged");
   bytesource source (p, n - solid::shapedata::trailer);
   std::istream in (&source);
@@ -198,7 +201,7 @@ void onopacity (viewer &v, operands &in, std::string_view payload)
       v.opacity (solid, value);
     }
   // Redisplaying recomputes the selection too, so hidden solids leave it.
-  if (!v.shown.IsNull ())
+  if (! v.shown.IsNull ())
     v.context->Redisplay (v.shown, false, false);
 }
 
@@ -330,13 +333,15 @@ void ondrag (viewer &v, operands &in, std::string_view)
 {
   const auto x1 = in.number<int> (), y1 = in.number<int> (), x2 = in.number<int> (),
              y2 = in.number<int> ();
-  v.UpdateMouseButtons (Graphic3d_Vec2i (x1, y1), v.PressedMouseButtons () | Aspect_VKeyMouse_LeftButton,
+  v.UpdateMouseButtons (Graphic3d_Vec2i (x1, y1),
+                        v.PressedMouseButtons () | Aspect_VKeyMouse_LeftButton,
                         Aspect_VKeyFlags_NONE, false);
   v.FlushViewEvents (v.context, v.view, true);
-  v.UpdateMousePosition (Graphic3d_Vec2i (x2, y2), Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE,
-                         false);
+  v.UpdateMousePosition (Graphic3d_Vec2i (x2, y2), Aspect_VKeyMouse_LeftButton,
+                         Aspect_VKeyFlags_NONE, false);
   v.FlushViewEvents (v.context, v.view, true);
-  v.UpdateMouseButtons (Graphic3d_Vec2i (x2, y2), v.PressedMouseButtons () & ~Aspect_VKeyMouse_LeftButton,
+  v.UpdateMouseButtons (Graphic3d_Vec2i (x2, y2),
+                        v.PressedMouseButtons () & ~Aspect_VKeyMouse_LeftButton,
                         Aspect_VKeyFlags_NONE, false);
   v.FlushViewEvents (v.context, v.view, true);
   reply ("dragged");
@@ -346,9 +351,9 @@ void onview (viewer &v, operands &in, std::string_view)
 {
   const auto az = in.number<double> (), el = in.number<double> ();
   const auto zoom = in.number<double> (1.0);
-  const bool zoomed = !in.failed;
+  const bool zoomed = ! in.failed;
   const auto cx = in.number<double> (), cy = in.number<double> (), cz = in.number<double> ();
-  const bool centred = !in.failed;
+  const bool centred = ! in.failed;
   v.setview (az, el);
   const Handle (Graphic3d_Camera) &camera = v.view->Camera ();
   if (centred)
@@ -386,8 +391,8 @@ void onkey (viewer &v, operands &in, std::string_view)
   if (w.size () == 1 && std::isalnum (static_cast<unsigned char> (w[0])))
     {
       const char c = char (std::toupper (static_cast<unsigned char> (w[0])));
-      const auto key = Aspect_VKey (c >= 'A' && c <= 'Z' ? Aspect_VKey_A + (c - 'A')
-                                                         : Aspect_VKey_0 + (c - '0'));
+      const auto key =
+        Aspect_VKey (c >= 'A' && c <= 'Z' ? Aspect_VKey_A + (c - 'A') : Aspect_VKey_0 + (c - '0'));
       v.KeyDown (key, 0, 1);
       v.KeyUp (key, 0);
     }
@@ -409,7 +414,7 @@ void ongettitle (viewer &v, operands &, std::string_view)
 {
   char *name = nullptr;
   std::string text = "title ";
-  if (XFetchName (v.display->GetDisplay (), (Window) v.window->XWindow (), &name) && name)
+  if (XFetchName (v.display->GetDisplay (), (Window)v.window->XWindow (), &name) && name)
     text += name;
   if (name)
     XFree (name);
@@ -457,7 +462,7 @@ const struct
 
 void viewer::command (std::string_view line, std::string_view payload)
 {
-  operands in{line};
+  operands in {line};
   const std::string_view word = in.word ();
   in.failed = false;
   // Any other word, an empty one included, changes nothing.

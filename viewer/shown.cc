@@ -34,7 +34,8 @@
 namespace {
 
 // Payload numbers are little-endian, as this machine is.
-template <typename T> T get (const char *p)
+template <typename T>
+T get (const char *p)
 {
   T v;
   std::memcpy (&v, p, sizeof v);
@@ -51,7 +52,7 @@ gp_Pnt vertexat (const char *vertices, std::uint32_t i)
 Quantity_Color rgb (const char *p)
 {
   static const std::array<double, 256> linear = [] {
-    std::array<double, 256> t{};
+    std::array<double, 256> t {};
     for (int i = 0; i < 256; i++)
       t[i] = Quantity_Color::Convert_sRGB_To_LinearRGB (i / 255.0);
     return t;
@@ -65,7 +66,7 @@ Quantity_Color rgb (const char *p)
 Standard_Boolean seamfilter::IsOk (const Handle (SelectMgr_EntityOwner) &owner) const
 {
   Handle (StdSelect_BRepOwner) o = Handle (StdSelect_BRepOwner)::DownCast (owner);
-  if (o.IsNull () || !o->HasShape ())
+  if (o.IsNull () || ! o->HasShape ())
     return true;
   const TopoDS_Shape &s = o->Shape ();
   if (s.ShapeType () == TopAbs_EDGE)
@@ -79,7 +80,7 @@ void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
                          const Handle (Prs3d_Presentation) &presentation,
                          const Standard_Integer mode)
 {
-  if (!mesh || mode != 1)
+  if (! mesh || mode != 1)
     {
       AIS_ColoredShape::Compute (manager, presentation, mode);
       return;
@@ -91,7 +92,7 @@ void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
   const int n = tri->NbNodes ();
   // The colours are those of the mesh this face was made from; a count
   // that differs is never read past its end.
-  const bool coloured = !colours.empty () && colours.size () == std::size_t (n);
+  const bool coloured = ! colours.empty () && colours.size () == std::size_t (n);
   Handle (Graphic3d_ArrayOfTriangles) array = new Graphic3d_ArrayOfTriangles (
     n, 0, Graphic3d_ArrayFlags_VertexNormal | (coloured ? Graphic3d_ArrayFlags_VertexColor : 0));
   for (int i = 0; i < n; i++)
@@ -99,7 +100,8 @@ void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
       const gp_Pnt p = tri->Node (i + 1);
       gp_Vec3f nrm;
       tri->Normal (i + 1, nrm);
-      array->AddVertex (float (p.X ()), float (p.Y ()), float (p.Z ()), nrm.x (), nrm.y (), nrm.z ());
+      array->AddVertex (float (p.X ()), float (p.Y ()), float (p.Z ()), nrm.x (), nrm.y (),
+                        nrm.z ());
       if (coloured)
         array->SetVertexColor (i + 1, colours[i]);
     }
@@ -122,7 +124,7 @@ void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
   group->SetGroupPrimitivesAspect (aspect);
   group->AddPrimitiveArray (array);
 
-  if (!overlay.IsNull ())
+  if (! overlay.IsNull ())
     {
       Handle (Graphic3d_Group) lines = presentation->NewGroup ();
       lines->SetGroupPrimitivesAspect (new Graphic3d_AspectLine3d (
@@ -146,7 +148,7 @@ void pickshape::ComputeSelection (const Handle (SelectMgr_Selection) &selection,
   // behind them. A face of several solids goes with the last, as its
   // reported solid number does.
   std::vector<bool> hidden (std::size_t (faces.Extent ()) + 1, false);
-  if (!CustomAspectsMap ().IsEmpty ())
+  if (! CustomAspectsMap ().IsEmpty ())
     {
       TopTools_IndexedMapOfShape solids;
       TopExp::MapShapes (Shape (), TopAbs_SOLID, solids);
@@ -202,7 +204,7 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
     {
       const TopoDS_Edge &edge = TopoDS::Edge (edges (e));
       bool hide = BRep_Tool::Degenerated (edge);
-      if (!hide)
+      if (! hide)
         if (const TopTools_ListOfShape *owners = edgefaces.Seek (edge))
           for (const TopoDS_Shape &f : *owners)
             if (BRep_Tool::IsClosed (edge, TopoDS::Face (f)))
@@ -229,17 +231,17 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
             const TopoDS_Edge &edge = TopoDS::Edge (s);
             if (hiddenedges.count (edges.FindIndex (edge)))
               continue;
-            if (!TopExp::FirstVertex (edge).IsSame (TopExp::LastVertex (edge)))
+            if (! TopExp::FirstVertex (edge).IsSame (TopExp::LastVertex (edge)))
               {
                 visible = true;
                 break;
               }
           }
-      if (!visible)
+      if (! visible)
         hiddenvertices.insert (v);
     }
 
-  const bool had = !shown.IsNull ();
+  const bool had = ! shown.IsNull ();
   if (had)
     {
       context->Remove (shown, false);
@@ -248,12 +250,12 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
   if (shape.IsNull ())
     return;
 
-  if (!mesh)
+  if (! mesh)
     {
       Bnd_Box box;
       BRepBndLib::Add (shape, box, true);
       double d = 0;
-      if (!box.IsVoid ())
+      if (! box.IsVoid ())
         {
           double x0, y0, z0, x1, y1, z1;
           box.Get (x0, y0, z0, x1, y1, z1);  // the gap included
@@ -275,17 +277,18 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
   shown = p;
   p->SetColor (Quantity_Color (0.72, 0.74, 0.78, Quantity_TOC_sRGB));
   p->SetMaterial (Graphic3d_NameOfMaterial_Plastified);
-  if (!mesh)
+  if (! mesh)
     for (const auto &[n, colour] : solidcolours)
       if (n >= 1 && n <= solids.Extent ())
         p->SetCustomColor (solids (n), colour);
   context->Display (p, 1, 4, false);
   restore ();
-  if (!had)
+  if (! had)
     fit ();
 }
 
-void viewer::meshlooks (std::string_view payload, std::uint64_t nv, std::uint64_t nt, std::uint64_t flags)
+void viewer::meshlooks (std::string_view payload, std::uint64_t nv, std::uint64_t nt,
+                        std::uint64_t flags)
 {
   const char *verts = payload.data ();
   const char *tris = verts + 24 * nv;
@@ -343,8 +346,9 @@ TopoDS_Shape viewer::meshface (std::string_view payload, std::uint64_t nv, std::
       const double len = n.Magnitude ();
       // Divided as it is: a length that overflows must not raise, as a
       // gp_Dir of the quotient would.
-      const gp_Vec3f dir = len > 0 ? gp_Vec3f (float (n.X () / len), float (n.Y () / len), float (n.Z () / len))
-                                   : gp_Vec3f (0.0f, 0.0f, 1.0f);
+      const gp_Vec3f dir =
+        len > 0 ? gp_Vec3f (float (n.X () / len), float (n.Y () / len), float (n.Z () / len))
+                : gp_Vec3f (0.0f, 0.0f, 1.0f);
       const int first = int (3 * t) + 1;
       tri->SetNode (first, p);
       tri->SetNode (first + 1, q);
@@ -368,7 +372,7 @@ void viewer::opacity (int solid, double value)
           context->Erase (shown, false);
           return;
         }
-      if (!context->IsDisplayed (shown))
+      if (! context->IsDisplayed (shown))
         {
           context->Display (shown, 1, 4, false);
           restore ();
@@ -390,20 +394,20 @@ int viewer::look () const
 {
   if (colourlook == 2)
     return 2;
-  if (colourlook == 0 && !trianglecolours.empty ())
+  if (colourlook == 0 && ! trianglecolours.empty ())
     return 0;
-  if (colourlook == 1 && !vertexcolours.empty ())
+  if (colourlook == 1 && ! vertexcolours.empty ())
     return 1;
-  if (!trianglecolours.empty ())
+  if (! trianglecolours.empty ())
     return 0;
-  if (!vertexcolours.empty ())
+  if (! vertexcolours.empty ())
     return 1;
   return 2;
 }
 
 void viewer::restyle ()
 {
-  if (shown.IsNull () || !meshshown)
+  if (shown.IsNull () || ! meshshown)
     return;
   dress (shown);
   shown->SetToUpdate ();

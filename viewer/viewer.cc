@@ -68,7 +68,8 @@ viewer::viewer (bool hidden)
   Handle (OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver (display, true);
   v3d = new V3d_Viewer (driver);
   Handle (V3d_DirectionalLight) sun = new V3d_DirectionalLight (
-    gp_Dir (0.25916052767440806, -0.4319342127906801, -0.8638684255813602), Quantity_NOC_WHITE, true);
+    gp_Dir (0.25916052767440806, -0.4319342127906801, -0.8638684255813602), Quantity_NOC_WHITE,
+    true);
   Handle (V3d_AmbientLight) ambient = new V3d_AmbientLight (Quantity_NOC_WHITE);
   v3d->AddLight (sun);
   v3d->AddLight (ambient);
@@ -96,7 +97,7 @@ viewer::viewer (bool hidden)
   else
     {
       Display *dpy = display->GetDisplay ();
-      Window w = (Window) window->XWindow ();
+      Window w = (Window)window->XWindow ();
       XSelectInput (dpy, w,
                     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask
                       | PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask);
@@ -109,7 +110,8 @@ viewer::viewer (bool hidden)
   context->DefaultDrawer ()->SetFaceBoundaryUpperContinuity (GeomAbs_G1);
 
   const Quantity_Color orange = srgb (1.0, 0.35, 0.0);
-  for (Prs3d_TypeOfHighlight kind : {Prs3d_TypeOfHighlight_Selected, Prs3d_TypeOfHighlight_LocalSelected})
+  for (Prs3d_TypeOfHighlight kind :
+       {Prs3d_TypeOfHighlight_Selected, Prs3d_TypeOfHighlight_LocalSelected})
     {
       const Handle (Prs3d_Drawer) &style = context->HighlightStyle (kind);
       style->SetColor (orange);
@@ -122,7 +124,7 @@ viewer::viewer (bool hidden)
 
   context->AddFilter (new seamfilter (edges, hiddenedges, vertices, hiddenvertices));
   ChangeMouseSelectionSchemes ().Bind (Aspect_VKeyMouse_LeftButton | Aspect_VKeyFlags_NONE,
-                                      AIS_SelectionScheme_XOR);
+                                       AIS_SelectionScheme_XOR);
 }
 
 void viewer::ProcessExpose ()
@@ -171,7 +173,7 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
     case Aspect_VKey_E:
       if (meshshown)
         {
-          edgeoverlay = !edgeoverlay;
+          edgeoverlay = ! edgeoverlay;
           restyle ();
         }
       break;
@@ -179,7 +181,7 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
       fit ();
       break;
     case Aspect_VKey_T:
-      SetLockOrbitZUp (!ToLockOrbitZUp ());
+      SetLockOrbitZUp (! ToLockOrbitZUp ());
       if (ToLockOrbitZUp ())
         upright ();
       break;
@@ -188,7 +190,8 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
     case Aspect_VKey_2:
     case Aspect_VKey_3:
       {
-        static const V3d_TypeOfOrientation sides[] = {V3d_XposYnegZpos, V3d_Yneg, V3d_Zpos, V3d_Xpos};
+        static const V3d_TypeOfOrientation sides[] = {V3d_XposYnegZpos, V3d_Yneg, V3d_Zpos,
+                                                      V3d_Xpos};
         view->SetProj (sides[key - Aspect_VKey_0]);
         fit ();
       }
@@ -275,7 +278,7 @@ void viewer::capture (int width, int height)
       ok = view->ToPixMap (image, options) && image.Format () == Image_Format_RGB
            && image.SizeX () == std::size_t (width) && image.SizeY () == std::size_t (height);
     }
-  if (!ok)
+  if (! ok)
     {
       reply ("error the view could not be drawn at that size");
       return;

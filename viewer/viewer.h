@@ -47,7 +47,7 @@ std::string num (double x, double y, double z);
 class pickshape : public AIS_ColoredShape
 {
 public:
-  explicit pickshape (const TopoDS_Shape &shape) : AIS_ColoredShape (shape) {}
+  explicit pickshape (const TopoDS_Shape &shape) : AIS_ColoredShape (shape) { }
   ~pickshape () override = default;
 
   void Compute (const Handle (PrsMgr_PresentationManager) &manager,
@@ -57,7 +57,7 @@ public:
                          const Standard_Integer mode) override;
 
   bool mesh = false;
-  std::vector<Quantity_Color> colours;        // one per triangle corner
+  std::vector<Quantity_Color> colours;  // one per triangle corner
   Handle (Graphic3d_ArrayOfSegments) overlay;
 
   DEFINE_STANDARD_RTTI_INLINE (pickshape, AIS_ColoredShape)
@@ -70,7 +70,7 @@ public:
   seamfilter (const TopTools_IndexedMapOfShape &edges, const std::set<int> &hiddenedges,
               const TopTools_IndexedMapOfShape &vertices, const std::set<int> &hiddenvertices)
     : edges (edges), hiddenedges (hiddenedges), vertices (vertices), hiddenvertices (hiddenvertices)
-  {}
+  { }
   ~seamfilter () override = default;
 
   Standard_Boolean IsOk (const Handle (SelectMgr_EntityOwner) &owner) const override;
@@ -102,8 +102,8 @@ public:
   void KeyDown (Aspect_VKey key, double time, double pressure = 1.0) override;
   gp_Pnt GravityPoint (const Handle (AIS_InteractiveContext) &context,
                        const Handle (V3d_View) &view) override;
-  bool UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button, Aspect_VKeyFlags modifiers,
-                         bool doubleclick) override;
+  bool UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button,
+                         Aspect_VKeyFlags modifiers, bool doubleclick) override;
   void handleSelectionPick (const Handle (AIS_InteractiveContext) &context,
                             const Handle (V3d_View) &view) override;
 
@@ -120,7 +120,8 @@ public:
 
   // What is shown.
   void setshape (const TopoDS_Shape &shape, bool mesh);
-  void meshlooks (std::string_view payload, std::uint64_t nv, std::uint64_t nt, std::uint64_t flags);
+  void meshlooks (std::string_view payload, std::uint64_t nv, std::uint64_t nt,
+                  std::uint64_t flags);
   TopoDS_Shape meshface (std::string_view payload, std::uint64_t nv, std::uint64_t nt);
   void opacity (int solid, double value);
   int look () const;

@@ -61,17 +61,17 @@ DEFUN_DLD (__octcaught__, args, nargout, "Test module of octcaught.")
 {
   if (args.length () != 5)
     error ("__octcaught__: KIND, TEXT, CALLER, STYLE and NOBODY are needed");
-  const std::string kind = args(0).string_value ();
-  const std::string text = args(1).string_value ();
-  std::string caller = args(2).string_value ();
-  const foreign style = args(3).string_value () == "plain" ? foreign::plain : foreign::worded;
-  const std::string nobody = args(4).string_value ();
+  const std::string kind = args (0).string_value ();
+  const std::string text = args (1).string_value ();
+  std::string caller = args (2).string_value ();
+  const foreign style = args (3).string_value () == "plain" ? foreign::plain : foreign::worded;
+  const std::string nobody = args (4).string_value ();
 
-  auto run = [&] ()
-    {
-      octcaught (caller, [&] () { raise (kind, text, caller); }, style,
-                 nobody.empty () ? nullptr : nobody.c_str ());
-    };
+  auto run = [&] () {
+    octcaught (
+      caller, [&] () { raise (kind, text, caller); }, style,
+      nobody.empty () ? nullptr : nobody.c_str ());
+  };
   if (nargout < 2)
     {
       run ();

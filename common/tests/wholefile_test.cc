@@ -267,4 +267,3 @@ TEST (wholefile, too_large_to_hold_is_its_own_result)
   std::remove (f.c_str ());
 }
 #endif
-

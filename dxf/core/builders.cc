@@ -197,8 +197,8 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
   items.push_back (std::move (it));
 }
 
-void Writer::arc (std::vector<Item> &items, const Attr &attr, V3 centre, double radius,
-                  double a0, double a1, V3 normal)
+void Writer::arc (std::vector<Item> &items, const Attr &attr, V3 centre, double radius, double a0,
+                  double a1, V3 normal)
 {
   Item it = start ("ARC", attr);
   Body o {it.body, opts.r12};
@@ -224,8 +224,8 @@ void Writer::circle (std::vector<Item> &items, const Attr &attr, V3 centre, doub
   items.push_back (std::move (it));
 }
 
-void Writer::ellipse (std::vector<Item> &items, const Attr &attr, V3 centre, V3 major,
-                      double ratio, double t0, double t1, V3 normal)
+void Writer::ellipse (std::vector<Item> &items, const Attr &attr, V3 centre, V3 major, double ratio,
+                      double t0, double t1, V3 normal)
 {
   Item it = start ("ELLIPSE", attr);
   Body o {it.body, opts.r12};
@@ -393,8 +393,8 @@ void Writer::arc3 (std::vector<Item> &items, const Attr &attr, V3 a, V3 b, V3 c,
     }
   auto angle = [&] (const Frame &o, V3 p) {
     const V3 d = p - o.origin, m = centre - o.origin;
-    return std::atan2 (dot (d, o.yaxis) - dot (m, o.yaxis),
-                       dot (d, o.xaxis) - dot (m, o.xaxis)) / degree;
+    return std::atan2 (dot (d, o.yaxis) - dot (m, o.yaxis), dot (d, o.xaxis) - dot (m, o.xaxis))
+           / degree;
   };
   if (normal && dot (n, *normal) < 0)
     {

@@ -14,7 +14,7 @@ int colourcode (double x)
 
 int lwcode (double mm)
 {
-  static const int std[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
+  static const int std[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                             53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   if (std::isnan (mm))
     return -1;

@@ -45,8 +45,8 @@ void blockhead (const Emit &e, std::string &out, const char *type, std::string_v
     put (out, 100, marker);
 }
 
-void blockbegin (const Emit &e, std::string &out, std::string_view handle,
-                 std::string_view owner, std::string_view name, int flags, bool paper)
+void blockbegin (const Emit &e, std::string &out, std::string_view handle, std::string_view owner,
+                 std::string_view name, int flags, bool paper)
 {
   blockhead (e, out, "BLOCK", handle, owner, paper, "AcDbBlockBegin");
   put (out, 2, name);
@@ -149,8 +149,7 @@ void putentities (const Emit &e, std::string &out)
 {
   for (const Item &it : e.w.entities)
     emititem (out, it, e.r12, e.h.modelrecord,
-              it.group >= 0 ? std::string_view (e.w.groups[it.group].handle)
-                            : std::string_view ());
+              it.group >= 0 ? std::string_view (e.w.groups[it.group].handle) : std::string_view ());
 }
 
 std::string Writer::text (const std::string &caller)

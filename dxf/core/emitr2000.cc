@@ -10,8 +10,7 @@ namespace dxf {
 
 namespace {
 
-void dicthead (std::string &out, const char *type, std::string_view handle,
-               std::string_view owner)
+void dicthead (std::string &out, const char *type, std::string_view handle, std::string_view owner)
 {
   put (out, 0, type);
   put (out, 5, handle);
@@ -26,8 +25,8 @@ void entry (std::string &out, std::string_view name, std::string_view handle)
   put (out, 350, handle);
 }
 
-void layout (std::string &out, std::string_view handle, std::string_view owner,
-             const char *name, int taborder, std::string_view record, bool model)
+void layout (std::string &out, std::string_view handle, std::string_view owner, const char *name,
+             int taborder, std::string_view record, bool model)
 {
   put (out, 0, "LAYOUT");
   put (out, 5, handle);
@@ -36,9 +35,20 @@ void layout (std::string &out, std::string_view handle, std::string_view owner,
   put (out, 1, "");
   put (out, 4, "A3");
   put (out, 6, "");
-  for (auto [code, x] : {std::pair {40, 7.5}, {41, 20.0}, {42, 7.5}, {43, 20.0},
-                         {44, 420.0}, {45, 297.0}, {46, 0.0}, {47, 0.0}, {48, 0.0},
-                         {49, 0.0}, {140, 0.0}, {141, 0.0}, {142, 1.0}, {143, 1.0}})
+  for (auto [code, x] : {std::pair {40, 7.5},
+                         {41, 20.0},
+                         {42, 7.5},
+                         {43, 20.0},
+                         {44, 420.0},
+                         {45, 297.0},
+                         {46, 0.0},
+                         {47, 0.0},
+                         {48, 0.0},
+                         {49, 0.0},
+                         {140, 0.0},
+                         {141, 0.0},
+                         {142, 1.0},
+                         {143, 1.0}})
     putnum (out, code, x);
   putint (out, 70, model ? 1024 : 0);
   putint (out, 72, 1);
@@ -79,15 +89,14 @@ Handles takehandles (Writer &w)
     h.ltypes.push_back (w.hnew ());
   for (std::size_t i = 0; i < w.layers.size (); i++)
     h.layers.push_back (w.hnew ());
-  for (std::string *s : {&h.textstyle, &h.appacad, &h.apptavorine, &h.dimstandard,
-                         &h.dimtavorine, &h.modelrecord, &h.paperrecord})
+  for (std::string *s : {&h.textstyle, &h.appacad, &h.apptavorine, &h.dimstandard, &h.dimtavorine,
+                         &h.modelrecord, &h.paperrecord})
     *s = w.hnew ();
   for (Writer::Block &b : w.blocks)
     b.recordhandle = w.hnew ();
-  for (std::string *s : {&h.root, &h.dgroup, &h.dlayout, &h.dmline, &h.dplotsettings,
-                         &h.dplotstyle, &h.placeholder, &h.mlinestyle, &h.layoutmodel,
-                         &h.layoutpaper, &h.modelbegin, &h.modelend, &h.paperbegin,
-                         &h.paperend})
+  for (std::string *s : {&h.root, &h.dgroup, &h.dlayout, &h.dmline, &h.dplotsettings, &h.dplotstyle,
+                         &h.placeholder, &h.mlinestyle, &h.layoutmodel, &h.layoutpaper,
+                         &h.modelbegin, &h.modelend, &h.paperbegin, &h.paperend})
     *s = w.hnew ();
   for (Writer::Block &b : w.blocks)
     {
@@ -125,7 +134,7 @@ void header (const Emit &e, std::string &out)
   putint (out, 70, 1);
 }
 
-void classes (const Emit &, std::string &) {}
+void classes (const Emit &, std::string &) { }
 
 void objects (const Emit &e, std::string &out)
 {
@@ -195,12 +204,8 @@ void objects (const Emit &e, std::string &out)
 }
 
 const Section r2000sections[] = {
-  {"HEADER", header},
-  {"CLASSES", classes},
-  {"TABLES", puttables},
-  {"BLOCKS", putblocks},
-  {"ENTITIES", putentities},
-  {"OBJECTS", objects},
+  {"HEADER", header},    {"CLASSES", classes},      {"TABLES", puttables},
+  {"BLOCKS", putblocks}, {"ENTITIES", putentities}, {"OBJECTS", objects},
 };
 
 }

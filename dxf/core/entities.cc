@@ -136,9 +136,9 @@ std::vector<PV> circleverts (const Rec &r, double scale, bool arc)
   if (sweep == 0)
     throw Bad {"invalid"};
   const double rad0 = a0 * M_PI / 180, rad1 = a1 * M_PI / 180;
-  return {{c.x + rad * std::cos (rad0), c.y + rad * std::sin (rad0),
-           std::tan (sweep * M_PI / 180 / 4)},
-          {c.x + rad * std::cos (rad1), c.y + rad * std::sin (rad1), 0}};
+  return {
+    {c.x + rad * std::cos (rad0), c.y + rad * std::sin (rad0), std::tan (sweep * M_PI / 180 / 4)},
+    {c.x + rad * std::cos (rad1), c.y + rad * std::sin (rad1), 0}};
 }
 
 bool haswidth (const Rec &r)

@@ -36,12 +36,8 @@ const Pattern *findpattern (std::string_view name)
 {
   // Built on first use; a function-local static is made exactly once.
   static const std::vector<Pattern> patterns = {
-    {"ANSI31", {45}, 3.175},
-    {"ANSI32", {45}, 6.35},
-    {"ANSI37", {45, 135}, 3.175},
-    {"HORIZONTAL", {0}, 3.175},
-    {"VERTICAL", {90}, 3.175},
-    {"CROSS", {0, 90}, 3.175},
+    {"ANSI31", {45}, 3.175},    {"ANSI32", {45}, 6.35},    {"ANSI37", {45, 135}, 3.175},
+    {"HORIZONTAL", {0}, 3.175}, {"VERTICAL", {90}, 3.175}, {"CROSS", {0, 90}, 3.175},
   };
   for (const Pattern &p : patterns)
     if (sameword (p.name, name))

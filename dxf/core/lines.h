@@ -22,8 +22,7 @@ using Groups = std::vector<Group>;
 // Thrown by put for free text that holds a control character; the composer
 // of the file words it under the caller's name (Writer::text).
 struct controlchar
-{
-};
+{ };
 
 // Appends the code line ("%3d") and the value line. Free text under the codes
 // 1, 2, 3, 6, 7 and 8 must hold no control character (else controlchar, and

@@ -81,10 +81,31 @@ void utf8 (std::string &out, unsigned cp)
 }
 
 const double mm[] = {
-  1, 25.4, 304.8, 1609344, 1, 10, 1000, 1000000, 2.54e-05, 0.0254, 914.4,
-  1e-07, 1e-06, 0.001, 100, 10000, 100000, 1e+12, 149597870700000,
-  9.4607304725808e+18, 3.085677581491367e+19, 304.8006096012192,
-  25.4000508001016, 914.4018288036576, 1609347.2186944373,
+  1,
+  25.4,
+  304.8,
+  1609344,
+  1,
+  10,
+  1000,
+  1000000,
+  2.54e-05,
+  0.0254,
+  914.4,
+  1e-07,
+  1e-06,
+  0.001,
+  100,
+  10000,
+  100000,
+  1e+12,
+  149597870700000,
+  9.4607304725808e+18,
+  3.085677581491367e+19,
+  304.8006096012192,
+  25.4000508001016,
+  914.4018288036576,
+  1609347.2186944373,
 };
 
 }
@@ -109,8 +130,7 @@ std::string unescape (const std::string &t)
           out += t[i++];
           continue;
         }
-      if (v >= 0xD800 && v <= 0xDBFF && escapeat (t, i + 7, low)
-          && low >= 0xDC00 && low <= 0xDFFF)
+      if (v >= 0xD800 && v <= 0xDBFF && escapeat (t, i + 7, low) && low >= 0xDC00 && low <= 0xDFFF)
         {
           utf8 (out, 0x10000 + (v - 0xD800) * 1024 + (low - 0xDC00));
           i += 14;
@@ -305,8 +325,8 @@ void Reader::parse (const std::string &file, std::string text, const std::string
     {
       if (hooks.warn)
         hooks.warn (said (caller, "'" + shownpath (path) + "' declares $INSUNITS "
-                                  + std::to_string (units)
-                                  + ", which DXF does not define; it is read in millimetres."));
+                                    + std::to_string (units)
+                                    + ", which DXF does not define; it is read in millimetres."));
       scale = 1;
     }
 

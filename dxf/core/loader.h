@@ -17,8 +17,8 @@ struct Hooks
   // A recoverable oddity, already a finished message.
   warnsink warn;
   // Text in a code page to UTF-8; false keeps the bytes as they are.
-  std::function<bool (const std::string &bytes, const std::string &codepage,
-                      std::string &utf8)> recode;
+  std::function<bool (const std::string &bytes, const std::string &codepage, std::string &utf8)>
+    recode;
   // Called now and then in long loops (Ctrl-C).
   std::function<void ()> poll;
 };

@@ -59,7 +59,10 @@ void finish (std::vector<Rec> &out, Rec &&r)
 
 }
 
-bool Rec::has (int code) const { return first (pairs, code) != nullptr; }
+bool Rec::has (int code) const
+{
+  return first (pairs, code) != nullptr;
+}
 
 std::string Rec::str (int code, const std::string &def) const
 {
@@ -81,8 +84,8 @@ V3 Rec::pt (int code, V3 def) const
   return {num (code, 0), num (code + 10, 0), num (code + 20, 0)};
 }
 
-std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a,
-                          std::size_t b, const std::function<void ()> &poll)
+std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
+                          const std::function<void ()> &poll)
 {
   std::vector<Rec> out;
   b = std::min (b, pairs.size ());

@@ -39,8 +39,8 @@ struct Rec
 // The records made from pairs[a, b); an empty or reversed range gives none.
 // poll, when given, is called now and then so that a long walk can be
 // interrupted.
-std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a,
-                          std::size_t b, const std::function<void ()> &poll = {});
+std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
+                          const std::function<void ()> &poll = {});
 
 // The package's extended data as read back.
 struct XFrame

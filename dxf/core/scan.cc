@@ -10,9 +10,15 @@ namespace dxf {
 namespace {
 
 // What a value line is trimmed of; atoi and strtod skip every blank.
-bool padding (char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool padding (char c)
+{
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
-bool digit (char c) { return c >= '0' && c <= '9'; }
+bool digit (char c)
+{
+  return c >= '0' && c <= '9';
+}
 
 }
 
@@ -26,7 +32,10 @@ std::string_view trimmed (std::string_view text)
   return text.substr (a, b - a);
 }
 
-std::string trim (std::string_view text) { return std::string (trimmed (text)); }
+std::string trim (std::string_view text)
+{
+  return std::string (trimmed (text));
+}
 
 int readint (std::string_view text)
 {

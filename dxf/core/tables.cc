@@ -17,23 +17,35 @@ void vportrecords (const Emit &e, std::string &out)
   recordhead (out, e.r12, "VPORT", e.h.active, e.h.vport, "AcDbViewportTableRecord");
   put (out, 2, "*Active");
   putint (out, 70, 0);
-  for (auto [code, x] : {std::pair {10, 0.0}, {20, 0.0}, {11, 1.0}, {21, 1.0}, {12, 0.0},
-                         {22, 0.0}, {13, 0.0}, {23, 0.0}, {14, 10.0}, {24, 10.0},
-                         {15, 10.0}, {25, 10.0}})
+  for (auto [code, x] : {std::pair {10, 0.0},
+                         {20, 0.0},
+                         {11, 1.0},
+                         {21, 1.0},
+                         {12, 0.0},
+                         {22, 0.0},
+                         {13, 0.0},
+                         {23, 0.0},
+                         {14, 10.0},
+                         {24, 10.0},
+                         {15, 10.0},
+                         {25, 10.0}})
     putnum (out, code, x);
   putp (out, 16, {0, 0, 1});
   putp (out, 17, {0, 0, 0});
-  for (auto [code, x] : {std::pair {40, 1000.0}, {41, 1.34}, {42, 50.0}, {43, 0.0},
-                         {44, 0.0}, {50, 0.0}, {51, 0.0}})
+  for (auto [code, x] :
+       {std::pair {40, 1000.0}, {41, 1.34}, {42, 50.0}, {43, 0.0}, {44, 0.0}, {50, 0.0}, {51, 0.0}})
     putnum (out, code, x);
-  for (auto [code, n] : {std::pair {71, 0}, {72, 1000}, {73, 1}, {74, 3}, {75, 0},
-                         {76, 0}, {77, 0}, {78, 0}})
+  for (auto [code, n] :
+       {std::pair {71, 0}, {72, 1000}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}})
     putint (out, code, n);
 }
 
 // R12 knows the one continuous linetype; R2000 has the by-block and
 // by-layer pseudo types before it.
-std::size_t fixedltypes (const Emit &e) { return e.r12 ? 1 : 3; }
+std::size_t fixedltypes (const Emit &e)
+{
+  return e.r12 ? 1 : 3;
+}
 
 void ltyperecords (const Emit &e, std::string &out)
 {
@@ -52,13 +64,12 @@ void layerrecords (const Emit &e, std::string &out)
   for (std::size_t i = 0; i < e.w.layers.size (); i++)
     {
       const LayRec rec = e.w.layerof (e.w.layers[i]);
-      recordhead (out, e.r12, "LAYER", handleat (e.h.layers, i), e.h.layer,
-                  "AcDbLayerTableRecord");
+      recordhead (out, e.r12, "LAYER", handleat (e.h.layers, i), e.h.layer, "AcDbLayerTableRecord");
       put (out, 2, e.w.layers[i]);
       putint (out, 70, 0);
       putint (out, 62, rec.visible ? rec.colour : -rec.colour);
-      put (out, 6, ! e.r12 && sameword (rec.ltype, "CONTINUOUS") ? std::string ("Continuous")
-                                                                 : rec.ltype);
+      put (out, 6,
+           ! e.r12 && sameword (rec.ltype, "CONTINUOUS") ? std::string ("Continuous") : rec.ltype);
       if (e.r12)
         continue;
       if (! rec.plot)
@@ -82,7 +93,7 @@ void stylerecords (const Emit &e, std::string &out)
   put (out, 4, "");
 }
 
-void norecords (const Emit &, std::string &) {}
+void norecords (const Emit &, std::string &) { }
 
 void appidrecords (const Emit &e, std::string &out)
 {
@@ -104,8 +115,8 @@ void dimstylerecords (const Emit &e, std::string &out)
       if (e.r12 && ! package)
         continue;
       // DIMSTYLE records carry their handle under 105.
-      recordhead (out, e.r12, "DIMSTYLE", package ? e.h.dimtavorine : e.h.dimstandard,
-                  e.h.dimstyle, "AcDbDimStyleTableRecord", 105);
+      recordhead (out, e.r12, "DIMSTYLE", package ? e.h.dimtavorine : e.h.dimstandard, e.h.dimstyle,
+                  "AcDbDimStyleTableRecord", 105);
       put (out, 2, package ? "TAVORINE" : "Standard");
       putint (out, 70, 0);
       dimstylebody (out, package);
@@ -114,12 +125,10 @@ void dimstylerecords (const Emit &e, std::string &out)
 
 void blockrecords (const Emit &e, std::string &out)
 {
-  recordhead (out, e.r12, "BLOCK_RECORD", e.h.modelrecord, e.h.blockrecord,
-              "AcDbBlockTableRecord");
+  recordhead (out, e.r12, "BLOCK_RECORD", e.h.modelrecord, e.h.blockrecord, "AcDbBlockTableRecord");
   put (out, 2, "*Model_Space");
   put (out, 340, e.h.layoutmodel);
-  recordhead (out, e.r12, "BLOCK_RECORD", e.h.paperrecord, e.h.blockrecord,
-              "AcDbBlockTableRecord");
+  recordhead (out, e.r12, "BLOCK_RECORD", e.h.paperrecord, e.h.blockrecord, "AcDbBlockTableRecord");
   put (out, 2, "*Paper_Space");
   put (out, 340, e.h.layoutpaper);
   for (const Writer::Block &b : e.w.blocks)
@@ -157,22 +166,18 @@ void tablehead (const Emit &e, std::string &out, const Table &t)
 
 // The tables of an R2000 file in order; R12 files hold those so marked.
 const Table tables[] = {
-  {"VPORT", &Handles::vport, [] (const Emit &) -> std::size_t { return 1; }, vportrecords,
-   false},
-  {"LTYPE", &Handles::ltype,
-   [] (const Emit &e) { return fixedltypes (e) + e.w.ltypes.size (); }, ltyperecords, true},
-  {"LAYER", &Handles::layer, [] (const Emit &e) { return e.w.layers.size (); }, layerrecords,
-   true},
-  {"STYLE", &Handles::style, [] (const Emit &) -> std::size_t { return 1; }, stylerecords,
-   false},
+  {"VPORT", &Handles::vport, [] (const Emit &) -> std::size_t { return 1; }, vportrecords, false},
+  {"LTYPE", &Handles::ltype, [] (const Emit &e) { return fixedltypes (e) + e.w.ltypes.size (); },
+   ltyperecords, true},
+  {"LAYER", &Handles::layer, [] (const Emit &e) { return e.w.layers.size (); }, layerrecords, true},
+  {"STYLE", &Handles::style, [] (const Emit &) -> std::size_t { return 1; }, stylerecords, false},
   {"VIEW", &Handles::view, [] (const Emit &) -> std::size_t { return 0; }, norecords, false},
   {"UCS", &Handles::ucs, [] (const Emit &) -> std::size_t { return 0; }, norecords, false},
-  {"APPID", &Handles::appid, [] (const Emit &) -> std::size_t { return 2; }, appidrecords,
-   true},
-  {"DIMSTYLE", &Handles::dimstyle,
-   [] (const Emit &e) -> std::size_t { return e.r12 ? 1 : 2; }, dimstylerecords, true},
-  {"BLOCK_RECORD", &Handles::blockrecord,
-   [] (const Emit &e) { return e.w.blocks.size () + 2; }, blockrecords, false},
+  {"APPID", &Handles::appid, [] (const Emit &) -> std::size_t { return 2; }, appidrecords, true},
+  {"DIMSTYLE", &Handles::dimstyle, [] (const Emit &e) -> std::size_t { return e.r12 ? 1 : 2; },
+   dimstylerecords, true},
+  {"BLOCK_RECORD", &Handles::blockrecord, [] (const Emit &e) { return e.w.blocks.size () + 2; },
+   blockrecords, false},
 };
 
 }
@@ -243,9 +248,14 @@ void dimstylebody (std::string &out, bool package)
   // Overall scale, arrow size, extension line offset and extension, text
   // height, centre mark size, tick size (the package's style only: ticks
   // replace arrows), gap around the text.
-  static const struct { int code; double x; bool packageonly; } values[] = {
-    {40, 1.0, false}, {41, 2.5, false}, {42, 0.625, false}, {44, 1.25, false},
-    {140, 2.5, false}, {141, 2.5, false}, {142, 1.25, true}, {147, 0.625, false},
+  static const struct
+  {
+    int code;
+    double x;
+    bool packageonly;
+  } values[] = {
+    {40, 1.0, false},  {41, 2.5, false},  {42, 0.625, false}, {44, 1.25, false},
+    {140, 2.5, false}, {141, 2.5, false}, {142, 1.25, true},  {147, 0.625, false},
   };
   for (const auto &v : values)
     if (package || ! v.packageonly)

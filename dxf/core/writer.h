@@ -32,13 +32,13 @@ struct Item
   std::string type;
   std::string layer;
   std::string ltype;
-  int colour = 256;      // ACI; 256 (by layer) is not written
-  int lineweight = -1;   // DXF code; -1 (by layer) is not written
-  Groups body;           // after the common head
-  Groups xdata;          // after the body
+  int colour = 256;            // ACI; 256 (by layer) is not written
+  int lineweight = -1;         // DXF code; -1 (by layer) is not written
+  Groups body;                 // after the common head
+  Groups xdata;                // after the body
   std::vector<Item> children;  // R12 VERTEX and SEQEND records
-  int group = -1;        // index into Writer::groups, -1 for none
-  std::string handle;    // assigned by the R2000 emitter
+  int group = -1;              // index into Writer::groups, -1 for none
+  std::string handle;          // assigned by the R2000 emitter
 };
 
 // What every builder is given besides the geometry.
@@ -93,8 +93,8 @@ struct Edge
 // One boundary loop of a hatch.
 struct Loop
 {
-  bool outer = false;     // the region's outline
-  bool polyline = true;   // no spline segment: vertices, else edges
+  bool outer = false;    // the region's outline
+  bool polyline = true;  // no spline segment: vertices, else edges
   std::vector<PV> vertices;
   std::vector<Edge> edges;
 };
@@ -131,16 +131,17 @@ public:
   std::vector<Item> entities;
   std::vector<Block> blocks;
   std::vector<Group> groups;
-  std::vector<std::string> layers;  // used, first spelling, "0" first
-  std::vector<std::string> ltypes;  // used, never BYLAYER/BYBLOCK/CONTINUOUS
+  std::vector<std::string> layers;         // used, first spelling, "0" first
+  std::vector<std::string> ltypes;         // used, never BYLAYER/BYBLOCK/CONTINUOUS
   std::map<std::string, LayRec> declared;  // by upper-cased name
-  int lastdim = 0;  // N of the last "*D" block
+  int lastdim = 0;                         // N of the last "*D" block
   int nexthandle = 1;
 
   // The dash lengths and description of a linetype name, asked of the
   // package by the Octave layer; leaves both as they are when it knows none.
   std::function<void (const std::string &name, std::vector<double> &dashes,
-                      std::string &description)> dashlookup;
+                      std::string &description)>
+    dashlookup;
 
   void uselayer (std::string_view name);
   void useltype (std::string_view name);
@@ -160,16 +161,16 @@ public:
   void lwpoly (std::vector<Item> &items, const Attr &attr, const std::vector<PV> &vertices,
                bool closed, double elevation, V3 normal);
   // angles in degrees, counter-clockwise about normal
-  void arc (std::vector<Item> &items, const Attr &attr, V3 centre, double radius,
-            double start, double end, V3 normal);
+  void arc (std::vector<Item> &items, const Attr &attr, V3 centre, double radius, double start,
+            double end, V3 normal);
   void circle (std::vector<Item> &items, const Attr &attr, V3 centre, double radius, V3 normal);
   // major: the major axis end relative to the centre; parameters in radians
-  void ellipse (std::vector<Item> &items, const Attr &attr, V3 centre, V3 major,
-                double ratio, double start, double end, V3 normal);
+  void ellipse (std::vector<Item> &items, const Attr &attr, V3 centre, V3 major, double ratio,
+                double start, double end, V3 normal);
   void text (std::vector<Item> &items, const Attr &attr, V3 position, double height,
              std::string_view value, double rotation);
-  void insert (std::vector<Item> &items, const Attr &attr, std::string_view block,
-               V3 position, double scale, double rotation);
+  void insert (std::vector<Item> &items, const Attr &attr, std::string_view block, V3 position,
+               double scale, double rotation);
   void dimension (std::vector<Item> &items, const Attr &attr, const DimPts &pts, int type,
                   std::string_view text, double angle, std::string_view block);
   void spline (std::vector<Item> &items, const Attr &attr, int degree,
@@ -181,8 +182,8 @@ public:
   void arc3 (std::vector<Item> &items, const Attr &attr, V3 a, V3 b, V3 c,
              const std::optional<V3> &normal);
   void hatch (std::vector<Item> &items, const Attr &attr, const std::vector<Loop> &loops,
-              std::string_view pattern, bool solid, double angle, double spacing,
-              double elevation, V3 normal);
+              std::string_view pattern, bool solid, double angle, double spacing, double elevation,
+              V3 normal);
 
   // The whole file text: R12 with opts.r12, else R2000. The R2000 text
   // gives every block, item, entity and group its handle first. A name or
@@ -191,8 +192,8 @@ public:
   void emitr12 (std::string &out) const;
   void emitr2000 (std::string &out);
   // One LTYPE record; handle and owner are written in R2000 only.
-  void ltyperecord (std::string &out, std::string_view name, bool r12,
-                    std::string_view handle, std::string_view owner) const;
+  void ltyperecord (std::string &out, std::string_view name, bool r12, std::string_view handle,
+                    std::string_view owner) const;
 };
 
 // One item with its head, body, extended data and children; owner and a

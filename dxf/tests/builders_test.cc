@@ -104,15 +104,16 @@ TEST (builders, arc_and_circle)
   Writer w = make (false);
   w.arc (w.entities, plain, {1, 2, 3}, 4, -90, 450, {0, 0, 1});
   EXPECT_EQ (w.entities.back ().type, "ARC");
-  EXPECT_EQ (last (w), "100 AcDbCircle\n" + p (10, {1, 2, 3}) +
-                       "40 4.0\n100 AcDbArc\n50 270.0\n51 90.0\n");
+  EXPECT_EQ (last (w),
+             "100 AcDbCircle\n" + p (10, {1, 2, 3}) + "40 4.0\n100 AcDbArc\n50 270.0\n51 90.0\n");
   w.arc (w.entities, plain, {0, 0, 0}, 1, -360, 720.5, {0, 0, 1});
-  EXPECT_EQ (last (w), "100 AcDbCircle\n" + p (10, {0, 0, 0}) +
-                       "40 1.0\n100 AcDbArc\n50 0.0\n51 0.5\n");
+  EXPECT_EQ (last (w),
+             "100 AcDbCircle\n" + p (10, {0, 0, 0}) + "40 1.0\n100 AcDbArc\n50 0.0\n51 0.5\n");
   // About -Z the OCS x axis is -X: the centre's x and z change sign.
   Writer r = make (true);
   r.arc (r.entities, plain, {1, 2, 3}, 4, 0, 90, {0, 0, -1});
-  EXPECT_EQ (last (r), p (10, {-1, 2, -3}) + "40 4.0\n" + p (210, {0, 0, -1}) + "50 0.0\n51 90.0\n");
+  EXPECT_EQ (last (r),
+             p (10, {-1, 2, -3}) + "40 4.0\n" + p (210, {0, 0, -1}) + "50 0.0\n51 90.0\n");
   r.circle (r.entities, plain, {1, 2, 3}, 4, {0, 0, -2});
   EXPECT_EQ (r.entities.back ().type, "CIRCLE");
   EXPECT_EQ (last (r), p (10, {-1, 2, -3}) + "40 4.0\n" + p (210, {0, 0, -1}));
@@ -131,8 +132,8 @@ TEST (builders, ellipse_text_insert)
       const std::string m = r12 ? "" : "100 ";
       w.ellipse (w.entities, plain, {1, 2, 0}, {3, 0, 0}, 0.5, 0, 2 * M_PI, {0, 0, 2});
       EXPECT_EQ (w.entities.back ().type, "ELLIPSE");
-      EXPECT_EQ (last (w), (r12 ? "" : "100 AcDbEllipse\n") + p (10, {1, 2, 0}) + p (11, {3, 0, 0}) +
-                           p (210, {0, 0, 1}) + "40 0.5\n41 0.0\n42 6.28318530717959\n");
+      EXPECT_EQ (last (w), (r12 ? "" : "100 AcDbEllipse\n") + p (10, {1, 2, 0}) + p (11, {3, 0, 0})
+                             + p (210, {0, 0, 1}) + "40 0.5\n41 0.0\n42 6.28318530717959\n");
 
       w.text (w.entities, plain, {1, 2, 0}, 2.5, "\xC2\xB5m", 0);
       EXPECT_EQ (w.entities.back ().type, "TEXT");
@@ -144,7 +145,8 @@ TEST (builders, ellipse_text_insert)
       // Names under code 2 are escaped only when written.
       w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 1, 0);
       EXPECT_EQ (w.entities.back ().type, "INSERT");
-      const std::string head = (r12 ? "" : "100 AcDbBlockReference\n") + std::string ("2 caf\xC3\xA9\n");
+      const std::string head =
+        (r12 ? "" : "100 AcDbBlockReference\n") + std::string ("2 caf\xC3\xA9\n");
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}));
       w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 2, 45);
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}) + "41 2.0\n42 2.0\n43 2.0\n50 45.0\n");
@@ -168,12 +170,17 @@ TEST (builders, dimension)
   Writer r = make (true);
   r.dimension (r.entities, plain, pts, 2, "\xC3\xB8", 15, "*D1");
   EXPECT_EQ (r.entities.back ().type, "DIMENSION");
-  EXPECT_EQ (last (r), "2 *D1\n3 TAVORINE\n" + dp (10, 1) + dp (11, 2) + dp (13, 3) + dp (14, 4) +
-                       dp (15, 5) + dp (16, 6) + "70 34\n1 \\U+00F8\n50 15.0\n");
+  EXPECT_EQ (last (r), "2 *D1\n3 TAVORINE\n" + dp (10, 1) + dp (11, 2) + dp (13, 3) + dp (14, 4)
+                         + dp (15, 5) + dp (16, 6) + "70 34\n1 \\U+00F8\n50 15.0\n");
 
   const std::string head = "100 AcDbDimension\n2 *D7\n" + dp (10, 1) + dp (11, 2);
-  const struct { int type; std::string tail; } rows[] = {
-    {0, "100 AcDbAlignedDimension\n" + dp (13, 3) + dp (14, 4) + "50 15.0\n100 AcDbRotatedDimension\n"},
+  const struct
+  {
+    int type;
+    std::string tail;
+  } rows[] = {
+    {0, "100 AcDbAlignedDimension\n" + dp (13, 3) + dp (14, 4)
+          + "50 15.0\n100 AcDbRotatedDimension\n"},
     {1, "100 AcDbAlignedDimension\n" + dp (13, 3) + dp (14, 4)},
     {2, "100 AcDb2LineAngularDimension\n" + dp (13, 3) + dp (14, 4) + dp (15, 5) + dp (16, 6)},
     {3, "100 AcDbDiametricDimension\n" + dp (15, 5) + "40 0.0\n"},
@@ -186,7 +193,8 @@ TEST (builders, dimension)
     {
       Writer w = make (false);
       w.dimension (w.entities, plain, pts, row.type, "", 15, "*D7");
-      EXPECT_EQ (last (w), head + "70 " + std::to_string (row.type + 32) + "\n1 \n3 TAVORINE\n" + row.tail)
+      EXPECT_EQ (last (w),
+                 head + "70 " + std::to_string (row.type + 32) + "\n1 \n3 TAVORINE\n" + row.tail)
         << row.type;
     }
 }
@@ -206,31 +214,31 @@ TEST (builders, spline)
   w.spline (w.entities, plain, 3, knots, {1, 1, 1, 1}, cps, {}, std::nullopt, std::nullopt, false,
             std::nullopt);
   EXPECT_EQ (w.entities.back ().type, "SPLINE");
-  EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" +
-                       knottext + cptext);
+  EXPECT_EQ (last (w),
+             "100 AcDbSpline\n70 0\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" + knottext + cptext);
 
   Writer r = make (true);
   r.spline (r.entities, plain, 3, knots, {1, 2, 1, 1}, cps, {}, std::nullopt, std::nullopt, true,
             V3 {0, 0, 2});
-  EXPECT_EQ (last (r), p (210, {0, 0, 1}) + "70 13\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" +
-                       knottext + "41 1.0\n41 2.0\n41 1.0\n41 1.0\n" + cptext);
+  EXPECT_EQ (last (r), p (210, {0, 0, 1}) + "70 13\n" + counts + "74 0\n42 1e-10\n43 1e-10\n"
+                         + knottext + "41 1.0\n41 2.0\n41 1.0\n41 1.0\n" + cptext);
 
   // Fit points bring the fit tolerance; tangents come when given.
   w.spline (w.entities, plain, 3, knots, {}, cps, {{0, 0, 0}, {3, 0, 0}}, V3 {1, 0, 0},
             V3 {0, 1, 0}, false, std::nullopt);
-  EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 2\n42 1e-10\n43 1e-10\n44 1e-10\n" +
-                       p (12, {1, 0, 0}) + p (13, {0, 1, 0}) + knottext + cptext +
-                       p (11, {0, 0, 0}) + p (11, {3, 0, 0}));
+  EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 2\n42 1e-10\n43 1e-10\n44 1e-10\n"
+                         + p (12, {1, 0, 0}) + p (13, {0, 1, 0}) + knottext + cptext
+                         + p (11, {0, 0, 0}) + p (11, {3, 0, 0}));
   w.spline (w.entities, plain, 3, knots, {}, cps, {}, std::nullopt, V3 {0, 1, 0}, false,
             std::nullopt);
-  EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" +
-                       p (13, {0, 1, 0}) + knottext + cptext);
+  EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 0\n42 1e-10\n43 1e-10\n"
+                         + p (13, {0, 1, 0}) + knottext + cptext);
 
   // A NaN weight makes it rational.
-  w.spline (w.entities, plain, 3, knots, {1, nan, 1, 1}, cps, {}, std::nullopt, std::nullopt,
-            false, std::nullopt);
-  EXPECT_EQ (last (w), "100 AcDbSpline\n70 4\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" +
-                       knottext + "41 1.0\n41 nan\n41 1.0\n41 1.0\n" + cptext);
+  w.spline (w.entities, plain, 3, knots, {1, nan, 1, 1}, cps, {}, std::nullopt, std::nullopt, false,
+            std::nullopt);
+  EXPECT_EQ (last (w), "100 AcDbSpline\n70 4\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" + knottext
+                         + "41 1.0\n41 nan\n41 1.0\n41 1.0\n" + cptext);
 }
 
 // Weights whose count is not that of the control points are all taken as 1:
@@ -240,7 +248,8 @@ TEST (builders, spline_weights_of_another_count_are_ones)
   const std::vector<double> knots = {0, 0, 0, 0, 1, 1, 1, 1};
   const std::vector<V3> cps = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
   for (const std::vector<double> &weights :
-       {std::vector<double> {1, 2, 1}, std::vector<double> {2, 2, 2, 2, 2}, std::vector<double> {2}})
+       {std::vector<double> {1, 2, 1}, std::vector<double> {2, 2, 2, 2, 2},
+        std::vector<double> {2}})
     {
       Writer w = make (false);
       w.spline (w.entities, plain, 3, knots, weights, cps, {}, std::nullopt, std::nullopt, false,
@@ -324,29 +333,31 @@ TEST (builders, hatch_body)
   Writer w = make (true);  // markers whatever the version
   w.hatch (w.entities, plain, {outline, hole}, "ansi31", false, 0, 2.5, 1, {0, 0, 2});
   EXPECT_EQ (w.entities.back ().type, "HATCH");
-  EXPECT_EQ (last (w),
-             "100 AcDbHatch\n" + p (10, {0, 0, 1}) + p (210, {0, 0, 1}) +
-             "2 ANSI31\n70 0\n71 0\n91 2\n"
-             "92 19\n72 1\n73 1\n93 4\n"
-             "10 0.0\n20 0.0\n42 0.0\n10 10.0\n20 0.0\n42 0.5\n"
-             "10 10.0\n20 10.0\n42 0.0\n10 0.0\n20 10.0\n42 0.0\n97 0\n"
-             "92 0\n93 4\n"
-             "72 1\n10 1.0\n20 1.0\n11 2.0\n21 1.0\n"
-             "72 2\n10 3.0\n20 3.0\n40 1.0\n50 30.0\n51 120.0\n73 1\n"
-             "72 2\n10 3.0\n20 3.0\n40 1.0\n50 240.0\n51 330.0\n73 0\n"
-             "72 4\n94 2\n73 1\n74 0\n95 6\n96 3\n"
-             "40 0.0\n40 0.0\n40 0.0\n40 1.0\n40 1.0\n40 1.0\n"
-             "10 1.0\n20 1.0\n42 1.0\n10 2.0\n20 2.0\n42 0.5\n10 3.0\n20 1.0\n42 1.0\n97 0\n"
-             // scale 2.5 / 3.175; offset 2.5 (-sin 45, cos 45)
-             "75 0\n76 1\n52 0.0\n41 0.78740157480315\n77 0\n78 1\n"
-             "53 45.0\n43 0.0\n44 0.0\n45 -1.76776695296637\n46 1.76776695296637\n79 0\n98 0\n");
+  EXPECT_EQ (
+    last (w),
+    "100 AcDbHatch\n" + p (10, {0, 0, 1}) + p (210, {0, 0, 1})
+      + "2 ANSI31\n70 0\n71 0\n91 2\n"
+        "92 19\n72 1\n73 1\n93 4\n"
+        "10 0.0\n20 0.0\n42 0.0\n10 10.0\n20 0.0\n42 0.5\n"
+        "10 10.0\n20 10.0\n42 0.0\n10 0.0\n20 10.0\n42 0.0\n97 0\n"
+        "92 0\n93 4\n"
+        "72 1\n10 1.0\n20 1.0\n11 2.0\n21 1.0\n"
+        "72 2\n10 3.0\n20 3.0\n40 1.0\n50 30.0\n51 120.0\n73 1\n"
+        "72 2\n10 3.0\n20 3.0\n40 1.0\n50 240.0\n51 330.0\n73 0\n"
+        "72 4\n94 2\n73 1\n74 0\n95 6\n96 3\n"
+        "40 0.0\n40 0.0\n40 0.0\n40 1.0\n40 1.0\n40 1.0\n"
+        "10 1.0\n20 1.0\n42 1.0\n10 2.0\n20 2.0\n42 0.5\n10 3.0\n20 1.0\n42 1.0\n97 0\n"
+        // scale 2.5 / 3.175; offset 2.5 (-sin 45, cos 45)
+        "75 0\n76 1\n52 0.0\n41 0.78740157480315\n77 0\n78 1\n"
+        "53 45.0\n43 0.0\n44 0.0\n45 -1.76776695296637\n46 1.76776695296637\n79 0\n98 0\n");
 
   // A loop without bulges has 72 0 and no 42.
   outline.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   w.hatch (w.entities, plain, {outline}, "SOLID", true, 0, 1, 0, {0, 0, 1});
-  EXPECT_EQ (last (w), "100 AcDbHatch\n" + p (10, {0, 0, 0}) + p (210, {0, 0, 1}) +
-                       "2 SOLID\n70 1\n71 0\n91 1\n92 19\n72 0\n73 1\n93 3\n"
-                       "10 0.0\n20 0.0\n10 1.0\n20 0.0\n10 0.0\n20 1.0\n97 0\n75 0\n76 1\n98 0\n");
+  EXPECT_EQ (last (w),
+             "100 AcDbHatch\n" + p (10, {0, 0, 0}) + p (210, {0, 0, 1})
+               + "2 SOLID\n70 1\n71 0\n91 1\n92 19\n72 0\n73 1\n93 3\n"
+                 "10 0.0\n20 0.0\n10 1.0\n20 0.0\n10 0.0\n20 1.0\n97 0\n75 0\n76 1\n98 0\n");
 }
 
 std::string patternlines (const std::string &body)
@@ -367,15 +378,15 @@ TEST (builders, hatch_patterns)
     return std::string ("53 ") + theta + "\n43 0.0\n44 0.0\n45 " + x + "\n46 " + y + "\n79 0\n";
   };
   w.hatch (w.entities, plain, {l}, "Cross", false, 10, 2, 0, {0, 0, 1});
-  EXPECT_EQ (patternlines (last (w)),
-             "75 0\n76 1\n52 10.0\n41 0.62992125984252\n77 0\n78 2\n"
-             + line ("10.0", "-0.347296355333861", "1.96961550602442")
-             + line ("100.0", "-1.96961550602442", "-0.347296355333861") + "98 0\n");
+  EXPECT_EQ (patternlines (last (w)), "75 0\n76 1\n52 10.0\n41 0.62992125984252\n77 0\n78 2\n"
+                                        + line ("10.0", "-0.347296355333861", "1.96961550602442")
+                                        + line ("100.0", "-1.96961550602442", "-0.347296355333861")
+                                        + "98 0\n");
   EXPECT_NE (last (w).find ("\n2 CROSS\n"), std::string::npos);
   w.hatch (w.entities, plain, {l}, "BRICK", false, 30, 2, 0, {0, 0, 1});
   EXPECT_EQ (patternlines (last (w)), "75 0\n76 1\n52 30.0\n41 1.0\n77 0\n78 1\n"
-                                      + line ("75.0", "-1.93185165257814", "0.517638090205041")
-                                      + "98 0\n");
+                                        + line ("75.0", "-1.93185165257814", "0.517638090205041")
+                                        + "98 0\n");
   EXPECT_NE (last (w).find ("\n2 BRICK\n"), std::string::npos);
   // An unknown name at spacing 0 still has scale 1.
   w.hatch (w.entities, plain, {l}, "brick", false, 0, 0, 0, {0, 0, 1});
@@ -402,9 +413,11 @@ TEST (builders, hatch_spline_edge_lists_of_other_lengths)
   l.edges = {e};
   Writer w = make (false);
   w.hatch (w.entities, plain, {l}, "SOLID", true, 0, 1, 0, {0, 0, 1});
-  EXPECT_NE (last (w).find ("92 17\n93 1\n72 4\n94 1\n73 0\n74 0\n95 4\n96 2\n"
-                            "40 0.0\n40 0.0\n40 1.0\n40 1.0\n10 1.0\n20 4.0\n10 2.0\n20 5.0\n97 0\n"),
-             std::string::npos) << last (w);
+  EXPECT_NE (
+    last (w).find ("92 17\n93 1\n72 4\n94 1\n73 0\n74 0\n95 4\n96 2\n"
+                   "40 0.0\n40 0.0\n40 1.0\n40 1.0\n10 1.0\n20 4.0\n10 2.0\n20 5.0\n97 0\n"),
+    std::string::npos)
+    << last (w);
   l.edges[0].ys = {4, 5, 6};
   l.edges[0].weights = {2};
   w.hatch (w.entities, plain, {l}, "SOLID", true, 0, 1, 0, {0, 0, 1});

@@ -17,7 +17,10 @@ namespace {
 
 // Every command takes its caller name as its last argument, as those of
 // __dxf__ do.
-octave_value_list nothing (const arglist &, const std::string &) { return {}; }
+octave_value_list nothing (const arglist &, const std::string &)
+{
+  return {};
+}
 
 octave_value_list length (const arglist &, const std::string &)
 {
@@ -30,7 +33,10 @@ octave_value_list failure (const arglist &, const std::string &caller)
                                          "control character, which DXF cannot store."));
 }
 
-octave_value_list alloc (const arglist &, const std::string &) { throw std::bad_alloc (); }
+octave_value_list alloc (const arglist &, const std::string &)
+{
+  throw std::bad_alloc ();
+}
 
 octave_value_list interrupt (const arglist &, const std::string &)
 {
@@ -42,34 +48,37 @@ octave_value_list octerror (const arglist &, const std::string &)
   error ("inner: %s", "Octave's own");
 }
 
-octave_value_list foreign (const arglist &, const std::string &) { throw 42; }
+octave_value_list foreign (const arglist &, const std::string &)
+{
+  throw 42;
+}
 
 // "prop", OBJ, NAME, CALLER
 octave_value_list getprop (const arglist &args, const std::string &)
 {
-  return ovl (prop (args(1), args(2).string_value ()));
+  return ovl (prop (args (1), args (2).string_value ()));
 }
 
 // "ucsframe", UCS, CALLER
 octave_value_list frame (const arglist &args, const std::string &)
 {
-  const dxf::Frame f = ucsframe (args(1));
+  const dxf::Frame f = ucsframe (args (1));
   Matrix m (4, 3);
   const dxf::V3 rows[] = {f.origin, f.xaxis, f.yaxis, f.normal};
   for (int i = 0; i < 4; i++)
     {
-      m(i, 0) = rows[i].x;
-      m(i, 1) = rows[i].y;
-      m(i, 2) = rows[i].z;
+      m (i, 0) = rows[i].x;
+      m (i, 1) = rows[i].y;
+      m (i, 2) = rows[i].z;
     }
   return ovl (m);
 }
 
 const cmdrow table[] = {
-  {"nothing", atleast (1), nothing}, {"length", {1, 2}, length},
-  {"failure", atleast (1), failure}, {"alloc", atleast (1), alloc},
+  {"nothing", atleast (1), nothing},     {"length", {1, 2}, length},
+  {"failure", atleast (1), failure},     {"alloc", atleast (1), alloc},
   {"interrupt", atleast (1), interrupt}, {"octave", atleast (1), octerror},
-  {"foreign", atleast (1), foreign}, {"prop", exactly (4), getprop},
+  {"foreign", atleast (1), foreign},     {"prop", exactly (4), getprop},
   {"ucsframe", exactly (3), frame},
 };
 
@@ -78,7 +87,7 @@ const cmdrow table[] = {
 DEFUN_DLD (__dxftest__, args, , "Test module of __dxf__.")
 {
   // "probe", WORD, ...: what leaves dispatch for WORD, caught before Octave sees it.
-  if (args.length () >= 2 && args(0).is_string () && args(0).string_value () == "probe")
+  if (args.length () >= 2 && args (0).is_string () && args (0).string_value () == "probe")
     {
       const octave_value_list rest = args.slice (1, args.length () - 1);
       try
@@ -91,11 +100,26 @@ DEFUN_DLD (__dxftest__, args, , "Test module of __dxf__.")
           octave::interpreter::the_interpreter ()->recover_from_exception ();
           return ovl ("error", e.message ());
         }
-      catch (const octave::interrupt_exception &) { return ovl ("interrupt", ""); }
-      catch (const octave::exit_exception &) { return ovl ("exit", ""); }
-      catch (const std::bad_alloc &) { return ovl ("bad_alloc", ""); }
-      catch (const std::exception &e) { return ovl ("std", e.what ()); }
-      catch (...) { return ovl ("foreign", ""); }
+      catch (const octave::interrupt_exception &)
+        {
+          return ovl ("interrupt", "");
+        }
+      catch (const octave::exit_exception &)
+        {
+          return ovl ("exit", "");
+        }
+      catch (const std::bad_alloc &)
+        {
+          return ovl ("bad_alloc", "");
+        }
+      catch (const std::exception &e)
+        {
+          return ovl ("std", e.what ());
+        }
+      catch (...)
+        {
+          return ovl ("foreign", "");
+        }
     }
   return dispatch (args, table);
 }

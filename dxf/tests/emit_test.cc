@@ -226,8 +226,7 @@ TEST (emit, r12_tables_and_blocks)
   EXPECT_EQ (value (record (t, "TABLES", "LTYPE", "DASHED"), 3), "DASHED");
   const std::vector<Groups> blocks = records (t, "BLOCKS");
   ASSERT_EQ (blocks.size (), 4u);
-  EXPECT_EQ (show (blocks[0]),
-             "0 BLOCK\n8 0\n2 part\n70 0\n10 0.0\n20 0.0\n30 0.0\n3 part\n");
+  EXPECT_EQ (show (blocks[0]), "0 BLOCK\n8 0\n2 part\n70 0\n10 0.0\n20 0.0\n30 0.0\n3 part\n");
   EXPECT_EQ (blocks[1][0].value, "LINE");
   EXPECT_EQ (blocks[2][0].value, "POINT");
   EXPECT_EQ (show (blocks[3]), "0 ENDBLK\n8 0\n");

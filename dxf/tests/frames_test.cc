@@ -21,7 +21,10 @@ void near (V3 got, V3 want, const std::string &what)
 TEST (ocsframe, arbitrary_axis_rule)
 {
   const double s = 1 / std::sqrt (1 + 0.01 * 0.01), t = 1 / std::sqrt (1 + 0.02 * 0.02);
-  const struct { V3 n, x, y, normal; } rows[] = {
+  const struct
+  {
+    V3 n, x, y, normal;
+  } rows[] = {
     {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
     {{0, 0, 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
     {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
@@ -64,8 +67,13 @@ TEST (findpattern, by_name_without_case)
     }
   for (const char *name : {"SOLID", "ANSI31 ", "", "BRICK"})
     EXPECT_EQ (findpattern (name), nullptr) << name;
-  const struct { const char *name; std::vector<double> angles; double spacing; } rows[] = {
-    {"ansi32", {45}, 6.35}, {"ansi37", {45, 135}, 3.175}, {"horizontal", {0}, 3.175},
+  const struct
+  {
+    const char *name;
+    std::vector<double> angles;
+    double spacing;
+  } rows[] = {
+    {"ansi32", {45}, 6.35},    {"ansi37", {45, 135}, 3.175}, {"horizontal", {0}, 3.175},
     {"vertical", {90}, 3.175}, {"cross", {0, 90}, 3.175},
   };
   for (const auto &r : rows)

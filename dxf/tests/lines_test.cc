@@ -16,13 +16,36 @@ namespace {
 TEST (fmtnum, table)
 {
   const double inf = std::numeric_limits<double>::infinity ();
-  const struct { double x; const char *text; } rows[] = {
-    {1, "1.0"}, {-2, "-2.0"}, {0.5, "0.5"}, {100, "100.0"}, {0.1 + 0.2, "0.3"},
-    {1e20, "1e+20"}, {-1e20, "-1e+20"}, {1e-10, "1e-10"}, {1e-14, "1e-14"},
-    {5e-15, "0.0"}, {-5e-15, "0.0"}, {0.0, "0.0"}, {-0.0, "0.0"},
-    {1.234567890123456e15, "1.23456789012346e+15"}, {2.5, "2.5"}, {10, "10.0"},
-    {1000, "1000.0"}, {1.34, "1.34"}, {1e15, "1e+15"}, {123456789012345, "123456789012345.0"},
-    {1e-4, "0.0001"}, {1e-5, "1e-05"}, {std::nan (""), "nan"}, {inf, "inf"}, {-inf, "-inf"},
+  const struct
+  {
+    double x;
+    const char *text;
+  } rows[] = {
+    {1, "1.0"},
+    {-2, "-2.0"},
+    {0.5, "0.5"},
+    {100, "100.0"},
+    {0.1 + 0.2, "0.3"},
+    {1e20, "1e+20"},
+    {-1e20, "-1e+20"},
+    {1e-10, "1e-10"},
+    {1e-14, "1e-14"},
+    {5e-15, "0.0"},
+    {-5e-15, "0.0"},
+    {0.0, "0.0"},
+    {-0.0, "0.0"},
+    {1.234567890123456e15, "1.23456789012346e+15"},
+    {2.5, "2.5"},
+    {10, "10.0"},
+    {1000, "1000.0"},
+    {1.34, "1.34"},
+    {1e15, "1e+15"},
+    {123456789012345, "123456789012345.0"},
+    {1e-4, "0.0001"},
+    {1e-5, "1e-05"},
+    {std::nan (""), "nan"},
+    {inf, "inf"},
+    {-inf, "-inf"},
   };
   for (const auto &r : rows)
     EXPECT_EQ (fmtnum (r.x), r.text) << r.x;
@@ -50,7 +73,10 @@ TEST (fmtnum, same_as_printf)
 
 TEST (encodetext, table)
 {
-  const struct { std::string in, out; } rows[] = {
+  const struct
+  {
+    std::string in, out;
+  } rows[] = {
     {"plain ASCII \\ stays", "plain ASCII \\ stays"},
     {"caf\xC3\xA9", "caf\\U+00E9"},
     {"\xC2\xB5m", "\\U+00B5m"},
@@ -60,12 +86,16 @@ TEST (encodetext, table)
     {"\xF0\x90\x80\x80", "\\U+D800\\U+DC00"},
     {"\xFF", "?"},
     {"\xF8z", "?z"},
-    {"\x80" "A", "?A"},
+    {"\x80"
+     "A",
+     "?A"},
     {"a\xE2\x82", "a?"},
     {"x\xF0\x9F\x98", "x?"},
     {"\xC3", "?"},
     // Following bytes are not checked, overlong forms not refused.
-    {"\xC3" "A", "\\U+00C1"},
+    {"\xC3"
+     "A",
+     "\\U+00C1"},
     {"\xC0\x80", "\\U+0000"},
     {"", ""},
   };
@@ -75,7 +105,11 @@ TEST (encodetext, table)
 
 TEST (put, lines)
 {
-  const struct { int code; std::string value, text; } rows[] = {
+  const struct
+  {
+    int code;
+    std::string value, text;
+  } rows[] = {
     {0, "SECTION", "  0\nSECTION\n"},
     {70, "0", " 70\n0\n"},
     {100, "AcDbLine", "100\nAcDbLine\n"},

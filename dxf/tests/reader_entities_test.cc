@@ -122,8 +122,8 @@ TEST (ReaderEntities, PackageFrame)
 TEST (ReaderEntities, RepeatedAndClosingVertices)
 {
   // A repeated vertex goes; its bulge replaces the one before.
-  Planar p = ocsplanar ({{0, 0, 0}, {10, 0, 0.5}, {10, 0, 0.25}, {10, 10, 0}}, false,
-                        {0, 0, 1}, 0, nullptr);
+  Planar p =
+    ocsplanar ({{0, 0, 0}, {10, 0, 0.5}, {10, 0, 0.25}, {10, 10, 0}}, false, {0, 0, 1}, 0, nullptr);
   near (p.vertices, {{0, 0, 0}, {10, 0, 0.25}, {10, 10, 0}});
   // Closed with the first vertex repeated at the end: that one goes.
   p = ocsplanar ({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, true, {0, 0, 1}, 0, nullptr);
@@ -142,8 +142,16 @@ TEST (ReaderEntities, RepeatedAndClosingVertices)
 
 TEST (ReaderEntities, LwVerticesNormalsWidths)
 {
-  const Rec lw = rec ("LWPOLYLINE", {{20, "9"}, {42, "9"}, {90, "2"}, {10, "1"}, {20, "2"},
-                                     {42, "0.5"}, {40, "0"}, {10, "x"}, {20, "4"}, {20, "5"}});
+  const Rec lw = rec ("LWPOLYLINE", {{20, "9"},
+                                     {42, "9"},
+                                     {90, "2"},
+                                     {10, "1"},
+                                     {20, "2"},
+                                     {42, "0.5"},
+                                     {40, "0"},
+                                     {10, "x"},
+                                     {20, "4"},
+                                     {20, "5"}});
   near (lwverts (lw, 2), {{2, 4, 0.5}, {0, 10, 0}});
   near (normalof (rec ("ARC", {{210, "0"}, {220, "0"}, {230, "-2"}})), {0, 0, -1});
   near (normalof (rec ("ARC", {{210, "0"}, {220, "0"}, {230, "0"}})), {0, 0, 1});
@@ -155,7 +163,8 @@ TEST (ReaderEntities, LwVerticesNormalsWidths)
   EXPECT_FALSE (haswidth (rec ("LWPOLYLINE", {{43, "0"}, {40, "abc"}})));
   EXPECT_FALSE (haswidth (rec ("LINE", {{40, "1"}})));
   Rec poly = rec ("POLYLINE", {{40, "0"}});
-  poly.children = {rec ("VERTEX", {{40, "0"}, {41, "0"}}), rec ("VERTEX", {{40, "0"}, {41, "0.2"}})};
+  poly.children = {rec ("VERTEX", {{40, "0"}, {41, "0"}}),
+                   rec ("VERTEX", {{40, "0"}, {41, "0.2"}})};
   EXPECT_TRUE (haswidth (poly));
   poly.children.pop_back ();
   EXPECT_FALSE (haswidth (poly));

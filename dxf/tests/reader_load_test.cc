@@ -52,14 +52,20 @@ Reader loaded (const std::string &text)
   return std::move (l.r);
 }
 
-std::string entities (const std::string &body) { return section ("ENTITIES", body); }
+std::string entities (const std::string &body)
+{
+  return section ("ENTITIES", body);
+}
 
 }
 
 TEST (ReaderLoad, RefusesWhatIsNotAsciiDxf)
 {
   const std::string bom = "\xEF\xBB\xBF";
-  const struct { std::string text, message; } rows[] = {
+  const struct
+  {
+    std::string text, message;
+  } rows[] = {
     {"", "geom.read: 't.dxf' is empty."},
     {bom, "geom.read: 't.dxf' is empty."},
     {"AutoCAD Binary DXF\r\n\x1a", "geom.read: 't.dxf' is a binary DXF; only ASCII DXF is read."},
@@ -73,7 +79,8 @@ TEST (ReaderLoad, RefusesWhatIsNotAsciiDxf)
     {"0\nA\n0\nB\n4294967296\nC\n", "geom.read: 't.dxf' is malformed; line 5 is not a group code."},
     {"0\nA\n2147483648\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
     {"0\nA\n-2147483649\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
-    {"0\nA\n99999999999999999999999\nB\n", "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
+    {"0\nA\n99999999999999999999999\nB\n",
+     "geom.read: 't.dxf' is malformed; line 3 is not a group code."},
   };
   for (const auto &row : rows)
     {
@@ -134,21 +141,35 @@ TEST (ReaderLoad, EndMarkerAndOddLines)
 
 TEST (ReaderLoad, UnitScale)
 {
-  const struct { const char *value; double scale; const char *warning; } rows[] = {
+  const struct
+  {
+    const char *value;
+    double scale;
+    const char *warning;
+  } rows[] = {
     {"1", 25.4, nullptr},
     {" 6", 1000, nullptr},
     {"0", 1, nullptr},
     {"24", 1609347.2186944373, nullptr},
-    {"25", 1, "geom.read: 't.dxf' declares $INSUNITS 25, which DXF does not define; it is read in millimetres."},
-    {"-1", 1, "geom.read: 't.dxf' declares $INSUNITS -1, which DXF does not define; it is read in millimetres."},
+    {"25", 1,
+     "geom.read: 't.dxf' declares $INSUNITS 25, which DXF does not define; it is read in "
+     "millimetres."},
+    {"-1", 1,
+     "geom.read: 't.dxf' declares $INSUNITS -1, which DXF does not define; it is read in "
+     "millimetres."},
     // Saturated, not wrapped round to 1 (inches).
-    {"4294967297", 1, "geom.read: 't.dxf' declares $INSUNITS 2147483647, which DXF does not define; it is read in millimetres."},
-    {"-4294967295", 1, "geom.read: 't.dxf' declares $INSUNITS -2147483648, which DXF does not define; it is read in millimetres."},
+    {"4294967297", 1,
+     "geom.read: 't.dxf' declares $INSUNITS 2147483647, which DXF does not define; it is read in "
+     "millimetres."},
+    {"-4294967295", 1,
+     "geom.read: 't.dxf' declares $INSUNITS -2147483648, which DXF does not define; it is read in "
+     "millimetres."},
   };
   for (const auto &row : rows)
     {
       Loaded l;
-      EXPECT_EQ (attempt (l, section ("HEADER", std::string ("9\n$insunits\n70\n") + row.value + "\n")), "");
+      EXPECT_EQ (
+        attempt (l, section ("HEADER", std::string ("9\n$insunits\n70\n") + row.value + "\n")), "");
       EXPECT_EQ (l.r.scale, row.scale) << row.value;
       if (row.warning)
         EXPECT_EQ (l.warnings, std::vector<std::string> {row.warning});
@@ -168,7 +189,12 @@ TEST (ReaderLoad, UnitScale)
 // (unitless reads as millimetres).
 TEST (ReaderLoad, EveryUnitCode)
 {
-  const struct { int code; const char *unit; double mm; } rows[] = {
+  const struct
+  {
+    int code;
+    const char *unit;
+    double mm;
+  } rows[] = {
     {0, "unitless", 1},
     {1, "inch", 25.4},
     {2, "foot", 304.8},
@@ -207,15 +233,15 @@ TEST (ReaderLoad, EveryUnitCode)
 
 TEST (ReaderLoad, Layers)
 {
-  Reader r = loaded (section ("TABLES",
-    "0\nTABLE\n2\nLAYER\n"
-    "0\nLAYER\n2\n red \n62\n-5\n6\ncontinuous\n290\n0\n370\n25\n"
-    "0\nLAYER\n2\nfrozen\n62\n3\n70\n1\n6\nDashed\n"
-    "0\nLAYER\n62\n1\n"
-    "0\nLAYER\n2\nhuge\n62\n-1e300\n70\nnan\n370\n1e99\n"
-    "0\nLAYER\n2\nodd\n62\nnan\n"
-    "0\nLTYPE\n2\nDASHED\n"
-    "0\nENDTAB\n"));
+  Reader r =
+    loaded (section ("TABLES", "0\nTABLE\n2\nLAYER\n"
+                               "0\nLAYER\n2\n red \n62\n-5\n6\ncontinuous\n290\n0\n370\n25\n"
+                               "0\nLAYER\n2\nfrozen\n62\n3\n70\n1\n6\nDashed\n"
+                               "0\nLAYER\n62\n1\n"
+                               "0\nLAYER\n2\nhuge\n62\n-1e300\n70\nnan\n370\n1e99\n"
+                               "0\nLAYER\n2\nodd\n62\nnan\n"
+                               "0\nLTYPE\n2\nDASHED\n"
+                               "0\nENDTAB\n"));
   ASSERT_EQ (r.layers.size (), 4u);
   const auto &a = r.layers[0], &b = r.layers[1], &c = r.layers[2], &d = r.layers[3];
   EXPECT_EQ (a.name, "red");
@@ -266,13 +292,13 @@ TEST (ReaderLoad, RecordsAndChildren)
 
 TEST (ReaderLoad, ExtendedDataAndApplicationGroups)
 {
-  Reader r = loaded (entities (
-    "0\nLINE\n102\n{ACAD_REACTORS\n330\n1A\n330\n1B\n102\n}\n8\nkept\n"
-    "1001\nACAD\n1000\nforeign\n1001\n TAVORINE \n1000\ngeom.Path\n1011\n1\n"
-    "1001\nOTHER\n1000\ndropped\n"
-    // An application group left open ends with its record.
-    "0\nARC\n102\n{ACAD_XDICTIONARY\n360\n2\n"
-    "0\nCIRCLE\n8\nafter\n40\n2\n"));
+  Reader r =
+    loaded (entities ("0\nLINE\n102\n{ACAD_REACTORS\n330\n1A\n330\n1B\n102\n}\n8\nkept\n"
+                      "1001\nACAD\n1000\nforeign\n1001\n TAVORINE \n1000\ngeom.Path\n1011\n1\n"
+                      "1001\nOTHER\n1000\ndropped\n"
+                      // An application group left open ends with its record.
+                      "0\nARC\n102\n{ACAD_XDICTIONARY\n360\n2\n"
+                      "0\nCIRCLE\n8\nafter\n40\n2\n"));
   ASSERT_EQ (r.entities.size (), 3u);
   const Rec &l = r.entities[0];
   ASSERT_EQ (l.pairs.size (), 1u);
@@ -288,20 +314,19 @@ TEST (ReaderLoad, ExtendedDataAndApplicationGroups)
 
 TEST (ReaderLoad, BlocksSectionsAndGroups)
 {
-  Reader r = loaded (
-    section ("BLOCKS",
-             "0\nLINE\n"  // before any block: dropped
-             "0\nBLOCK\n2\n bolt \n10\n1.5\n20\n-2\n0\nCIRCLE\n0\nENDBLK\n"
-             "0\nBLOCK\n2\nopen\n0\nLINE\n0\nARC\n"
-             "0\nBLOCK\n2\nnext\n0\nPOINT\n0\nENDBLK\n0\nLINE\n")
-    + entities ("0\nLINE\n") + "0\nSECTION\n2\nCLASSES\n0\nLINE\n0\nENDSEC\n"
-    + entities ("0\nARC\n0\nCIRCLE\n")
-    + section ("OBJECTS",
-               "0\nGROUP\n340\n1a\n1001\nTAVORINE\n1000\ngeom.Path\n"
-               "0\nGROUP\n340\n1B\n"
-               "0\nGROUP\n340\n 2c \n340\n2D\n1001\nTAVORINE\n")
-    + "0\nSECTION\n0\nLINE\n"
-    + "0\nSECTION\n2\nENTITIES\n0\nARC\n0\nCIRCLE\n0\nPOINT\n");  // no ENDSEC
+  Reader r = loaded (section ("BLOCKS",
+                              "0\nLINE\n"  // before any block: dropped
+                              "0\nBLOCK\n2\n bolt \n10\n1.5\n20\n-2\n0\nCIRCLE\n0\nENDBLK\n"
+                              "0\nBLOCK\n2\nopen\n0\nLINE\n0\nARC\n"
+                              "0\nBLOCK\n2\nnext\n0\nPOINT\n0\nENDBLK\n0\nLINE\n")
+                     + entities ("0\nLINE\n") + "0\nSECTION\n2\nCLASSES\n0\nLINE\n0\nENDSEC\n"
+                     + entities ("0\nARC\n0\nCIRCLE\n")
+                     + section ("OBJECTS",
+                                "0\nGROUP\n340\n1a\n1001\nTAVORINE\n1000\ngeom.Path\n"
+                                "0\nGROUP\n340\n1B\n"
+                                "0\nGROUP\n340\n 2c \n340\n2D\n1001\nTAVORINE\n")
+                     + "0\nSECTION\n0\nLINE\n"
+                     + "0\nSECTION\n2\nENTITIES\n0\nARC\n0\nCIRCLE\n0\nPOINT\n");  // no ENDSEC
   ASSERT_EQ (r.blocks.size (), 3u);
   EXPECT_EQ (r.blocks[0].name, "bolt");
   EXPECT_EQ (r.blocks[0].x, 1.5);
@@ -320,10 +345,10 @@ TEST (ReaderLoad, BlocksSectionsAndGroups)
 
 TEST (ReaderLoad, XFrame)
 {
-  const std::vector<Pair> xd = {
-    {1001, "TAVORINE"}, {1000, "geom.Region"}, {1011, "1"}, {1021, "2"}, {1031, "x"},
-    {1013, "1"}, {1023, "0.5"}, {1033, "0"}, {1013, "0"}, {1023, "0"}, {1033, " -1"},
-    {1013, "7"}};
+  const std::vector<Pair> xd = {{1001, "TAVORINE"}, {1000, "geom.Region"}, {1011, "1"},
+                                {1021, "2"},        {1031, "x"},           {1013, "1"},
+                                {1023, "0.5"},      {1033, "0"},           {1013, "0"},
+                                {1023, "0"},        {1033, " -1"},         {1013, "7"}};
   const XFrame f = xframe (xd);
   EXPECT_EQ (f.classname, "geom.Region");
   EXPECT_TRUE (f.hasorigin);
@@ -382,12 +407,17 @@ TEST (ReaderLoad, DecodesNames)
 
 TEST (ReaderLoad, Unescape)
 {
-  const struct { const char *in, *out; } rows[] = {
+  const struct
+  {
+    const char *in, *out;
+  } rows[] = {
     {"caf\\U+00E9", "caf\xC3\xA9"},
-    {"\\U+00e9\\U+0041", "\xC3\xA9" "A"},
+    {"\\U+00e9\\U+0041", "\xC3\xA9"
+                         "A"},
     {"\\U+20AC", "\xE2\x82\xAC"},
     {"\\U+D83D\\U+DE00!", "\xF0\x9F\x98\x80!"},
-    {"\\U+D83Dx", "\xED\xA0\xBD" "x"},  // a lone high surrogate: three bytes
+    {"\\U+D83Dx", "\xED\xA0\xBD"
+                  "x"},  // a lone high surrogate: three bytes
     {"\\U+12G4", "\\U+12G4"},
     {"\\U+12", "\\U+12"},
     {"\\u+00E9", "\\u+00E9"},
@@ -399,10 +429,15 @@ TEST (ReaderLoad, Unescape)
 
 TEST (ReaderLoad, Numbers)
 {
-  const struct { const char *text; bool ok; double x; } nums[] = {
-    {"1.5", true, 1.5}, {"  -2e3xyz", true, -2000}, {"+.5", true, 0.5},
-    {"abc", false, 0}, {"", false, 0}, {"+-1", false, 0}, {"1e400", true, HUGE_VAL},
-    {"0x10", true, 16}, {" nan", true, NAN}, {"-inf", true, -HUGE_VAL},
+  const struct
+  {
+    const char *text;
+    bool ok;
+    double x;
+  } nums[] = {
+    {"1.5", true, 1.5},  {"  -2e3xyz", true, -2000}, {"+.5", true, 0.5},        {"abc", false, 0},
+    {"", false, 0},      {"+-1", false, 0},          {"1e400", true, HUGE_VAL}, {"0x10", true, 16},
+    {" nan", true, NAN}, {"-inf", true, -HUGE_VAL},
   };
   for (const auto &row : nums)
     {
@@ -415,15 +450,32 @@ TEST (ReaderLoad, Numbers)
       else
         EXPECT_EQ (x, row.x) << row.text;
     }
-  const struct { const char *text; int n; } ints[] = {
-    {" 42abc", 42}, {"-7", -7}, {"x", 0}, {"99999999999", 2147483647},
-    {"-99999999999", -2147483647 - 1}, {"\t+3", 3},
+  const struct
+  {
+    const char *text;
+    int n;
+  } ints[] = {
+    {" 42abc", 42},
+    {"-7", -7},
+    {"x", 0},
+    {"99999999999", 2147483647},
+    {"-99999999999", -2147483647 - 1},
+    {"\t+3", 3},
   };
   for (const auto &row : ints)
     EXPECT_EQ (readint (row.text), row.n) << row.text;
-  const struct { double x; int n; } casts[] = {
-    {NAN, 0}, {HUGE_VAL, 2147483647}, {-HUGE_VAL, -2147483647 - 1},
-    {1e300, 2147483647}, {-1e300, -2147483647 - 1}, {-3.9, -3}, {2147483646.5, 2147483646},
+  const struct
+  {
+    double x;
+    int n;
+  } casts[] = {
+    {NAN, 0},
+    {HUGE_VAL, 2147483647},
+    {-HUGE_VAL, -2147483647 - 1},
+    {1e300, 2147483647},
+    {-1e300, -2147483647 - 1},
+    {-3.9, -3},
+    {2147483646.5, 2147483646},
   };
   for (const auto &row : casts)
     EXPECT_EQ (toint (row.x), row.n) << row.x;
@@ -435,7 +487,10 @@ TEST (ReaderLoad, FilesThatAreNotFiles)
   ASSERT_NE (mkdtemp (dir), nullptr);
   const std::string d = dir, fifo = d + "/pipe";
   ASSERT_EQ (mkfifo (fifo.c_str (), 0600), 0);
-  const struct { std::string path, message; } rows[] = {
+  const struct
+  {
+    std::string path, message;
+  } rows[] = {
     {d, "geom.read: '" + d + "' is not a file."},
     {fifo, "geom.read: '" + fifo + "' is not a file."},  // must not block
     {d + "/none.dxf", "geom.read: cannot find file '" + d + "/none.dxf'."},
@@ -469,9 +524,9 @@ TEST (ReaderLoad, ForeignFiles)
   std::vector<std::string> types;
   for (const Rec &e : r.entities)
     types.push_back (e.type);
-  EXPECT_EQ (types, (std::vector<std::string> {
-    "LINE", "LINE", "CIRCLE", "ARC", "ARC", "LWPOLYLINE", "LWPOLYLINE",
-    "POLYLINE", "POLYLINE", "INSERT", "TEXT", "LINE"}));
+  EXPECT_EQ (types, (std::vector<std::string> {"LINE", "LINE", "CIRCLE", "ARC", "ARC", "LWPOLYLINE",
+                                               "LWPOLYLINE", "POLYLINE", "POLYLINE", "INSERT",
+                                               "TEXT", "LINE"}));
   EXPECT_EQ (r.entities[7].children.size (), 3u);
   EXPECT_EQ (r.entities[8].children.size (), 3u);
   EXPECT_EQ (r.entities[0].layer, "lines");
@@ -497,8 +552,9 @@ TEST (ReaderLoad, ForeignFiles)
     }
   catch (const failure &e)
     {
-      EXPECT_EQ (std::string (e.what ()), "geom.read: '" + data
-                 + "/foreign_binary.dxf' is a binary DXF; only ASCII DXF is read.");
+      EXPECT_EQ (std::string (e.what ()),
+                 "geom.read: '" + data
+                   + "/foreign_binary.dxf' is a binary DXF; only ASCII DXF is read.");
     }
 }
 
@@ -522,8 +578,7 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
         r.parse ("t.dxf", t, "geom.read");
       }
     catch (const failure &)
-      {
-      }
+      { }
   };
   for (std::size_t cut = 0; cut < text.size (); cut += 97)
     survive (text.substr (0, cut));
@@ -563,6 +618,7 @@ TEST (ReaderSkips, CountsInOrderOfFirstOccurrence)
   s.add ("mirrored INSERT");
   s.add ("invalid SPLINE");
   s.add ("Invalid SPLINE");
-  EXPECT_EQ (s.labels, (std::vector<std::string> {"invalid SPLINE", "mirrored INSERT", "Invalid SPLINE"}));
+  EXPECT_EQ (s.labels,
+             (std::vector<std::string> {"invalid SPLINE", "mirrored INSERT", "Invalid SPLINE"}));
   EXPECT_EQ (s.counts, (std::vector<double> {2, 1, 1}));
 }

@@ -121,11 +121,10 @@ TEST (writer, package_extended_data)
   EXPECT_EQ (show (w.xdataframe ("geom.Polyline", std::nullopt, false)),
              "1001 TAVORINE\n1000 geom.Polyline\n");
   const Frame f {{1, 2, 3}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
-  EXPECT_EQ (show (w.xdataframe ("geom.Path", f, true)),
-             "1001 TAVORINE\n1000 geom.Path\n"
-             "1011 1.0\n1021 2.0\n1031 3.0\n"
-             "1013 0.0\n1023 1.0\n1033 0.0\n"
-             "1013 0.0\n1023 0.0\n1033 1.0\n");
+  EXPECT_EQ (show (w.xdataframe ("geom.Path", f, true)), "1001 TAVORINE\n1000 geom.Path\n"
+                                                         "1011 1.0\n1021 2.0\n1031 3.0\n"
+                                                         "1013 0.0\n1023 1.0\n1033 0.0\n"
+                                                         "1013 0.0\n1023 0.0\n1033 1.0\n");
   EXPECT_EQ (show (w.xdataframe ("", f, false)),
              "1001 TAVORINE\n1011 1.0\n1021 2.0\n1031 3.0\n1013 0.0\n1023 1.0\n1033 0.0\n");
 }

@@ -49,21 +49,38 @@ TEST (outline, text_must_be_well_formed_utf8_up_to_its_first_nul)
 {
   using namespace std::string_literals;
   const std::string good[] = {
-    ""s, "H"s, "\xc3\x89"s, "\xe2\x82\xac"s, "\xf0\x9f\x98\x80"s, "\xf4\x8f\xbf\xbf"s,
-    "H\0\xff"s, "\xc3\x89\0\xc3"s,
+    ""s,
+    "H"s,
+    "\xc3\x89"s,
+    "\xe2\x82\xac"s,
+    "\xf0\x9f\x98\x80"s,
+    "\xf4\x8f\xbf\xbf"s,
+    "H\0\xff"s,
+    "\xc3\x89\0\xc3"s,
   };
   for (const std::string &t : good)
     EXPECT_EQ (message ([&] { glyph::checktext ("t", t); }), "no failure") << t;
   // Lead bytes without their followers (also where a NUL or the end comes
   // first), stray followers, overlong forms, surrogates, past U+10FFFF.
   const std::string bad[] = {
-    "\xff"s, "H\xc3"s, "\xc3\0\x89"s, "\xe2\x82"s, "\xf0\x9f\x98"s, "\x89"s, "\xc0\x80"s,
-    "\xc1\xbf"s, "\xe0\x80\x80"s, "\xed\xa0\x80"s, "\xf0\x80\x80\x80"s, "\xf4\x90\x80\x80"s,
-    "\xf5\x80\x80\x80"s, "\xfc\x80\x80\x80\x80\x80"s, "\xc3H"s,
+    "\xff"s,
+    "H\xc3"s,
+    "\xc3\0\x89"s,
+    "\xe2\x82"s,
+    "\xf0\x9f\x98"s,
+    "\x89"s,
+    "\xc0\x80"s,
+    "\xc1\xbf"s,
+    "\xe0\x80\x80"s,
+    "\xed\xa0\x80"s,
+    "\xf0\x80\x80\x80"s,
+    "\xf4\x90\x80\x80"s,
+    "\xf5\x80\x80\x80"s,
+    "\xfc\x80\x80\x80\x80\x80"s,
+    "\xc3H"s,
   };
   for (const std::string &t : bad)
-    EXPECT_EQ (message ([&] { glyph::checktext ("t", t); }), "t: TEXT is not valid UTF-8.")
-      << t;
+    EXPECT_EQ (message ([&] { glyph::checktext ("t", t); }), "t: TEXT is not valid UTF-8.") << t;
 }
 
 TEST (outline, no_shape_is_null_with_a_zero_box)
@@ -87,17 +104,23 @@ TEST (outline, guard_turns_open_cascade_failures_into_the_text_message)
 {
   const std::string prefix = "g.text: Open CASCADE could not build the text: ";
   EXPECT_EQ (message ([] {
-               solid::shielded ("g.text", [] {
-                 double v[6];
-                 Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
-               }, glyph::couldnot);
+               solid::shielded (
+                 "g.text",
+                 [] {
+                   double v[6];
+                   Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
+                 },
+                 glyph::couldnot);
              }),
              prefix + "Bnd_Box is void");
-  const std::string crash
-    = message ([] { solid::shielded ("g.text", [] { *nowhere = 1; }, glyph::couldnot); });
+  const std::string crash = message ([] {
+    solid::shielded (
+      "g.text", [] { *nowhere = 1; }, glyph::couldnot);
+  });
   EXPECT_EQ (crash.compare (0, prefix.size (), prefix), 0) << crash;
   EXPECT_NE (crash.find ("SIGSEGV"), std::string::npos) << crash;
 
-  EXPECT_THROW (solid::shielded ("g.text", [] { throw std::logic_error ("x"); }, glyph::couldnot),
+  EXPECT_THROW (solid::shielded (
+                  "g.text", [] { throw std::logic_error ("x"); }, glyph::couldnot),
                 std::logic_error);
 }

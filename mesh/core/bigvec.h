@@ -22,7 +22,9 @@ struct bigalloc
   using value_type = T;
 
   bigalloc () noexcept = default;
-  template <class U> bigalloc (const bigalloc<U> &) noexcept { }
+  template <class U>
+  bigalloc (const bigalloc<U> &) noexcept
+  { }
 
   T *allocate (std::size_t n)
   {
@@ -33,12 +35,27 @@ struct bigalloc
   void deallocate (T *p, std::size_t) noexcept { bigrelease (p); }
 
   // Default-initialise: no zeroing pass before the real values arrive.
-  template <class U> void construct (U *p) noexcept { ::new (static_cast<void *> (p)) U; }
-  template <class U, class... A> void construct (U *p, A &&...a)
-  { ::new (static_cast<void *> (p)) U (std::forward<A> (a)...); }
+  template <class U>
+  void construct (U *p) noexcept
+  {
+    ::new (static_cast<void *> (p)) U;
+  }
+  template <class U, class... A>
+  void construct (U *p, A &&...a)
+  {
+    ::new (static_cast<void *> (p)) U (std::forward<A> (a)...);
+  }
 
-  template <class U> bool operator== (const bigalloc<U> &) const noexcept { return true; }
-  template <class U> bool operator!= (const bigalloc<U> &) const noexcept { return false; }
+  template <class U>
+  bool operator== (const bigalloc<U> &) const noexcept
+  {
+    return true;
+  }
+  template <class U>
+  bool operator!= (const bigalloc<U> &) const noexcept
+  {
+    return false;
+  }
 };
 
 template <class T>

@@ -17,8 +17,8 @@ constexpr std::size_t manycorners = 16;
 
 struct projection
 {
-  int a, b;   // the two axes kept
-  double s;   // +1 when the polygon turns positively seen along the dropped axis
+  int a, b;  // the two axes kept
+  double s;  // +1 when the polygon turns positively seen along the dropped axis
 
   double cross (const double *o, const double *u, const double *w) const
   {
@@ -91,7 +91,8 @@ struct grid
   // range of cells.
   static std::size_t band (const std::vector<double> &cut, double v)
   {
-    return std::size_t (std::upper_bound (cut.begin () + 1, cut.end () - 1, v) - (cut.begin () + 1));
+    return std::size_t (std::upper_bound (cut.begin () + 1, cut.end () - 1, v)
+                        - (cut.begin () + 1));
   }
 
   std::size_t at (const double *p) const { return band (ycut, hy (p)) * nx + band (xcut, hx (p)); }
@@ -118,7 +119,8 @@ struct grid
         }
     if (xs.empty ())
       xs.push_back (0), ys.push_back (0);
-    const std::size_t side = std::max<std::size_t> (1, std::size_t (std::sqrt (double (xs.size ()))));
+    const std::size_t side =
+      std::max<std::size_t> (1, std::size_t (std::sqrt (double (xs.size ()))));
     cuts (xs, side, xcut);
     cuts (ys, side, ycut);
     nx = ny = side;
@@ -389,7 +391,8 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
   const std::uint64_t nv = vertices.size () / 3;
   for (const std::int64_t i : indices)
     if (std::uint64_t (i) >= nv)
-      fail (says ("%s: a face of FILE refers to a vertex the file does not have.", caller.c_str ()));
+      fail (
+        says ("%s: a face of FILE refers to a vertex the file does not have.", caller.c_str ()));
   const std::size_t faces = starts.empty () ? 0 : starts.size () - 1;
   // The readers build starts; a broken one is our own fault, never a read
   // out of bounds.
@@ -461,8 +464,8 @@ std::string counted (std::uint64_t n, const char *one, const char *many)
   return std::to_string (n) + " " + (n == 1 ? one : many);
 }
 
-void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces,
-              const std::string &caller, const warnsink &warn)
+void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces, const std::string &caller,
+              const warnsink &warn)
 {
   if (lines == 0 && points == 0)
     return;

@@ -21,7 +21,7 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
 std::string counted (std::uint64_t n, const char *one, const char *many);
 
 // Lines and points a file holds beside (or instead of) its faces.
-void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces,
-              const std::string &caller, const warnsink &warn);
+void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces, const std::string &caller,
+              const warnsink &warn);
 
 }

@@ -42,9 +42,9 @@ bool within (const std::vector<spot> &nb, double tol, distance d)
 {
   for (std::size_t k = 0; k < nb.size (); k++)
     {
-      if (!(d (nb[k].p) <= tol))
+      if (! (d (nb[k].p) <= tol))
         return false;
-      if (k > 0 && !(d (0.5 * (nb[k - 1].p + nb[k].p)) <= tol))
+      if (k > 0 && ! (d (0.5 * (nb[k - 1].p + nb[k].p)) <= tol))
         return false;
     }
   return true;
@@ -70,7 +70,7 @@ std::vector<corner> corners (const std::vector<pt> &p, bool closed, double tol, 
   std::vector<double> turn (n, 0.0);
   for (std::size_t k = 0; k < n; k++)
     {
-      if (!closed && !(l[k] >= length && l[k] + length <= total))
+      if (! closed && ! (l[k] >= length && l[k] + length <= total))
         continue;
       const pt u = p[k] - along (p, l, closed, l[k] - length);
       const pt v = along (p, l, closed, l[k] + length) - p[k];
@@ -136,7 +136,7 @@ std::vector<corner> corners (const std::vector<pt> &p, bool closed, double tol, 
         }
       const double before = std::min (rb / 2 - length, 6 * length);
       const double after = std::min (ra / 2 - length, 6 * length);
-      if (!(before > 0 && after > 0))
+      if (! (before > 0 && after > 0))
         continue;
 
       pt pin, din, pout, dout;
@@ -144,13 +144,14 @@ std::vector<corner> corners (const std::vector<pt> &p, bool closed, double tol, 
       fitline (p, l, closed, s + length, s + length + after, pout, dout);
       const double sine = cross (din, dout);
       // Nearly parallel lines, a hairpin among them, make no corner.
-      if (!(std::asin (std::min (1.0, std::fabs (sine))) >= angle / 2) || sine == 0)
+      if (! (std::asin (std::min (1.0, std::fabs (sine))) >= angle / 2) || sine == 0)
         continue;
       const pt x = pin + (cross (pout - pin, dout) / sine) * din;
 
       const std::vector<spot> nb = stretch (p, l, closed, s - length - before, s + length + after);
       const pt a0 = foot (nb.front ().p, pin, din), b0 = foot (nb.back ().p, pout, dout);
-      if (!within (nb, tol, [&] (pt v) { return std::min (segdist (v, a0, x), segdist (v, x, b0)); }))
+      if (! within (nb, tol,
+                    [&] (pt v) { return std::min (segdist (v, a0, x), segdist (v, x, b0)); }))
         continue;
       // A bend that one arc follows is smooth, however sharp it looked.
       arc bend;

@@ -52,7 +52,7 @@ struct fitter
   bool trial (bool isarc, std::size_t j, const std::optional<pt> &t, found &f) const
   {
     double sweep = 0;
-    if (!(isarc ? arcto (at, j, t, f.p, sweep) : lineto (at, j, t, f.p)))
+    if (! (isarc ? arcto (at, j, t, f.p, sweep) : lineto (at, j, t, f.p)))
       return false;
     f.j = j;
     f.sweep = sweep;
@@ -64,15 +64,15 @@ struct fitter
   found longest (bool isarc, const std::optional<pt> &t) const
   {
     found f {at.i, piece ()};
-    std::size_t off = isarc && !t ? 2 : 1;
-    if (off > last - at.i || !trial (isarc, at.i + off, t, f))
+    std::size_t off = isarc && ! t ? 2 : 1;
+    if (off > last - at.i || ! trial (isarc, at.i + off, t, f))
       return f;
     std::size_t bad = 0;
     while (f.j < last)
       {
         off *= 2;
         const std::size_t j = off >= last - at.i ? last : at.i + off;
-        if (!trial (isarc, j, t, f))
+        if (! trial (isarc, j, t, f))
           {
             bad = j;
             break;
@@ -82,7 +82,7 @@ struct fitter
       while (bad - f.j > 1)
         {
           const std::size_t mid = f.j + (bad - f.j) / 2;
-          if (!trial (isarc, mid, t, f))
+          if (! trial (isarc, mid, t, f))
             bad = mid;
         }
     return f;
@@ -145,14 +145,14 @@ struct fitter
   {
     const std::vector<double> &l = r.lengths;
     if (isarc)
-      return !(f.j - at.i >= 4 && f.sweep >= sixthturn);
-    return !(f.j - at.i >= 2 && l[f.j] - l[at.i] >= 0.02 * extent);
+      return ! (f.j - at.i >= 4 && f.sweep >= sixthturn);
+    return ! (f.j - at.i >= 2 && l[f.j] - l[at.i] >= 0.02 * extent);
   }
 
   // Steps over one run point, leaving it to the pending stretch.
   void defer ()
   {
-    if (!pending)
+    if (! pending)
       pending = stretch {at.i, at.S, smooth, tangent};
     at.i++;
     at.S = r.points[at.i];
@@ -164,7 +164,7 @@ struct fitter
     while (at.i < last)
       {
         std::optional<pt> t;
-        if (smooth && !pending)
+        if (smooth && ! pending)
           t = tangent;
         found fl = longest (false, t);
         found fa = mode >= 2 ? longest (true, t) : found {at.i, piece ()};
@@ -211,7 +211,7 @@ struct fitter
             for (std::size_t k = j0 - 1; k >= lo && k > at.i; k--)
               {
                 found f {k, piece ()};
-                if (!trial (isarc, k, t, f))
+                if (! trial (isarc, k, t, f))
                   continue;
                 const std::size_t rk = reach (k, f.p);
                 if (rk > far)

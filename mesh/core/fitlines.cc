@@ -21,7 +21,7 @@ pt unit (pt v)
 double turn (pt u, pt v, bool ccw)
 {
   double a = std::atan2 (cross (u, v), dot (u, v));
-  if (!ccw)
+  if (! ccw)
     a = -a;
   if (a < 0)
     a += twopi;
@@ -44,7 +44,7 @@ bool covers (const cursor &c, std::size_t j, distance d)
   pt prev = c.S;
   for (std::size_t k = c.i + 1; k <= j; k++)
     {
-      if (!(d (p[k]) <= c.tol) || !(d (0.5 * (prev + p[k])) <= c.tol))
+      if (! (d (p[k]) <= c.tol) || ! (d (0.5 * (prev + p[k])) <= c.tol))
         return false;
       prev = p[k];
     }
@@ -92,7 +92,8 @@ pt along (const std::vector<pt> &points, const std::vector<double> &lengths, boo
     }
   else
     s = std::clamp (s, 0.0, lengths[nl - 1]);
-  std::size_t k = std::size_t (std::upper_bound (lengths.begin (), lengths.end (), s) - lengths.begin ());
+  std::size_t k =
+    std::size_t (std::upper_bound (lengths.begin (), lengths.end (), s) - lengths.begin ());
   k = std::clamp<std::size_t> (k, 1, nl - 1);
   const pt a = points[(k - 1) % n], b = points[k % n];
   const double span = lengths[k] - lengths[k - 1];
@@ -106,7 +107,7 @@ bool arc3 (pt p1, pt p2, pt p3, arc &out)
   const double aa = dot (a, a), bb = dot (b, b);
   // The squared length of a times the plain length of b: the scale the
   // threshold was tuned on.
-  if (!(1e-12 * aa * std::sqrt (bb) + 1e-300 < std::fabs (d)))
+  if (! (1e-12 * aa * std::sqrt (bb) + 1e-300 < std::fabs (d)))
     return false;
   arc c;
   c.centre = p2 + pt {(b.y * aa - a.y * bb) / d, (a.x * bb - b.x * aa) / d};
@@ -115,7 +116,7 @@ bool arc3 (pt p1, pt p2, pt p3, arc &out)
   c.end = p3;
   c.ccw = cross (p2 - p1, p3 - p2) > 0;
   c.sweep = turn (p1 - c.centre, p3 - c.centre, c.ccw);
-  if (!(c.sweep > 0))
+  if (! (c.sweep > 0))
     return false;
   out = c;
   return true;
@@ -141,7 +142,8 @@ double arc::dist (pt q) const
 pt starttangent (const piece &p)
 {
   arc a;
-  if (p.type == piece::arc && p.points.size () == 3 && arc3 (p.points[0], p.points[1], p.points[2], a))
+  if (p.type == piece::arc && p.points.size () == 3
+      && arc3 (p.points[0], p.points[1], p.points[2], a))
     {
       const pt r = p.points[0] - a.centre;
       const pt t = unit ({-r.y, r.x});
@@ -235,15 +237,15 @@ bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &
   if (t)
     {
       const double ahead = dot (e - c.S, *t);
-      if (!(ahead > 0))
+      if (! (ahead > 0))
         return false;
       // Continue the previous piece exactly; only the run's end stays put.
       if (j != p.size () - 1)
         e = c.S + ahead * *t;
     }
-  if (!(dist (e, c.S) > 0))
+  if (! (dist (e, c.S) > 0))
     return false;
-  if (!covers (c, j, [&] (pt q) { return segdist (q, c.S, e); }))
+  if (! covers (c, j, [&] (pt q) { return segdist (q, c.S, e); }))
     return false;
   out = piece ();
   out.type = piece::line;
@@ -262,7 +264,7 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
     {
       const pt e = p[j], d = e - c.S;
       const double den = 2 * cross (*t, d);
-      if (!(1e-12 * norm (d) < std::fabs (den)))
+      if (! (1e-12 * norm (d) < std::fabs (den)))
         return false;
       const double k = dot (d, d) / den;
       a.centre = c.S + k * pt {-t->y, t->x};
@@ -271,7 +273,7 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
       a.start = c.S;
       a.end = e;
       a.sweep = turn (a.start - a.centre, a.end - a.centre, a.ccw);
-      if (!(a.sweep > 0) || a.sweep > halfturn)
+      if (! (a.sweep > 0) || a.sweep > halfturn)
         return false;
     }
   else
@@ -279,16 +281,16 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
       if (j < c.i + 2)
         return false;
       const double half = (l[c.i] + l[j]) / 2;
-      std::size_t mid = std::size_t (std::lower_bound (l.begin () + std::ptrdiff_t (c.i),
-                                                       l.begin () + std::ptrdiff_t (j), half)
-                                     - l.begin ());
+      std::size_t mid = std::size_t (
+        std::lower_bound (l.begin () + std::ptrdiff_t (c.i), l.begin () + std::ptrdiff_t (j), half)
+        - l.begin ());
       mid = std::clamp (mid, c.i + 1, j - 1);
-      if (!arc3 (c.S, p[mid], p[j], a) || a.sweep > halfturn)
+      if (! arc3 (c.S, p[mid], p[j], a) || a.sweep > halfturn)
         return false;
     }
-  if (!(a.radius <= (l.back () + 1) * 1e6))
+  if (! (a.radius <= (l.back () + 1) * 1e6))
     return false;
-  if (!covers (c, j, [&] (pt q) { return a.dist (q); }))
+  if (! covers (c, j, [&] (pt q) { return a.dist (q); }))
     return false;
   out = piece ();
   out.type = piece::arc;

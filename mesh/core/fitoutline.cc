@@ -39,14 +39,16 @@ bool fullcircle (const std::vector<pt> &p, double tol, std::vector<piece> &out)
   const std::size_t n = p.size ();
   const std::vector<double> l = cumulative (p, true);
   const double per = l[n];
-  const std::size_t i1 = std::size_t (std::lower_bound (l.begin (), l.end (), per / 3) - l.begin ());
-  const std::size_t i2 = std::size_t (std::lower_bound (l.begin (), l.end (), 2 * per / 3) - l.begin ());
+  const std::size_t i1 =
+    std::size_t (std::lower_bound (l.begin (), l.end (), per / 3) - l.begin ());
+  const std::size_t i2 =
+    std::size_t (std::lower_bound (l.begin (), l.end (), 2 * per / 3) - l.begin ());
   arc c;
-  if (!(i2 < n && i1 != 0 && i2 > i1 && arc3 (p[0], p[i1], p[i2], c)))
+  if (! (i2 < n && i1 != 0 && i2 > i1 && arc3 (p[0], p[i1], p[i2], c)))
     return false;
   auto on = [&] (pt q) { return std::fabs (dist (q, c.centre) - c.radius) <= tol; };
   for (std::size_t k = 0; k < n; k++)
-    if (!on (p[k]) || !on (0.5 * (p[k] + p[(k + 1) % n])))
+    if (! on (p[k]) || ! on (0.5 * (p[k] + p[(k + 1) % n])))
       return false;
   // Quarter turns by swapping coordinates stay exact.
   auto quarter = [&] (pt q) {
@@ -140,7 +142,7 @@ std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, do
   std::vector<corner> cut = corners (points, closed, tol, angle, length);
   if (closed && cut.empty ())
     return closedloop (points, mode, tol, extent);
-  if (!closed)
+  if (! closed)
     {
       cut.insert (cut.begin (), corner {0, points[0]});
       cut.push_back ({n - 1, points[n - 1]});
@@ -178,7 +180,7 @@ std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, do
 void needfinite (const std::vector<pt> &points, const std::string &caller)
 {
   for (const pt &p : points)
-    if (!std::isfinite (p.x) || !std::isfinite (p.y))
+    if (! std::isfinite (p.x) || ! std::isfinite (p.y))
       fail (says ("%s: P holds a coordinate that is not finite.", caller.c_str ()));
 }
 

@@ -13,15 +13,42 @@ struct pt
   double x = 0, y = 0;
 };
 
-inline pt operator+ (pt a, pt b) { return {a.x + b.x, a.y + b.y}; }
-inline pt operator- (pt a, pt b) { return {a.x - b.x, a.y - b.y}; }
-inline pt operator* (double s, pt a) { return {s * a.x, s * a.y}; }
-inline bool operator== (pt a, pt b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!= (pt a, pt b) { return !(a == b); }
-inline double dot (pt a, pt b) { return a.x * b.x + a.y * b.y; }
-inline double cross (pt a, pt b) { return a.x * b.y - a.y * b.x; }
-inline double norm (pt a) { return std::sqrt (dot (a, a)); }
-inline double dist (pt a, pt b) { return norm (a - b); }
+inline pt operator+ (pt a, pt b)
+{
+  return {a.x + b.x, a.y + b.y};
+}
+inline pt operator- (pt a, pt b)
+{
+  return {a.x - b.x, a.y - b.y};
+}
+inline pt operator* (double s, pt a)
+{
+  return {s * a.x, s * a.y};
+}
+inline bool operator== (pt a, pt b)
+{
+  return a.x == b.x && a.y == b.y;
+}
+inline bool operator!= (pt a, pt b)
+{
+  return ! (a == b);
+}
+inline double dot (pt a, pt b)
+{
+  return a.x * b.x + a.y * b.y;
+}
+inline double cross (pt a, pt b)
+{
+  return a.x * b.y - a.y * b.x;
+}
+inline double norm (pt a)
+{
+  return std::sqrt (dot (a, a));
+}
+inline double dist (pt a, pt b)
+{
+  return norm (a - b);
+}
 
 struct piece
 {

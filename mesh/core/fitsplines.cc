@@ -9,11 +9,15 @@ namespace mesh {
 
 namespace {
 
-double coord (pt p, int c) { return c == 0 ? p.x : p.y; }
+double coord (pt p, int c)
+{
+  return c == 0 ? p.x : p.y;
+}
 
 std::size_t span (const std::vector<double> &knots, double x)
 {
-  const std::size_t i = std::size_t (std::upper_bound (knots.begin (), knots.end (), x) - knots.begin ());
+  const std::size_t i =
+    std::size_t (std::upper_bound (knots.begin (), knots.end (), x) - knots.begin ());
   std::size_t s = i < 4 ? 3 : i - 1;
   return std::min (s, knots.size () - 5);
 }
@@ -50,7 +54,7 @@ bool cholesky (std::vector<double> &a, std::vector<double> &r, std::size_t n)
           s -= a[i * n + k] * a[j * n + k];
         if (i == j)
           {
-            if (!(s > 0))
+            if (! (s > 0))
               return false;
             a[i * n + i] = std::sqrt (s);
           }
@@ -101,7 +105,7 @@ std::size_t basis (const std::vector<double> &knots, double x, double n[4])
 bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
                 const std::optional<pt> &t0, const std::optional<pt> &t1, double tol, piece &out)
 {
-  if (!(a < b) || b >= r.points.size ())
+  if (! (a < b) || b >= r.points.size ())
     return false;
   const std::size_t m = b - a + 1;
   std::vector<pt> q (m);
@@ -114,7 +118,7 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
   for (std::size_t k = 1; k < m; k++)
     u[k] = u[k - 1] + dist (q[k], q[k - 1]);
   const double total = u[m - 1];
-  if (!(total > 0))
+  if (! (total > 0))
     return false;
   for (double &x : u)
     x /= total;
@@ -129,7 +133,7 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
       std::vector<std::size_t> var (nc, none);
       std::size_t nv = 0;
       for (std::size_t c = 1; c + 1 < nc; c++)
-        if (!(c == 1 && t0) && !(c == nc - 2 && t1))
+        if (! (c == 1 && t0) && ! (c == nc - 2 && t1))
           {
             var[c] = nv;
             nv += 2;
@@ -184,7 +188,7 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
       const double lambda = trace * 1e-12 / double (nv) + 1e-300;
       for (std::size_t i = 0; i < nv; i++)
         mat[i * nv + i] += lambda;
-      if (!cholesky (mat, rhs, nv))
+      if (! cholesky (mat, rhs, nv))
         return false;
 
       std::vector<pt> v (nc);
@@ -195,13 +199,13 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
           v[c] = {rhs[var[c]], rhs[var[c] + 1]};
       if (t0)
         {
-          if (!(rhs[ia] > 0))
+          if (! (rhs[ia] > 0))
             return false;
           v[1] = start + rhs[ia] * *t0;
         }
       if (t1)
         {
-          if (!(rhs[ib] > 0))
+          if (! (rhs[ib] > 0))
             return false;
           v[nc - 2] = end - rhs[ib] * *t1;
         }

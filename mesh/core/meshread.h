@@ -9,10 +9,10 @@ namespace mesh {
 
 struct meshread
 {
-  bigvec<double> corners;         // x, y, z per corner; three corners per triangle
-  bigvec<std::int64_t> source;    // file vertex of each corner; empty without shared vertices
-  bigvec<double> cornercolours;   // r, g, b per corner, or empty
-  bigvec<double> trianglecolours; // r, g, b per triangle, or empty
+  bigvec<double> corners;          // x, y, z per corner; three corners per triangle
+  bigvec<std::int64_t> source;     // file vertex of each corner; empty without shared vertices
+  bigvec<double> cornercolours;    // r, g, b per corner, or empty
+  bigvec<double> trianglecolours;  // r, g, b per triangle, or empty
 };
 
 // The colour given to what a file leaves uncoloured beside coloured parts.

@@ -68,9 +68,10 @@ double number (const xmltag &t, const char *name, const std::function<void ()> &
 
 int hexdigit (char c)
 {
-  return c >= '0' && c <= '9' ? c - '0'
-    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-    : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                : -1;
 }
 
 std::array<double, 3> colour (const xmltag &t, const char *name)
@@ -90,9 +91,9 @@ std::array<double, 3> colour (const xmltag &t, const char *name)
 
 const std::map<std::string, double> &units ()
 {
-  static const std::map<std::string, double> table {
-    {"micron", 0.001}, {"millimeter", 1}, {"centimeter", 10},
-    {"inch", 25.4}, {"foot", 304.8}, {"meter", 1000}};
+  static const std::map<std::string, double> table {{"micron", 0.001},  {"millimeter", 1},
+                                                    {"centimeter", 10}, {"inch", 25.4},
+                                                    {"foot", 304.8},    {"meter", 1000}};
   return table;
 }
 
@@ -123,9 +124,7 @@ transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
 
 package3mf::package3mf (const std::string &bytes, const std::string &caller)
 {
-  bad = [caller] () {
-    fail (says ("%s: FILE is not a readable 3MF file.", caller.c_str ()));
-  };
+  bad = [caller] () { fail (says ("%s: FILE is not a readable 3MF file.", caller.c_str ())); };
   content = readzip (bytes.data (), bytes.size (), bad);
   const auto rels = content.find ("_rels/.rels");
   if (rels == content.end ())
@@ -304,7 +303,7 @@ struct walker
         for (int r = 0; r < 4; r++)
           for (int j = 0; j < 3; j++)
             u[3 * r + j] = k.transform[3 * r] * t[j] + k.transform[3 * r + 1] * t[3 + j]
-              + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
+                           + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
         collect (k.path, k.objectid, u, depth + 1);
       }
   }
@@ -325,8 +324,8 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
       instances += n.second;
     }
   if (triangles > 50e6)
-    fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.",
-                caller.c_str (), triangles));
+    fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
+                triangles));
   // Objects without triangles still cost a visit each.
   if (instances > 50e6)
     refuse (pkg.bad);

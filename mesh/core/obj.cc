@@ -304,7 +304,8 @@ meshread parseobj (std::string_view bytes, const std::string &path, const std::s
                 {
                   warned[std::size_t (mat)] = 1;
                   warn (says ("%s: FILE uses the material %s, which its library does not have, "
-                              "so its faces are grey.", caller.c_str (), names[std::size_t (mat)].c_str ()));
+                              "so its faces are grey.",
+                              caller.c_str (), names[std::size_t (mat)].c_str ()));
                 }
               facecolours.insert (facecolours.end (), c, c + 3);
             }
@@ -338,7 +339,9 @@ struct colourkey
 {
   double c[3];
   bool operator== (const colourkey &o) const
-  { return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2]; }
+  {
+    return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2];
+  }
 };
 
 struct colourhash

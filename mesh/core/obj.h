@@ -56,6 +56,7 @@ std::string mtlpath (const std::string &path);
 
 // The files that writing path as OBJ makes, in order: the library (when FC
 // has rows), then the OBJ file.
-std::vector<outfile> writeobj (const std::string &path, const meshout &m, const std::string &caller);
+std::vector<outfile> writeobj (const std::string &path, const meshout &m,
+                               const std::string &caller);
 
 }

@@ -88,12 +88,18 @@ struct body
       u = u << 8 | b[i];
     switch (t.size * 4 + (t.kind == 'f' ? 2 : t.kind == 'i' ? 1 : 0))
       {
-      case 4: return double (std::uint8_t (u));
-      case 5: return double (std::int8_t (u));
-      case 8: return double (std::uint16_t (u));
-      case 9: return double (std::int16_t (u));
-      case 16: return double (std::uint32_t (u));
-      case 17: return double (std::int32_t (u));
+      case 4:
+        return double (std::uint8_t (u));
+      case 5:
+        return double (std::int8_t (u));
+      case 8:
+        return double (std::uint16_t (u));
+      case 9:
+        return double (std::int16_t (u));
+      case 16:
+        return double (std::uint32_t (u));
+      case 17:
+        return double (std::int32_t (u));
       case 18:
         {
           const std::uint32_t w = std::uint32_t (u);
@@ -206,10 +212,13 @@ bool giveroles (plyelement &e, bool &colour)
 
 bool plytypeof (std::string_view name, plytype &type)
 {
-  static const struct { const char *a, *b; plytype t; } table[] = {
-    {"char", "int8", {1, 'i'}},     {"uchar", "uint8", {1, 'u'}},
-    {"short", "int16", {2, 'i'}},   {"ushort", "uint16", {2, 'u'}},
-    {"int", "int32", {4, 'i'}},     {"uint", "uint32", {4, 'u'}},
+  static const struct
+  {
+    const char *a, *b;
+    plytype t;
+  } table[] = {
+    {"char", "int8", {1, 'i'}},     {"uchar", "uint8", {1, 'u'}},    {"short", "int16", {2, 'i'}},
+    {"ushort", "uint16", {2, 'u'}}, {"int", "int32", {4, 'i'}},      {"uint", "uint32", {4, 'u'}},
     {"float", "float32", {4, 'f'}}, {"double", "float64", {8, 'f'}},
   };
   for (const auto &r : table)
@@ -361,13 +370,22 @@ meshread parseply (std::string_view bytes, const std::string &caller, const warn
               const double v = b.value (q.item);
               switch (q.is)
                 {
-                case px: xyz[0] = v; break;
-                case py: xyz[1] = v; break;
-                case pz: xyz[2] = v; break;
-                case red: case green: case blue:
+                case px:
+                  xyz[0] = v;
+                  break;
+                case py:
+                  xyz[1] = v;
+                  break;
+                case pz:
+                  xyz[2] = v;
+                  break;
+                case red:
+                case green:
+                case blue:
                   rgb[q.is - red] = v / q.full;
                   break;
-                default: break;
+                default:
+                  break;
                 }
             }
           if (colour)
@@ -476,7 +494,8 @@ std::string writeply (const meshout &m, bool binary, const std::string &caller)
     }
   // The longest a line can be (a number takes at most 24 characters, a
   // byte 3, an index 11), so the text never moves while it grows.
-  const std::size_t size = out.size () + nv * (3 * 25 + (vc ? 12 : 0)) + nf * (2 + 3 * 12 + (fc ? 12 : 0));
+  const std::size_t size =
+    out.size () + nv * (3 * 25 + (vc ? 12 : 0)) + nf * (2 + 3 * 12 + (fc ? 12 : 0));
   out.reserve (size);
   hugepages (out.data (), size);
   for (std::size_t i = 0; i < nv; i++)

@@ -24,8 +24,7 @@ std::int64_t bits (double x)
 // Exact key: the bit patterns, with -0 taken as +0.
 key3 exactkey (const double *p)
 {
-  return {{p[0] == 0 ? 0 : bits (p[0]), p[1] == 0 ? 0 : bits (p[1]),
-           p[2] == 0 ? 0 : bits (p[2])}};
+  return {{p[0] == 0 ? 0 : bits (p[0]), p[1] == 0 ? 0 : bits (p[1]), p[2] == 0 ? 0 : bits (p[2])}};
 }
 
 // Grid cell of one coordinate. Past 2^62 cells apart, neighbouring doubles
@@ -131,7 +130,10 @@ struct weldstate
 
 // A closed mesh has about one vertex per six corners; the tables start at
 // twice that and grow when a soup shares less.
-std::size_t expected (std::size_t corners) { return corners / 6; }
+std::size_t expected (std::size_t corners)
+{
+  return corners / 6;
+}
 
 // One corner's coordinates, copied out of whatever holds the soup.
 struct xyz
@@ -310,12 +312,14 @@ void weldgrid (const Source &c, std::size_t n, double tol, weldstate &st, Vertex
           const int dx = i / 9 - 1, dy = i / 3 % 3 - 1, dz = i % 3 - 1;
           // Wrap-around at the ends of the range only meets cells whose
           // vertices are far away.
-          const key3 key = {{static_cast<std::int64_t> (std::uint64_t (own.w[0]) + std::uint64_t (std::int64_t (dx))),
-                             static_cast<std::int64_t> (std::uint64_t (own.w[1]) + std::uint64_t (std::int64_t (dy))),
-                             static_cast<std::int64_t> (std::uint64_t (own.w[2]) + std::uint64_t (std::int64_t (dz)))}};
-          const std::uint32_t e = map.find (mixed (hash3 (key)), [&] (std::uint32_t j) {
-            return cells[j].key == key;
-          });
+          const key3 key = {{static_cast<std::int64_t> (std::uint64_t (own.w[0])
+                                                        + std::uint64_t (std::int64_t (dx))),
+                             static_cast<std::int64_t> (std::uint64_t (own.w[1])
+                                                        + std::uint64_t (std::int64_t (dy))),
+                             static_cast<std::int64_t> (std::uint64_t (own.w[2])
+                                                        + std::uint64_t (std::int64_t (dz)))}};
+          const std::uint32_t e =
+            map.find (mixed (hash3 (key)), [&] (std::uint32_t j) { return cells[j].key == key; });
           if (e == none)
             continue;
           for (std::uint32_t v = cells[e].head; v != none; v = next[v])
@@ -333,13 +337,13 @@ void weldgrid (const Source &c, std::size_t n, double tol, weldstate &st, Vertex
           found = st.added (p);
           next.push_back (none);
           const std::uint64_t h = mixed (hash3 (own));
-          const std::uint32_t e = map.find (h, [&] (std::uint32_t j) { return cells[j].key == own; });
+          const std::uint32_t e =
+            map.find (h, [&] (std::uint32_t j) { return cells[j].key == own; });
           if (e == none)
             {
               cells.push_back ({own, found, found});
-              map.add (h, static_cast<std::uint32_t> (cells.size () - 1), [&] (std::uint32_t j) {
-                return mixed (hash3 (cells[j].key));
-              });
+              map.add (h, static_cast<std::uint32_t> (cells.size () - 1),
+                       [&] (std::uint32_t j) { return mixed (hash3 (cells[j].key)); });
               if (some.full (cells.size ()))
                 {
                   some.resize (2 * cells.size ());
@@ -360,8 +364,8 @@ void weldgrid (const Source &c, std::size_t n, double tol, weldstate &st, Vertex
 }
 
 // Mean colour per vertex over the distinct (vertex, file vertex) pairs.
-void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof,
-                    std::size_t nv, bigvec<double> &vc)
+void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof, std::size_t nv,
+                    bigvec<double> &vc)
 {
   const std::size_t n = vertexof.size ();
   vc.assign (3 * nv, 0.0);
@@ -373,7 +377,9 @@ void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof,
   struct pairhash
   {
     std::size_t operator() (const std::pair<std::int64_t, std::uint32_t> &p) const
-    { return mixed (std::uint64_t (p.first) ^ (std::uint64_t (p.second) << 1)); }
+    {
+      return mixed (std::uint64_t (p.first) ^ (std::uint64_t (p.second) << 1));
+    }
   };
   std::unordered_set<std::pair<std::int64_t, std::uint32_t>, pairhash> seen;
   for (std::size_t c = 0; c < n; c++)

@@ -14,7 +14,9 @@ struct key3
 {
   std::int64_t w[3];
   bool operator== (const key3 &o) const
-  { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+  {
+    return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2];
+  }
 };
 
 std::uint64_t hash3 (const key3 &k);
@@ -33,10 +35,10 @@ inline std::uint64_t mixed (std::uint64_t h)
 
 struct welded
 {
-  bigvec<double> vertices;         // x, y, z per vertex
-  bigvec<std::uint32_t> triangles; // 0-based corners of each kept triangle
-  bigvec<double> vertexcolours;    // r, g, b per vertex, or empty
-  bigvec<double> trianglecolours;  // r, g, b per kept triangle, or empty
+  bigvec<double> vertices;          // x, y, z per vertex
+  bigvec<std::uint32_t> triangles;  // 0-based corners of each kept triangle
+  bigvec<double> vertexcolours;     // r, g, b per vertex, or empty
+  bigvec<double> trianglecolours;   // r, g, b per kept triangle, or empty
 };
 
 welded weld (const meshread &soup, double tol);

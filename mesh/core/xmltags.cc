@@ -72,9 +72,10 @@ void utf8 (std::string &out, unsigned long c)
 
 int digit (char c, int base)
 {
-  int d = c >= '0' && c <= '9' ? c - '0'
-    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-    : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+  int d = c >= '0' && c <= '9'   ? c - '0'
+          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                 : 99;
   return d < base ? d : -1;
 }
 
@@ -119,8 +120,11 @@ std::string xmldecoded (const char *p, const char *end)
           break;
         }
       const std::string name (amp + 1, semi);
-      static const struct { const char *name; char c; } named[] = {
-        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+      static const struct
+      {
+        const char *name;
+        char c;
+      } named[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
       bool done = false;
       for (const auto &e : named)
         if (name == e.name)

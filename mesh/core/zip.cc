@@ -86,7 +86,10 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
 
 parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
 {
-  auto fail = [&] () { bad (); throw failure (""); };
+  auto fail = [&] () {
+    bad ();
+    throw failure ("");
+  };
   if (n < 22)
     fail ();
   std::uint64_t end = n - 22;
@@ -114,7 +117,7 @@ parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
       e.c = get32 (h + 20);
       e.u = get32 (h + 24);
       const std::uint64_t namelen = get16 (h + 28), extra = get16 (h + 30),
-        comment = get16 (h + 32), local = get32 (h + 42);
+                          comment = get16 (h + 32), local = get32 (h + 42);
       if (at + 46 + namelen > n || local + 30 > n)
         fail ();
       e.name.assign (h + 46, namelen);
@@ -171,7 +174,8 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         fail (says ("%s: zlib could not compress.", caller.c_str ()));
       std::string packed (deflateBound (&z, uLong (content.size ())), '\0');
       char none = 0;
-      z.next_in = reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
+      z.next_in =
+        reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
       z.avail_in = uInt (content.size ());
       z.next_out = reinterpret_cast<Bytef *> (&packed[0]);
       z.avail_out = uInt (packed.size ());
@@ -193,7 +197,7 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         put32 (s, packed.size ());
         put32 (s, content.size ());
         put16 (s, std::uint32_t (name.size ()));
-        put16 (s, 0);       // extra
+        put16 (s, 0);  // extra
       };
       put32 (local, localsig);
       common (local);
@@ -202,10 +206,10 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       put32 (central, centralsig);
       put16 (central, 20);  // made by
       common (central);
-      put16 (central, 0);   // comment
-      put16 (central, 0);   // disk
-      put16 (central, 0);   // internal attributes
-      put32 (central, 0);   // external attributes
+      put16 (central, 0);  // comment
+      put16 (central, 0);  // disk
+      put16 (central, 0);  // internal attributes
+      put32 (central, 0);  // external attributes
       put32 (central, offset);
       central += name;
     }

@@ -13,7 +13,11 @@ using namespace mesh;
 
 namespace {
 
-template <class T> bigvec<T> big (std::initializer_list<T> v) { return bigvec<T> (v.begin (), v.end ()); }
+template <class T>
+bigvec<T> big (std::initializer_list<T> v)
+{
+  return bigvec<T> (v.begin (), v.end ());
+}
 
 using iv = std::vector<std::int64_t>;
 
@@ -21,16 +25,23 @@ using iv = std::vector<std::int64_t>;
 
 TEST (facemesh, triangulations)
 {
-  struct { const char *name; std::vector<double> xyz; iv expect; } rows[] = {
+  struct
+  {
+    const char *name;
+    std::vector<double> xyz;
+    iv expect;
+  } rows[] = {
     // The first ear sits at position 0 with its neighbours 3 and 1.
     {"square", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {3, 0, 1, 1, 2, 3}},
     {"clockwise square", {0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0}, {3, 0, 1, 1, 2, 3}},
     // The reflex corner 3 at (1, 1) lies on the border of 5-0-1: no ear
     // there; no triangle crosses the notch.
-    {"L hexagon", {0, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2, 0},
+    {"L hexagon",
+     {0, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2, 0},
      {0, 1, 2, 0, 2, 3, 5, 0, 3, 3, 4, 5}},
     // The same in the y z plane: projected along x.
-    {"L hexagon in y z", {0, 0, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2},
+    {"L hexagon in y z",
+     {0, 0, 0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2},
      {0, 1, 2, 0, 2, 3, 5, 0, 3, 3, 4, 5}},
     // A zero normal: fanned from the first corner.
     {"collinear", {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, {0, 1, 2, 0, 2, 3}},
@@ -59,7 +70,8 @@ TEST (facemesh, coloursandindices)
   // corners, face colours repeat per emitted triangle, none for a face
   // that emits nothing.
   const bigvec<double> v = big<double> ({0., 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 5, 5, 5});
-  const bigvec<double> vc = big<double> ({0., 0, 0, .1, .1, .1, .2, .2, .2, .3, .3, .3, .4, .4, .4});
+  const bigvec<double> vc =
+    big<double> ({0., 0, 0, .1, .1, .1, .2, .2, .2, .3, .3, .3, .4, .4, .4});
   const bigvec<std::int64_t> idx = big<std::int64_t> ({3, 2, 1, 0, 4, 1, 2, 4});
   const bigvec<std::int64_t> starts = big<std::int64_t> ({0, 4, 6, 8, 8});
   const bigvec<double> fc = big<double> ({1., 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1});
@@ -103,7 +115,12 @@ TEST (facemesh, failures)
 
 TEST (facemesh, leftout)
 {
-  struct { std::uint64_t lines, points; bool faces; const char *warned, *failed; } rows[] = {
+  struct
+  {
+    std::uint64_t lines, points;
+    bool faces;
+    const char *warned, *failed;
+  } rows[] = {
     {3, 1, true, "c: FILE holds 3 lines and 1 point, which are left out.", ""},
     {1, 0, true, "c: FILE holds 1 line, which is left out.", ""},
     {0, 1, true, "c: FILE holds 1 point, which is left out.", ""},
@@ -152,7 +169,9 @@ iv plainclip (const std::vector<double> &xyz)
   const int a = (e + 1) % 3, b = (e + 2) % 3;
   const double s = n[e] > 0 ? 1 : -1;
   auto cross = [&] (std::size_t o, std::size_t u, std::size_t w) {
-    return s * ((P (u)[a] - P (o)[a]) * (P (w)[b] - P (o)[b]) - (P (u)[b] - P (o)[b]) * (P (w)[a] - P (o)[a]));
+    return s
+           * ((P (u)[a] - P (o)[a]) * (P (w)[b] - P (o)[b])
+              - (P (u)[b] - P (o)[b]) * (P (w)[a] - P (o)[a]));
   };
   std::vector<std::size_t> ring;
   for (std::size_t i = 0; i < m; i++)
@@ -182,7 +201,8 @@ iv plainclip (const std::vector<double> &xyz)
         }
     }
   for (std::size_t i = 2; i < ring.size (); i++)
-    out.insert (out.end (), {std::int64_t (ring[0]), std::int64_t (ring[i - 1]), std::int64_t (ring[i])});
+    out.insert (out.end (),
+                {std::int64_t (ring[0]), std::int64_t (ring[i - 1]), std::int64_t (ring[i])});
   return out;
 }
 
@@ -192,7 +212,8 @@ iv onefacemesh (const std::vector<double> &xyz)
   bigvec<std::int64_t> idx;
   for (std::int64_t i = 0; i < std::int64_t (v.size () / 3); i++)
     idx.push_back (i);
-  const meshread s = facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
+  const meshread s =
+    facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
   return iv (s.source.begin (), s.source.end ());
 }
 
@@ -220,20 +241,64 @@ TEST (facemesh, manycorners)
             double x, y;
             switch (shape)
               {
-              case 0: { const double r = 0.3 + rnd (); x = r * std::cos (t); y = r * std::sin (t); break; }
-              case 1: x = double (i / 2), y = (i % 2 ? 1 : 0) + (i % 4 == 1 ? 5 : 0); if (i >= m / 2) x = double (m - i), y = -1 - rnd (); break;
-              case 2: x = rnd (), y = rnd (); break;
-              case 3: x = std::round (4 * rnd ()), y = std::round (4 * rnd ()); break;
-              case 4: { const double r = i % 3 ? 1 : 0.4; x = r * std::cos (t); y = r * std::sin (t); if (i % 7 == 3) x = trial % 2 ? NAN : INFINITY; break; }
-              case 5: { const double r = 1 + 0.5 * std::sin (5 * t); x = std::round (8 * r * std::cos (t)); y = std::round (8 * r * std::sin (t)); break; }
+              case 0:
+                {
+                  const double r = 0.3 + rnd ();
+                  x = r * std::cos (t);
+                  y = r * std::sin (t);
+                  break;
+                }
+              case 1:
+                x = double (i / 2), y = (i % 2 ? 1 : 0) + (i % 4 == 1 ? 5 : 0);
+                if (i >= m / 2)
+                  x = double (m - i), y = -1 - rnd ();
+                break;
+              case 2:
+                x = rnd (), y = rnd ();
+                break;
+              case 3:
+                x = std::round (4 * rnd ()), y = std::round (4 * rnd ());
+                break;
+              case 4:
+                {
+                  const double r = i % 3 ? 1 : 0.4;
+                  x = r * std::cos (t);
+                  y = r * std::sin (t);
+                  if (i % 7 == 3)
+                    x = trial % 2 ? NAN : INFINITY;
+                  break;
+                }
+              case 5:
+                {
+                  const double r = 1 + 0.5 * std::sin (5 * t);
+                  x = std::round (8 * r * std::cos (t));
+                  y = std::round (8 * r * std::sin (t));
+                  break;
+                }
               // Needles: spikes to a cluster of corners near the centre.
-              case 6: { const double r = i % 2 ? 1 : 1e-9 * (1 + rnd ()); x = r * std::cos (t); y = r * std::sin (t); break; }
+              case 6:
+                {
+                  const double r = i % 2 ? 1 : 1e-9 * (1 + rnd ());
+                  x = r * std::cos (t);
+                  y = r * std::sin (t);
+                  break;
+                }
               // Nearly collinear, along an axis and along a diagonal, where
               // the inside test's rounding decides.
-              case 7: x = double (i), y = 1e-13 * rnd (); break;
-              case 8: x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3; break;
+              case 7:
+                x = double (i), y = 1e-13 * rnd ();
+                break;
+              case 8:
+                x = 0.1 * double (i) + 1e-15 * rnd (), y = 0.3 * double (i) + 1e-15 * rnd () + 1e3;
+                break;
               // Stars at the ends of the doubles' range.
-              default: { const double r = (0.3 + rnd ()) * (shape == 9 ? 1e-300 : 1e305); x = r * std::cos (t); y = r * std::sin (t); break; }
+              default:
+                {
+                  const double r = (0.3 + rnd ()) * (shape == 9 ? 1e-300 : 1e305);
+                  x = r * std::cos (t);
+                  y = r * std::sin (t);
+                  break;
+                }
               }
             const int plane = trial % 3;
             const double p[3] = {x, y, 0.01 * x};
@@ -264,7 +329,8 @@ TEST (facemesh, hundredthousandcorners)
   // Ears at the start: (m-1, 0, 1), (m-1, 1, 2), ...; the last three fan.
   for (std::size_t k = 0; k + 1 < m - 2; k++)
     ASSERT_EQ (iv (got.begin () + 3 * k, got.begin () + 3 * k + 3),
-               (iv {std::int64_t (m - 1), std::int64_t (k), std::int64_t (k + 1)})) << k;
+               (iv {std::int64_t (m - 1), std::int64_t (k), std::int64_t (k + 1)}))
+      << k;
 
   // Faces that once took minutes: needles into a cluster of corners, and
   // corners nearly on one line, where only rounding tells inside from out.
@@ -275,14 +341,18 @@ TEST (facemesh, hundredthousandcorners)
       for (std::size_t i = 0; i < m; i++)
         {
           seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-          const double r = double (seed >> 11) / 9007199254740992.0, t = 2 * M_PI * double (i) / double (m);
+          const double r = double (seed >> 11) / 9007199254740992.0,
+                       t = 2 * M_PI * double (i) / double (m);
           if (shape == 0)
-            xyz.insert (xyz.end (), {(i % 2 ? 1 : 1e-9) * std::cos (t), (i % 2 ? 1 : 1e-9) * std::sin (t), 0});
+            xyz.insert (xyz.end (),
+                        {(i % 2 ? 1 : 1e-9) * std::cos (t), (i % 2 ? 1 : 1e-9) * std::sin (t), 0});
           else
             xyz.insert (xyz.end (), {double (i), 1e-13 * r, 0});
         }
       const auto t1 = std::chrono::steady_clock::now ();
       EXPECT_EQ (onefacemesh (xyz).size (), 3 * (m - 2)) << shape;
-      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t1).count (), 6.0) << shape;
+      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t1).count (),
+                 6.0)
+        << shape;
     }
 }

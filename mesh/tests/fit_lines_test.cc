@@ -39,10 +39,15 @@ TEST (fitlines, alongclampsandwraps)
   ASSERT_EQ (open.size (), 4u);
   ASSERT_EQ (closed.size (), 5u);
   EXPECT_EQ (closed[4], 8);
-  struct { bool closed; double s; pt want; } rows[] = {
-    {false, 3, {2, 1}},     {false, -5, {0, 0}},  {false, 99, {0, 2}}, {false, 6, {0, 2}},
-    {true, 7, {0, 1}},      {true, -1, {0, 1}},   {true, -9, {0, 1}},  {true, 8, {0, 0}},
-    {true, 17, {1, 0}},     {true, 0.5, {0.5, 0}},
+  struct
+  {
+    bool closed;
+    double s;
+    pt want;
+  } rows[] = {
+    {false, 3, {2, 1}}, {false, -5, {0, 0}},   {false, 99, {0, 2}}, {false, 6, {0, 2}},
+    {true, 7, {0, 1}},  {true, -1, {0, 1}},    {true, -9, {0, 1}},  {true, 8, {0, 0}},
+    {true, 17, {1, 0}}, {true, 0.5, {0.5, 0}},
   };
   for (const auto &r : rows)
     near (along (sq, r.closed ? closed : open, r.closed, r.s), r.want);
@@ -86,12 +91,16 @@ TEST (fitlines, arcdistance)
 {
   arc a;
   ASSERT_TRUE (arc3 ({1, 0}, {0, 1}, {-1, 0}, a));  // upper half of the unit circle
-  const struct { pt q; double want; } rows[] = {
-    {{0, 0}, 1},              // the centre
-    {{0, 3}, 2},              // inside the sector
-    {{0.6, 0.8}, 0},          // on the arc
-    {{2, 0}, 1},              // on the start ray
-    {{0, -2}, std::sqrt (5)}, // off the sector: nearer end point
+  const struct
+  {
+    pt q;
+    double want;
+  } rows[] = {
+    {{0, 0}, 1},               // the centre
+    {{0, 3}, 2},               // inside the sector
+    {{0.6, 0.8}, 0},           // on the arc
+    {{2, 0}, 1},               // on the start ray
+    {{0, -2}, std::sqrt (5)},  // off the sector: nearer end point
     {{1, -0.5}, 0.5},
     {{-3, -1}, std::sqrt (5)},
   };

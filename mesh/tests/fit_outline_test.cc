@@ -86,8 +86,9 @@ double curvedist (const piece &p, pt q)
   if (p.type == piece::arc)
     {
       arc a;
-      if (!arc3 (p.points[0], p.points[1], p.points[2], a))
-        return std::min (segdist (q, p.points[0], p.points[1]), segdist (q, p.points[1], p.points[2]));
+      if (! arc3 (p.points[0], p.points[1], p.points[2], a))
+        return std::min (segdist (q, p.points[0], p.points[1]),
+                         segdist (q, p.points[1], p.points[2]));
       return a.dist (q);
     }
   // A spline, as a dense polyline through its curve points.
@@ -128,23 +129,33 @@ std::vector<chain> chains ()
   };
   std::vector<chain> out;
   out.push_back ({"rounded rectangle", rounded (20, 12, 3, 0.25), true, 0.01, 0.6, 0.5});
-  out.push_back ({"noisy rounded rectangle", noise (rounded (20, 12, 3, 0.25), 0.02), true, 0.05, 0.6, 0.5});
-  out.push_back ({"ellipse", [] {
-                    std::vector<pt> p;
-                    for (int k = 0; k < 120; k++)
-                      p.push_back ({4 * std::cos (2 * pi * k / 120), 2 * std::sin (2 * pi * k / 120)});
-                    return p;
-                  }(), true, 0.01, 0.6, 0.5});
-  out.push_back ({"noisy blob", noise ([] {
-                    std::vector<pt> p;
-                    for (int k = 0; k < 300; k++)
-                      {
-                        const double a = 2 * pi * k / 300, r = 3 + 0.5 * std::sin (3 * a) + 0.3 * std::cos (5 * a);
-                        p.push_back ({r * std::cos (a), r * std::sin (a)});
-                      }
-                    return p;
-                  }(), 0.01), true, 0.03, 0.6, 0.4});
-  out.push_back ({"star", [] {
+  out.push_back (
+    {"noisy rounded rectangle", noise (rounded (20, 12, 3, 0.25), 0.02), true, 0.05, 0.6, 0.5});
+  out.push_back (
+    {"ellipse",
+     [] {
+       std::vector<pt> p;
+       for (int k = 0; k < 120; k++)
+         p.push_back ({4 * std::cos (2 * pi * k / 120), 2 * std::sin (2 * pi * k / 120)});
+       return p;
+     }(),
+     true, 0.01, 0.6, 0.5});
+  out.push_back ({"noisy blob",
+                  noise (
+                    [] {
+                      std::vector<pt> p;
+                      for (int k = 0; k < 300; k++)
+                        {
+                          const double a = 2 * pi * k / 300,
+                                       r = 3 + 0.5 * std::sin (3 * a) + 0.3 * std::cos (5 * a);
+                          p.push_back ({r * std::cos (a), r * std::sin (a)});
+                        }
+                      return p;
+                    }(),
+                    0.01),
+                  true, 0.03, 0.6, 0.4});
+  out.push_back ({"star",
+                  [] {
                     std::vector<pt> v;
                     for (int k = 0; k <= 10; k++)
                       {
@@ -153,16 +164,23 @@ std::vector<chain> chains ()
                       }
                     std::vector<pt> p = sampled (v, 0.2, 0.1);
                     return p;
-                  }(), true, 0.01, 0.5, 0.3});
-  out.push_back ({"noisy sine", noise ([] {
-                    std::vector<pt> p;
-                    for (int k = 0; k <= 200; k++)
-                      p.push_back ({k * 0.05, std::sin (k * 0.05)});
-                    return p;
-                  }(), 0.005), false, 0.02, 0.6, 0.5});
-  out.push_back ({"noisy zigzag", noise (sampled ({{0, 0}, {5, 0}, {7, 4}, {12, 4}, {12, -3}}, 0.1, 0.05), 0.01),
+                  }(),
+                  true, 0.01, 0.5, 0.3});
+  out.push_back ({"noisy sine",
+                  noise (
+                    [] {
+                      std::vector<pt> p;
+                      for (int k = 0; k <= 200; k++)
+                        p.push_back ({k * 0.05, std::sin (k * 0.05)});
+                      return p;
+                    }(),
+                    0.005),
+                  false, 0.02, 0.6, 0.5});
+  out.push_back ({"noisy zigzag",
+                  noise (sampled ({{0, 0}, {5, 0}, {7, 4}, {12, 4}, {12, -3}}, 0.1, 0.05), 0.01),
                   false, 0.04, 0.5, 0.4});
-  out.push_back ({"spiral", [] {
+  out.push_back ({"spiral",
+                  [] {
                     std::vector<pt> p;
                     for (int k = 0; k <= 400; k++)
                       {
@@ -170,14 +188,19 @@ std::vector<chain> chains ()
                         p.push_back ({r * std::cos (a), r * std::sin (a)});
                       }
                     return p;
-                  }(), false, 0.005, 0.6, 0.3});
+                  }(),
+                  false, 0.005, 0.6, 0.3});
   // Nothing is within a tolerance of 0 but what rounding leaves exact.
-  out.push_back ({"noisy sine, tol 0", noise ([] {
-                    std::vector<pt> p;
-                    for (int k = 0; k <= 100; k++)
-                      p.push_back ({k * 0.1, std::sin (k * 0.1)});
-                    return p;
-                  }(), 0.001), false, 0, 0.6, 0.5});
+  out.push_back ({"noisy sine, tol 0",
+                  noise (
+                    [] {
+                      std::vector<pt> p;
+                      for (int k = 0; k <= 100; k++)
+                        p.push_back ({k * 0.1, std::sin (k * 0.1)});
+                      return p;
+                    }(),
+                    0.001),
+                  false, 0, 0.6, 0.5});
   out.push_back ({"three points", {{0, 0}, {1, 0}, {1, 1}}, false, 0.01, 0.5, 0.2});
   out.push_back ({"triangle", {{0, 0}, {1, 0}, {0, 1}}, true, 0.01, 0.5, 0.2});
   return out;
@@ -327,7 +350,8 @@ TEST (fitoutline, twopoints)
 TEST (fitoutline, repeatscollapse)
 {
   // Within 1e-9 tol of the point kept before: dropped, the first one stays.
-  const std::vector<piece> f = fitpolygon ({{0, 0}, {1e-11, 0}, {0, 0}, {3, 4}, {3, 4 + 1e-11}}, false, 2, 0.1, 0.5, 1);
+  const std::vector<piece> f =
+    fitpolygon ({{0, 0}, {1e-11, 0}, {0, 0}, {3, 4}, {3, 4 + 1e-11}}, false, 2, 0.1, 0.5, 1);
   ASSERT_EQ (types (f), "l");
   EXPECT_EQ (f[0].points[0], (pt {0, 0}));
   EXPECT_EQ (f[0].points[1], (pt {3, 4}));
@@ -484,7 +508,8 @@ TEST (fitoutline, invariants)
     for (int mode = 1; mode <= 3; mode++)
       {
         SCOPED_TRACE (std::string (c.name) + ", mode " + std::to_string (mode));
-        const std::vector<piece> f = fitpolygon (c.points, c.closed, mode, c.tol, c.angle, c.length);
+        const std::vector<piece> f =
+          fitpolygon (c.points, c.closed, mode, c.tol, c.angle, c.length);
         ASSERT_FALSE (f.empty ());
         // Consecutive pieces share their end points exactly; an open chain's
         // fit runs from its first point to its last, a closed one closes.
@@ -510,7 +535,8 @@ TEST (fitoutline, invariants)
               case piece::arc:
                 ASSERT_EQ (p.points.size (), 3u);
                 EXPECT_TRUE (p.knots.empty ());
-                EXPECT_TRUE (arc3 (p.points[0], p.points[1], p.points[2], a) && a.sweep <= pi + 1e-9);
+                EXPECT_TRUE (arc3 (p.points[0], p.points[1], p.points[2], a)
+                             && a.sweep <= pi + 1e-9);
                 break;
               default:
                 // A clamped cubic: at least four control points, four knots

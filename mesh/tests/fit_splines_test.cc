@@ -151,7 +151,8 @@ TEST (fitsplines, controlpointlimit)
   };
   const run ten = wave (10);
   piece s;
-  ASSERT_TRUE (splinefit (ten, 0, 3000, ten.points[0], ten.points[3000], std::nullopt, std::nullopt, 1e-3, s));
+  ASSERT_TRUE (
+    splinefit (ten, 0, 3000, ten.points[0], ten.points[3000], std::nullopt, std::nullopt, 1e-3, s));
   wellformed (s, ten.points[0], ten.points[3000]);
   EXPECT_GT (s.points.size (), 100u);
   EXPECT_LE (s.points.size (), 200u);

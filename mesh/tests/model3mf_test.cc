@@ -28,10 +28,11 @@ std::string model (const std::string &resources, const std::string &build,
                    const std::string &unit = "")
 {
   return "<?xml version='1.0'?><model xmlns='x'" + unit + "><resources>" + resources
-    + "</resources><build>" + build + "</build></model>";
+         + "</resources><build>" + build + "</build></model>";
 }
 
-const std::string tri = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
+const std::string tri =
+  "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
   "<vertex x='0' y='1' z='0'/></vertices><triangles><triangle v1='0' v2='1' v3='2'/>"
   "</triangles></mesh>";
 
@@ -52,7 +53,8 @@ const std::vector<double> unit = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 TEST (model3mf, root)
 {
   const std::string m = model (obj (1, tri), "<item objectid='1'/>");
-  const std::string rels = "<Relationships><Relationship Target='/x.model' Id='a' "
+  const std::string rels =
+    "<Relationships><Relationship Target='/x.model' Id='a' "
     "Type='http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel'/></Relationships>";
   EXPECT_EQ (read (one (m)).corners, unit);
   EXPECT_EQ (read ({{"_rels/.rels", rels}, {"x.model", m}}).corners, unit);
@@ -62,38 +64,65 @@ TEST (model3mf, root)
 
 TEST (model3mf, values)
 {
-  const std::string two = "<item objectid='1'/><item objectid='1' transform='1 0 0 0 1 0 0 0 1 5 0 0'/>";
+  const std::string two =
+    "<item objectid='1'/><item objectid='1' transform='1 0 0 0 1 0 0 0 1 5 0 0'/>";
   std::vector<double> twice = unit;
   for (int i = 0; i < 9; i++)
     twice.push_back (unit[i] + (i % 3 == 0 ? 5 : 0));
-  struct { const char *what; std::string text; std::vector<double> corners; bool fails; } rows[] = {
-    {"inch", model (obj (1, tri), "<item objectid='1'/>", " unit='inch'"),
-     {0, 0, 0, 25.4, 0, 0, 0, 25.4, 0}, false},
+  struct
+  {
+    const char *what;
+    std::string text;
+    std::vector<double> corners;
+    bool fails;
+  } rows[] = {
+    {"inch",
+     model (obj (1, tri), "<item objectid='1'/>", " unit='inch'"),
+     {0, 0, 0, 25.4, 0, 0, 0, 25.4, 0},
+     false},
     {"Millimeter", model (obj (1, tri), "<item objectid='1'/>", " unit='Millimeter'"), {}, true},
     {"placed twice", model (obj (1, tri), two), twice, false},
-    {"prefixed names", "<p:model><p:resources><p:object id='1'>" + tri
-     + "</p:object></p:resources><p:build><p:item objectid='1'/></p:build></p:model>", unit, false},
-    {"index with a blank", model (obj (1, std::string (tri).replace (tri.find ("v1='0'"), 6, "v1='0 '")),
-                                  "<item objectid='1'/>"), {}, true},
-    {"missing v3", model (obj (1, std::string (tri).replace (tri.find (" v3='2'"), 7, "")),
-                          "<item objectid='1'/>"), {}, true},
-    {"index wraps modulo 2^32", model (obj (1, std::string (tri).replace (tri.find ("v3='2'"), 6,
-                                                                          "v3='4294967298'")),
-                                       "<item objectid='1'/>"), unit, false},
+    {"prefixed names",
+     "<p:model><p:resources><p:object id='1'>" + tri
+       + "</p:object></p:resources><p:build><p:item objectid='1'/></p:build></p:model>",
+     unit, false},
+    {"index with a blank",
+     model (obj (1, std::string (tri).replace (tri.find ("v1='0'"), 6, "v1='0 '")),
+            "<item objectid='1'/>"),
+     {},
+     true},
+    {"missing v3",
+     model (obj (1, std::string (tri).replace (tri.find (" v3='2'"), 7, "")),
+            "<item objectid='1'/>"),
+     {},
+     true},
+    {"index wraps modulo 2^32",
+     model (obj (1, std::string (tri).replace (tri.find ("v3='2'"), 6, "v3='4294967298'")),
+            "<item objectid='1'/>"),
+     unit, false},
     {"coordinate followed by text",
-     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1mm'")), "<item objectid='1'/>"),
+     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1mm'")),
+            "<item objectid='1'/>"),
      unit, false},
     {"coordinate missing",
-     model (obj (1, std::string (tri).replace (tri.find (" x='1'"), 6, "")), "<item objectid='1'/>"),
-     {}, true},
+     model (obj (1, std::string (tri).replace (tri.find (" x='1'"), 6, "")),
+            "<item objectid='1'/>"),
+     {},
+     true},
     {"infinite coordinate",
-     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1e999'")), "<item objectid='1'/>"),
-     {}, true},
-    {"short transform", model (obj (1, tri), "<item objectid='1' transform='1 0 0 0 1 0 0 0 1 0 0'/>"),
-     {}, true},
+     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1e999'")),
+            "<item objectid='1'/>"),
+     {},
+     true},
+    {"short transform",
+     model (obj (1, tri), "<item objectid='1' transform='1 0 0 0 1 0 0 0 1 0 0'/>"),
+     {},
+     true},
     {"missing object", model (obj (1, tri), "<item objectid='2'/>"), {}, true},
-    {"self reference", model (obj (1, "<components><component objectid='1'/></components>"),
-                              "<item objectid='1'/>"), {}, true},
+    {"self reference",
+     model (obj (1, "<components><component objectid='1'/></components>"), "<item objectid='1'/>"),
+     {},
+     true},
   };
   for (const auto &r : rows)
     {
@@ -110,12 +139,13 @@ TEST (model3mf, values)
 TEST (model3mf, colours)
 {
   const double g[3] = {0.72, 0.74, 0.78};
-  const std::string groups = "<basematerials id='5'><base displaycolor='#FF000080'/>"
+  const std::string groups =
+    "<basematerials id='5'><base displaycolor='#FF000080'/>"
     "<base displaycolor='#00FF00'/></basematerials><m:colorgroup id='6'><m:color color='#0000ff'/>"
     "</m:colorgroup>";
   auto tris = [] (const std::string &attrs) {
     std::string s = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-      "<vertex x='0' y='1' z='0'/></vertices><triangles>";
+                    "<vertex x='0' y='1' z='0'/></vertices><triangles>";
     for (std::size_t i = 0, j; i < attrs.size (); i = j + 1)
       {
         j = attrs.find ('|', i);
@@ -125,21 +155,33 @@ TEST (model3mf, colours)
       }
     return s + "</triangles></mesh>";
   };
-  struct { const char *what; std::string objattrs, tris; std::vector<double> want; } rows[] = {
+  struct
+  {
+    const char *what;
+    std::string objattrs, tris;
+    std::vector<double> want;
+  } rows[] = {
     {"pid without p1 takes the object's pindex", " pindex='1'", "pid='5'", {0, 1, 0}},
     {"p1 picks, alpha dropped", "", "pid='5' p1='0'|pid='6' p1='0'", {1, 0, 0, 0, 0, 1}},
     {"object's default", " pid='6'", "|pid='5' p1='1'", {0, 0, 1, 0, 1, 0}},
-    {"some uncoloured are grey", "", "pid='5' p1='1'|pid='5' p1='2'|pid='9'",
+    {"some uncoloured are grey",
+     "",
+     "pid='5' p1='1'|pid='5' p1='2'|pid='9'",
      {0, 1, 0, g[0], g[1], g[2], g[0], g[1], g[2]}},
     {"no colour at all", "", "|", {}},
   };
   for (const auto &r : rows)
-    EXPECT_EQ (read (one (model (groups + obj (1, tris (r.tris), r.objattrs), "<item objectid='1'/>"))).trianglecolours,
-               r.want) << r.what;
+    EXPECT_EQ (
+      read (one (model (groups + obj (1, tris (r.tris), r.objattrs), "<item objectid='1'/>")))
+        .trianglecolours,
+      r.want)
+      << r.what;
   // Six digits without '#', a broken digit: no colour.
-  const result none = read (one (model ("<colorgroup id='1'><color color='FF0000'/><color color='#GG0000'/>"
-                                        "</colorgroup>" + obj (1, tris ("pid='1' p1='0'|pid='1' p1='1'")),
-                                        "<item objectid='1'/>")));
+  const result none =
+    read (one (model ("<colorgroup id='1'><color color='FF0000'/><color color='#GG0000'/>"
+                      "</colorgroup>"
+                        + obj (1, tris ("pid='1' p1='0'|pid='1' p1='1'")),
+                      "<item objectid='1'/>")));
   EXPECT_EQ (none.error, "");
   EXPECT_TRUE (none.trianglecolours.empty ());
 }
@@ -173,7 +215,7 @@ TEST (model3mf, limit)
   auto build = [&] (int extra) {
     auto leaf = [] (int n) {
       std::string s = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-        "<vertex x='0' y='1' z='0'/></vertices><triangles>";
+                      "<vertex x='0' y='1' z='0'/></vertices><triangles>";
       for (int i = 0; i < n; i++)
         s += "<triangle v1='0' v2='1' v3='2'/>";
       return s + "</triangles></mesh>";
@@ -185,7 +227,8 @@ TEST (model3mf, limit)
       return "<components>" + c + "</components>";
     };
     return model (obj (0, leaf (10000)) + obj (1, copies (0, 50)) + obj (2, copies (1, 100))
-                  + obj (3, leaf (extra)), "<item objectid='2'/><item objectid='3'/>");
+                    + obj (3, leaf (extra)),
+                  "<item objectid='2'/><item objectid='3'/>");
   };
   EXPECT_EQ (read (one (build (1))).error,
              "c: FILE places 50000001 triangles; at most 50 million are read.");

@@ -49,7 +49,11 @@ dv cat (std::initializer_list<dv> parts)
 
 TEST (obj, lines)
 {
-  struct { const char *text; std::vector<std::string> lines; } rows[] = {
+  struct
+  {
+    const char *text;
+    std::vector<std::string> lines;
+  } rows[] = {
     {"a\nb", {"a", "b"}},
     {"a\r\nb\r\n", {"a", "b"}},
     // Joined with a blank in place of the backslash, also before CR LF.
@@ -82,7 +86,12 @@ TEST (obj, lines)
 
 TEST (obj, faces)
 {
-  struct { const char *name; std::string text; iv source; } rows[] = {
+  struct
+  {
+    const char *name;
+    std::string text;
+    iv source;
+  } rows[] = {
     {"tails", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nv 1 1 1\nf 1/2/3 2/3/4 3/4/5\n", {0, 1, 2}},
     {"normal only", tri + "f 1//1 +2//1 3//1\n", {0, 1, 2}},
     {"negative", tri + "f -1 -2 -3\n", {2, 1, 0}},
@@ -95,9 +104,12 @@ TEST (obj, faces)
     {"continuation ended", tri + "f 1 2 3 \\\n\nv 9 9 9\nf 1 2 4\n", {0, 1, 2, 0, 1, 3}},
     {"quad", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", {3, 0, 1, 1, 2, 3}},
     // The L-shaped hexagon: no triangle crosses the notch at (1, 1).
-    {"concave hexagon", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 1 2 3 4 5 6\n",
+    {"concave hexagon",
+     "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 1 2 3 4 5 6\n",
      {0, 1, 2, 0, 2, 3, 5, 0, 3, 3, 4, 5}},
-    {"words ignored", "o x\ng y\ns 1\nvt 0 0\nvn 0 0 1\nV 1 1 1\n" + tri + "F 1 2 3\nf 1 2 3\n", {0, 1, 2}},
+    {"words ignored",
+     "o x\ng y\ns 1\nvt 0 0\nvn 0 0 1\nV 1 1 1\n" + tri + "F 1 2 3\nf 1 2 3\n",
+     {0, 1, 2}},
   };
   for (const auto &r : rows)
     {
@@ -115,18 +127,22 @@ TEST (obj, vertexcolours)
   EXPECT_TRUE (read ("v 0 0 0 1 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n").cornercolours.empty ());
   EXPECT_EQ (read ("v 0 0 0\nv 1 0 0 1 0 0\nv 0 1 0 0 0.5 1 7\nf 1 2 3\n").cornercolours,
              cat ({g, {1, 0, 0}, {0, 0.5, 1}}));
-  EXPECT_EQ (read ("v 0 0 0 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 2 1\n").cornercolours, cat ({g, g, {0, 0, 0}}));
+  EXPECT_EQ (read ("v 0 0 0 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 2 1\n").cornercolours,
+             cat ({g, g, {0, 0, 0}}));
 }
 
 TEST (obj, materials)
 {
-  const std::string faces = tri + "f 1 2 3\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 2 3\nusemtl gone\n"
-                                  "f 1 2 3\nusemtl red\nf 1 2 3\nusemtl gone\nf 1 2 3\n";
+  const std::string faces = tri
+                            + "f 1 2 3\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 2 3\nusemtl gone\n"
+                              "f 1 2 3\nusemtl red\nf 1 2 3\nusemtl gone\nf 1 2 3\n";
   const std::map<std::string, std::string> lib = {
     {"dir/m.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 0.5\nKd 0 0 1\n"
                   "newmtl\nKd 9 9 9\nnewmtl odd\nKd 1 1\n"}};
-  const std::string missing = "c: the material library of FILE is missing, so its faces have no colour.";
-  const std::string gone = "c: FILE uses the material gone, which its library does not have, so its faces are grey.";
+  const std::string missing =
+    "c: the material library of FILE is missing, so its faces have no colour.";
+  const std::string gone =
+    "c: FILE uses the material gone, which its library does not have, so its faces are grey.";
   const dv red {1, 0, 0}, blue {0, 0, 1};
 
   result r = read ("mtllib m.mtl\n" + faces, lib);
@@ -147,11 +163,13 @@ TEST (obj, materials)
   EXPECT_TRUE (r.opened.empty () && r.trianglecolours.empty () && r.warnings.empty ());
 
   // The entry whole first, then word by word; a later library overrides.
-  const std::map<std::string, std::string> two = {
-    {"a/a.mtl", "newmtl red\nKd 0 1 0\n"}, {"a/b c.mtl", "newmtl blue\nKd 0 0 1\n"},
-    {"a/b", "newmtl blue\nKd 0.5 0.5 0.5\n"}, {"a/c.mtl", "newmtl red\nKd 1 0 0\n"}};
+  const std::map<std::string, std::string> two = {{"a/a.mtl", "newmtl red\nKd 0 1 0\n"},
+                                                  {"a/b c.mtl", "newmtl blue\nKd 0 0 1\n"},
+                                                  {"a/b", "newmtl blue\nKd 0.5 0.5 0.5\n"},
+                                                  {"a/c.mtl", "newmtl red\nKd 1 0 0\n"}};
   r = read ("mtllib a.mtl\nmtllib b c.mtl\nmtllib a.mtl c.mtl\n" + faces, two, "a/m.obj");
-  EXPECT_EQ (r.opened, (std::vector<std::string> {"a/a.mtl", "a/b c.mtl", "a/a.mtl c.mtl", "a/a.mtl", "a/c.mtl"}));
+  EXPECT_EQ (r.opened, (std::vector<std::string> {"a/a.mtl", "a/b c.mtl", "a/a.mtl c.mtl",
+                                                  "a/a.mtl", "a/c.mtl"}));
   EXPECT_EQ (r.trianglecolours, cat ({g, red, blue, g, red, g}));
   // Backslash folders; a file with no folder looks beside itself. An
   // entry of one word that does not open is tried once more as its word.
@@ -164,9 +182,11 @@ TEST (obj, materials)
 TEST (obj, leftout)
 {
   result r = read (tri + "l 1 2\nl 2 3 1\np 1\nf 1 2 3\n");
-  EXPECT_EQ (r.warnings, (std::vector<std::string> {"c: FILE holds 2 lines and 1 point, which are left out."}));
+  EXPECT_EQ (r.warnings,
+             (std::vector<std::string> {"c: FILE holds 2 lines and 1 point, which are left out."}));
   EXPECT_EQ (r.source, (iv {0, 1, 2}));
-  EXPECT_EQ (read (tri + "l 1 2\nl 2 3 1\np 1\n").error, "c: FILE holds 2 lines and 1 point and no faces.");
+  EXPECT_EQ (read (tri + "l 1 2\nl 2 3 1\np 1\n").error,
+             "c: FILE holds 2 lines and 1 point and no faces.");
   EXPECT_EQ (read (tri + "p 1\n").error, "c: FILE holds 1 point and no faces.");
 }
 
@@ -175,7 +195,12 @@ TEST (obj, refusals)
   const std::string bad = "c: FILE is not a readable OBJ file.";
   const std::string colour = "c: a colour in FILE is outside 0 to 1.";
   const std::string novertex = "c: a face of FILE refers to a vertex the file does not have.";
-  struct { const char *name; std::string text; std::string error; } rows[] = {
+  struct
+  {
+    const char *name;
+    std::string text;
+    std::string error;
+  } rows[] = {
     {"two numbers", "v 1 2\n", bad},
     {"a word for z", "v 1 2 x\n", bad},
     {"infinite", "v 1 2 inf\n", bad},
@@ -203,8 +228,10 @@ TEST (obj, refusals)
   // A Kd out of range in a library, NaN included.
   for (const char *kd : {"Kd 1 1 1.01", "Kd nan 0 0", "Kd 0 -1e-9 0"})
     EXPECT_EQ (read ("mtllib m.mtl\nusemtl a\n" + tri + "f 1 2 3\n",
-                     {{"dir/m.mtl", std::string ("newmtl a\n") + kd + "\n"}}).error,
-               colour) << kd;
+                     {{"dir/m.mtl", std::string ("newmtl a\n") + kd + "\n"}})
+                 .error,
+               colour)
+      << kd;
   // Nothing at all reads as an empty mesh.
   EXPECT_EQ (read ("").error, "");
 }
@@ -261,22 +288,29 @@ TEST (obj, writing)
   const mat fc = m3 ({{1, 0, 0}, {1, 0, -0.0}, {0, 0, 1}});
   const mat vc = m3 ({{0.5, 0.25, 1}, {0, 0, 0}, {1, 1, 1}, {0.1, 0.2, 0.3}});
   const std::string head = "# Generated by the tavorine package: polymesh.Mesh.write\n";
-  std::vector<outfile> files = writeobj ("d.v1/mesh", {v.view (), f.view (), vc.view (), fc.view ()}, "c");
+  std::vector<outfile> files =
+    writeobj ("d.v1/mesh", {v.view (), f.view (), vc.view (), fc.view ()}, "c");
   ASSERT_EQ (files.size (), 2u);
   EXPECT_EQ (files[0].path, "d.v1/mesh.mtl");
   EXPECT_EQ (files[0].bytes, head + "\nnewmtl colour1\nKd 1 0 0\n\nnewmtl colour2\nKd 0 0 1\n");
   EXPECT_EQ (files[1].path, "d.v1/mesh");
-  EXPECT_EQ (files[1].bytes, head + "mtllib mesh.mtl\n"
-             "v 0 0.72 -1.5e-07 0.5 0.25 1\nv 1e+05 1 0.1 0 0 0\nv 0 1 2 1 1 1\n"
-             "v 1e+22 -0 123456.5 0.1 0.2 0.3\n"
-             "usemtl colour1\nf 1 2 3\nf 2 3 4\nusemtl colour2\nf 4 3 1\n");
+  EXPECT_EQ (files[1].bytes,
+             head
+               + "mtllib mesh.mtl\n"
+                 "v 0 0.72 -1.5e-07 0.5 0.25 1\nv 1e+05 1 0.1 0 0 0\nv 0 1 2 1 1 1\n"
+                 "v 1e+22 -0 123456.5 0.1 0.2 0.3\n"
+                 "usemtl colour1\nf 1 2 3\nf 2 3 4\nusemtl colour2\nf 4 3 1\n");
   // Without colours: no library, no mtllib line.
   files = writeobj ("m.obj", {v.view (), f.view (), {}, {}}, "c");
   ASSERT_EQ (files.size (), 1u);
-  EXPECT_EQ (files[0].bytes, head + "v 0 0.72 -1.5e-07\nv 1e+05 1 0.1\nv 0 1 2\nv 1e+22 -0 123456.5\n"
-             "f 1 2 3\nf 2 3 4\nf 4 3 1\n");
+  EXPECT_EQ (files[0].bytes, head
+                               + "v 0 0.72 -1.5e-07\nv 1e+05 1 0.1\nv 0 1 2\nv 1e+22 -0 123456.5\n"
+                                 "f 1 2 3\nf 2 3 4\nf 4 3 1\n");
 
-  struct { const char *obj, *mtl, *line; } paths[] = {
+  struct
+  {
+    const char *obj, *mtl, *line;
+  } paths[] = {
     {"mesh.obj", "mesh.mtl", "mesh.mtl"},
     {"dir/mesh.obj", "dir/mesh.mtl", "mesh.mtl"},
     {"mesh", "mesh.mtl", "mesh.mtl"},
@@ -291,20 +325,33 @@ TEST (obj, writing)
       files = writeobj (p.obj, {v.view (), f.view (), {}, fc.view ()}, "c");
       EXPECT_EQ (files[0].path, p.mtl) << p.obj;
       EXPECT_EQ (files[1].bytes.substr (head.size (), 8 + std::strlen (p.line)),
-                 std::string ("mtllib ") + p.line + "\n") << p.obj;
+                 std::string ("mtllib ") + p.line + "\n")
+        << p.obj;
     }
   // Its own library would overwrite it.
-  EXPECT_EQ (writeerror ("dir/a.mtl", {v.view (), f.view (), {}, fc.view ()}), "c: cannot write 'dir/a.mtl'.");
+  EXPECT_EQ (writeerror ("dir/a.mtl", {v.view (), f.view (), {}, fc.view ()}),
+             "c: cannot write 'dir/a.mtl'.");
   EXPECT_EQ (writeerror ("dir/a.mtl", {v.view (), f.view (), {}, {}}), "");
 
   const mat two = m3 ({{1, 2}, {2, 3}, {3, 1}});
   const mat bad = m3 ({{1, 2, 5}});
-  struct { const char *name; meshout o; const char *error; } refusals[] = {
+  struct
+  {
+    const char *name;
+    meshout o;
+    const char *error;
+  } refusals[] = {
     {"F past V", {v.view (), bad.view (), {}, {}}, "c: F refers to a vertex that V does not have."},
     {"F two columns", {v.view (), two.view (), {}, {}}, "c: V and F need three columns."},
-    {"VC rows", {v.view (), f.view (), fc.view (), {}}, "c: VC needs a row per vertex and three columns."},
-    {"FC rows", {v.view (), f.view (), {}, vc.view ()}, "c: FC needs a row per triangle and three columns."},
-    {"FC columns", {v.view (), f.view (), {}, two.view ()}, "c: FC needs a row per triangle and three columns."},
+    {"VC rows",
+     {v.view (), f.view (), fc.view (), {}},
+     "c: VC needs a row per vertex and three columns."},
+    {"FC rows",
+     {v.view (), f.view (), {}, vc.view ()},
+     "c: FC needs a row per triangle and three columns."},
+    {"FC columns",
+     {v.view (), f.view (), {}, two.view ()},
+     "c: FC needs a row per triangle and three columns."},
   };
   for (const auto &r : refusals)
     EXPECT_EQ (writeerror ("m.obj", r.o), r.error) << r.name;

@@ -24,7 +24,8 @@ result read (const std::string &bytes)
 }
 
 // Values of one type in file order; big swaps each value's bytes.
-template <class T> std::string raw (std::initializer_list<T> values, bool big = false)
+template <class T>
+std::string raw (std::initializer_list<T> values, bool big = false)
 {
   std::string out;
   for (const T v : values)
@@ -58,10 +59,11 @@ TEST (ply, forms)
 {
   // A square (two triangles by the first ear at 0) and a triangle, with
   // uchar vertex colours and face colours.
-  const std::string header = "comment made by hand\nobj_info nothing\n\nelement vertex 4\n" + xyz
-                             + "property uchar red\nproperty uchar green\nproperty uchar blue\n"
-                               "element face 2\nproperty list uchar int vertex_indices\n"
-                               "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n";
+  const std::string header =
+    "comment made by hand\nobj_info nothing\n\nelement vertex 4\n" + xyz
+    + "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+      "element face 2\nproperty list uchar int vertex_indices\n"
+      "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n";
   const std::string text = "ply\nformat ascii 1.0\n" + header
                            + "0 0 0 255 0 0\n1 0 0 0 255 0\n1 1 0 0 0 255\n0 1 0 0 0 0\n"
                              "4 0 1 2 3 255 255 255\n3 3 2 1 0 0 0\n";
@@ -83,8 +85,10 @@ TEST (ply, forms)
   const result a = read (text), l = read (little), b = read (big);
   EXPECT_EQ (a.error, "");
   EXPECT_EQ (a.source, (iv {3, 0, 1, 1, 2, 3, 3, 2, 1}));
-  EXPECT_EQ (a.corners, (dv {0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}));
-  EXPECT_EQ (a.cornercolours, (dv {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0}));
+  EXPECT_EQ (a.corners, (dv {0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1,
+                             0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}));
+  EXPECT_EQ (a.cornercolours, (dv {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0,
+                                   1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0}));
   EXPECT_EQ (a.trianglecolours, (dv {1, 1, 1, 1, 1, 1, 0, 0, 0}));
   for (const result *r : {&l, &b})
     {
@@ -99,16 +103,23 @@ TEST (ply, forms)
   EXPECT_EQ (read (little.substr (0, little.size () - 1)).error, bad);
   // Values anywhere on the lines: two vertices on one line, a face split.
   EXPECT_EQ (read ("ply\nformat ascii 1.0\n" + header
-                   + "0 0 0 255 0 0 1 0 0 0 255 0\n1 1 0 0 0 255\n0 1 0 0 0 0 4 0 1\n2 3 255 255 255 3 3 2 1 0 0 0")
-               .corners, a.corners);
+                   + "0 0 0 255 0 0 1 0 0 0 255 0\n1 1 0 0 0 255\n0 1 0 0 0 0 4 0 1\n2 3 255 255 "
+                     "255 3 3 2 1 0 0 0")
+               .corners,
+             a.corners);
 }
 
 TEST (ply, typenames)
 {
-  struct { const char *name; int size; char kind; } rows[] = {
-    {"char", 1, 'i'}, {"int8", 1, 'i'}, {"uchar", 1, 'u'}, {"uint8", 1, 'u'},
-    {"short", 2, 'i'}, {"int16", 2, 'i'}, {"ushort", 2, 'u'}, {"uint16", 2, 'u'},
-    {"int", 4, 'i'}, {"int32", 4, 'i'}, {"uint", 4, 'u'}, {"uint32", 4, 'u'},
+  struct
+  {
+    const char *name;
+    int size;
+    char kind;
+  } rows[] = {
+    {"char", 1, 'i'},  {"int8", 1, 'i'},    {"uchar", 1, 'u'},  {"uint8", 1, 'u'},
+    {"short", 2, 'i'}, {"int16", 2, 'i'},   {"ushort", 2, 'u'}, {"uint16", 2, 'u'},
+    {"int", 4, 'i'},   {"int32", 4, 'i'},   {"uint", 4, 'u'},   {"uint32", 4, 'u'},
     {"float", 4, 'f'}, {"float32", 4, 'f'}, {"double", 8, 'f'}, {"float64", 8, 'f'},
   };
   for (const auto &r : rows)
@@ -128,43 +139,57 @@ TEST (ply, typenames)
 
 TEST (ply, colourscaling)
 {
-  struct { const char *type; const char *values; dv expect; } rows[] = {
-    {"uchar", "255 128 0", {1, 128.0 / 255, 0}},
-    {"uint8", "255 128 0", {1, 128.0 / 255, 0}},
-    {"char", "127 0 1", {1, 0, 1.0 / 127}},
-    {"ushort", "65535 0 0", {1, 0, 0}},
-    {"short", "32767 0 0", {1, 0, 0}},
-    {"uint", "4294967295 0 0", {1, 0, 0}},
-    {"int32", "2147483647 0 0", {1, 0, 0}},
-    {"float", "0.25 1 0", {0.25, 1, 0}},
+  struct
+  {
+    const char *type;
+    const char *values;
+    dv expect;
+  } rows[] = {
+    {"uchar", "255 128 0", {1, 128.0 / 255, 0}}, {"uint8", "255 128 0", {1, 128.0 / 255, 0}},
+    {"char", "127 0 1", {1, 0, 1.0 / 127}},      {"ushort", "65535 0 0", {1, 0, 0}},
+    {"short", "32767 0 0", {1, 0, 0}},           {"uint", "4294967295 0 0", {1, 0, 0}},
+    {"int32", "2147483647 0 0", {1, 0, 0}},      {"float", "0.25 1 0", {0.25, 1, 0}},
     {"double", "0.5 0 1", {0.5, 0, 1}},
   };
   for (const auto &r : rows)
     {
       const std::string t = r.type;
-      const result got = read (ascii ("element vertex 3\n" + xyz + "property " + t + " red\nproperty " + t
-                                        + " green\nproperty " + t + " blue\n" + tris,
-                                      std::string ("0 0 0 ") + r.values + "\n1 0 0 " + r.values + "\n0 1 0 "
-                                        + r.values + "\n3 0 1 2\n"));
+      const result got =
+        read (ascii ("element vertex 3\n" + xyz + "property " + t + " red\nproperty " + t
+                       + " green\nproperty " + t + " blue\n" + tris,
+                     std::string ("0 0 0 ") + r.values + "\n1 0 0 " + r.values + "\n0 1 0 "
+                       + r.values + "\n3 0 1 2\n"));
       EXPECT_EQ (got.error, "") << t;
       ASSERT_EQ (got.cornercolours.size (), 9u) << t;
       EXPECT_EQ (dv (got.cornercolours.begin (), got.cornercolours.begin () + 3), r.expect) << t;
     }
   const std::string rgb = "property float red\nproperty float green\nproperty float blue\n";
-  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz + rgb + tris, "0 0 0 1.5 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n")).error,
+  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz + rgb + tris,
+                          "0 0 0 1.5 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n"))
+               .error,
              colour);
-  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz + rgb + tris, "0 0 0 nan 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n")).error,
+  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz + rgb + tris,
+                          "0 0 0 nan 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n"))
+               .error,
              colour);
-  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz + "property char red\nproperty char green\nproperty char blue\n" + tris,
-                          "0 0 0 -1 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n")).error, colour);
+  EXPECT_EQ (read (ascii ("element vertex 3\n" + xyz
+                            + "property char red\nproperty char green\nproperty char blue\n" + tris,
+                          "0 0 0 -1 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n"))
+               .error,
+             colour);
   // Red and green only: no colours, and no range check either.
-  const result rg = read (ascii ("element vertex 3\n" + xyz + "property float red\nproperty float green\n" + tris,
-                                 "0 0 0 7 7\n1 0 0 7 7\n0 1 0 7 7\n3 0 1 2\n"));
+  const result rg =
+    read (ascii ("element vertex 3\n" + xyz + "property float red\nproperty float green\n" + tris,
+                 "0 0 0 7 7\n1 0 0 7 7\n0 1 0 7 7\n3 0 1 2\n"));
   EXPECT_EQ (rg.error, "");
   EXPECT_TRUE (rg.cornercolours.empty ());
   // Two vertex elements, one coloured: the counts differ, colours dropped.
-  const result two = read (ascii ("element vertex 2\n" + xyz + "property uchar red\nproperty uchar green\nproperty uchar blue\n"
-                                  "element vertex 1\n" + xyz + tris, "0 0 0 1 2 3\n1 0 0 1 2 3\n0 1 0\n3 0 1 2\n"));
+  const result two =
+    read (ascii ("element vertex 2\n" + xyz
+                   + "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                     "element vertex 1\n"
+                   + xyz + tris,
+                 "0 0 0 1 2 3\n1 0 0 1 2 3\n0 1 0\n3 0 1 2\n"));
   EXPECT_EQ (two.source, (iv {0, 1, 2}));
   EXPECT_TRUE (two.cornercolours.empty ());
 }
@@ -172,33 +197,55 @@ TEST (ply, colourscaling)
 TEST (ply, elements)
 {
   // vertex_index; with two lists of the name the last one counts.
-  EXPECT_EQ (read (ascii (square + "element face 1\nproperty list uchar uint vertex_index\n", squarebody + "3 0 1 2\n")).source,
+  EXPECT_EQ (read (ascii (square + "element face 1\nproperty list uchar uint vertex_index\n",
+                          squarebody + "3 0 1 2\n"))
+               .source,
              (iv {0, 1, 2}));
-  EXPECT_EQ (read (ascii (square + "element face 1\nproperty list uchar int vertex_indices\nproperty list uchar int vertex_index\n",
-                          squarebody + "3 0 1 2 3 3 2 1\n")).source, (iv {3, 2, 1}));
+  EXPECT_EQ (read (ascii (square
+                            + "element face 1\nproperty list uchar int vertex_indices\nproperty "
+                              "list uchar int vertex_index\n",
+                          squarebody + "3 0 1 2 3 3 2 1\n"))
+               .source,
+             (iv {3, 2, 1}));
   // A foreign element with a scalar and a list is read over, ahead of the
   // faces; its values still have to be numbers.
   const std::string other = "element thing 2\nproperty int a\nproperty list uchar float b\n";
-  EXPECT_EQ (read (ascii (square + other + tris, squarebody + "7 2 0.5 0.5\n8 0\n3 1 2 3\n")).source, (iv {1, 2, 3}));
-  EXPECT_EQ (read (ascii (square + other + tris, squarebody + "7 2 0.5 x\n8 0\n3 1 2 3\n")).error, bad);
+  EXPECT_EQ (
+    read (ascii (square + other + tris, squarebody + "7 2 0.5 0.5\n8 0\n3 1 2 3\n")).source,
+    (iv {1, 2, 3}));
+  EXPECT_EQ (read (ascii (square + other + tris, squarebody + "7 2 0.5 x\n8 0\n3 1 2 3\n")).error,
+             bad);
   // Edges are lines left out; without faces there is nothing to read.
-  const result e = read (ascii (square + "element edge 5\nproperty int vertex1\nproperty int vertex2\n" + tris,
-                                squarebody + "0 1\n1 2\n2 3\n3 0\n0 2\n3 0 1 2\n"));
+  const result e =
+    read (ascii (square + "element edge 5\nproperty int vertex1\nproperty int vertex2\n" + tris,
+                 squarebody + "0 1\n1 2\n2 3\n3 0\n0 2\n3 0 1 2\n"));
   EXPECT_EQ (e.warnings, (std::vector<std::string> {"c: FILE holds 5 lines, which are left out."}));
   EXPECT_EQ (e.source, (iv {0, 1, 2}));
-  EXPECT_EQ (read (ascii (square + "element edge 1\nproperty int vertex1\nproperty int vertex2\n", squarebody + "0 1\n")).error,
+  EXPECT_EQ (read (ascii (square + "element edge 1\nproperty int vertex1\nproperty int vertex2\n",
+                          squarebody + "0 1\n"))
+               .error,
              "c: FILE holds 1 line and no faces.");
   EXPECT_EQ (read (ascii (square, squarebody)).error, "c: FILE has vertices but no faces.");
   // An element without properties, or of count 0, reads nothing.
-  EXPECT_EQ (read (ascii (square + "element empty 1000\nelement face 0\nproperty list uchar int vertex_indices\n" + tris,
-                          squarebody + "3 0 1 2\n")).source, (iv {0, 1, 2}));
+  EXPECT_EQ (
+    read (ascii (square
+                   + "element empty 1000\nelement face 0\nproperty list uchar int vertex_indices\n"
+                   + tris,
+                 squarebody + "3 0 1 2\n"))
+      .source,
+    (iv {0, 1, 2}));
 }
 
 TEST (ply, refusals)
 {
   const std::string v3 = "element vertex 3\n" + xyz;
   const std::string body3 = "0 0 0\n1 0 0\n0 1 0\n";
-  struct { const char *name; std::string bytes; std::string error; } rows[] = {
+  struct
+  {
+    const char *name;
+    std::string bytes;
+    std::string error;
+  } rows[] = {
     {"no end_header", "ply\nformat ascii 1.0\n" + v3, bad},
     {"header without its line feed", "ply\nformat ascii 1.0\nend_header", bad},
     {"first line", "ply x\nformat ascii 1.0\nend_header\n", bad},
@@ -217,14 +264,19 @@ TEST (ply, refusals)
     {"not list", ascii ("element vertex 0\nproperty lists uchar int x\n", ""), bad},
     {"float count", ascii ("element face 0\nproperty list float int vertex_indices\n", ""), bad},
     {"vertex without z", ascii ("element vertex 0\nproperty float x\nproperty float y\n", ""), bad},
-    {"z a list", ascii ("element vertex 0\nproperty float x\nproperty float y\nproperty list uchar float z\n", ""), bad},
+    {"z a list",
+     ascii ("element vertex 0\nproperty float x\nproperty float y\nproperty list uchar float z\n",
+            ""),
+     bad},
     {"face without its list", ascii ("element face 0\nproperty int vertex_indices\n", ""), bad},
     {"a word for a value", ascii (v3 + tris, "0 0 0\n1 0 x\n0 1 0\n3 0 1 2\n"), bad},
     {"infinite x", ascii (v3 + tris, "0 0 0\ninf 0 0\n0 1 0\n3 0 1 2\n"), bad},
     {"values run out", ascii (v3 + tris, body3 + "3 0 1\n"), bad},
     {"list of 2", ascii (v3 + tris, body3 + "2 0 1\n"), bad},
     {"list count 3.5", ascii (v3 + tris, body3 + "3.5 0 1 2\n"), bad},
-    {"list count -1", ascii (v3 + "element thing 1\nproperty list int int a\n" + tris, body3 + "-1\n3 0 1 2\n"), bad},
+    {"list count -1",
+     ascii (v3 + "element thing 1\nproperty list int int a\n" + tris, body3 + "-1\n3 0 1 2\n"),
+     bad},
     {"index 1.5", ascii (v3 + tris, body3 + "3 0 1.5 2\n"), bad},
     {"index inf", ascii (v3 + tris, body3 + "3 0 inf 2\n"), bad},
     {"index nan", ascii (v3 + tris, body3 + "3 0 nan 2\n"), bad},
@@ -238,8 +290,9 @@ TEST (ply, refusals)
   for (const auto &r : rows)
     EXPECT_EQ (read (r.bytes).error, r.error) << r.name;
   // Binary: a NaN or infinite double index is not whole.
-  const std::string head = "ply\nformat binary_little_endian 1.0\nelement vertex 3\n" + xyz
-                           + "element face 1\nproperty list uchar double vertex_indices\nend_header\n";
+  const std::string head =
+    "ply\nformat binary_little_endian 1.0\nelement vertex 3\n" + xyz
+    + "element face 1\nproperty list uchar double vertex_indices\nend_header\n";
   const std::string verts = raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0});
   EXPECT_EQ (read (head + verts + '\3' + raw<double> ({0, 1, 2})).source, (iv {0, 1, 2}));
   EXPECT_EQ (read (head + verts + '\3' + raw<double> ({0, NAN, 2})).error, bad);
@@ -257,14 +310,17 @@ TEST (ply, hostilecounts)
   const std::string list = "element face 1\nproperty list uint uchar vertex_indices\nend_header\n";
   const std::string rows[] = {
     bin + "element vertex 18446744073709551615\n" + xyz + "end_header\n" + raw<float> ({0, 0, 0}),
-    bin + "element vertex 3\n" + xyz + "element face 4000000000000\nproperty list uchar int vertex_indices\nend_header\n"
+    bin + "element vertex 3\n" + xyz
+      + "element face 4000000000000\nproperty list uchar int vertex_indices\nend_header\n"
       + raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0}) + '\3' + raw<std::int32_t> ({0, 1, 2}),
     bin + "element vertex 3\n" + xyz + list + raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0})
       + raw<std::uint32_t> ({4294967295u}) + "\0\1\2",
-    bin + "element vertex 3\n" + xyz + "element thing 1\nproperty list uint double a\n" + tris.substr (0, 0)
-      + "end_header\n" + raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0}) + raw<std::uint32_t> ({4294967295u}),
+    bin + "element vertex 3\n" + xyz + "element thing 1\nproperty list uint double a\n"
+      + tris.substr (0, 0) + "end_header\n" + raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0})
+      + raw<std::uint32_t> ({4294967295u}),
     ascii ("element vertex 18446744073709551615\n" + xyz, "0 0 0\n"),
-    ascii ("element vertex 3\n" + xyz + "element face 4000000000000\nproperty list uchar int vertex_indices\n",
+    ascii ("element vertex 3\n" + xyz
+             + "element face 4000000000000\nproperty list uchar int vertex_indices\n",
            "0 0 0 1 0 0 0 1 0 3 0 1 2\n"),
     ascii ("element vertex 3\n" + xyz + "element face 1\nproperty list uint int vertex_indices\n",
            "0 0 0 1 0 0 0 1 0 4294967295 0 1 2\n"),
@@ -275,7 +331,8 @@ TEST (ply, hostilecounts)
     {
       const auto t0 = std::chrono::steady_clock::now ();
       EXPECT_EQ (read (r).error, bad) << r.substr (0, 120);
-      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count (), 0.5);
+      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count (),
+                 0.5);
     }
 }
 
@@ -287,14 +344,16 @@ TEST (ply, writing)
   // below 0; NaN is 0.
   const mat vc = m3 ({{1, 0.5, 0}, {1.5, -0.2, NAN}, {0.2, 126.5 / 255, 1.0 / 255}});
   const mat fc = m3 ({{0, 0, 1}, {0.998, 0.002, 0.5}});
-  const std::string head = "ply\nformat ascii 1.0\ncomment Generated by the tavorine package: polymesh.Mesh.write\n"
-                           "element vertex 3\nproperty double x\nproperty double y\nproperty double z\n";
+  const std::string head =
+    "ply\nformat ascii 1.0\ncomment Generated by the tavorine package: polymesh.Mesh.write\n"
+    "element vertex 3\nproperty double x\nproperty double y\nproperty double z\n";
   const std::string rgb = "property uchar red\nproperty uchar green\nproperty uchar blue\n";
   const std::string faces = "element face 2\nproperty list uchar int vertex_indices\n";
   EXPECT_EQ (writeply ({v.view (), f.view (), vc.view (), fc.view ()}, false, "c"),
-             head + rgb + faces + rgb + "end_header\n"
-             "0 0 0 255 128 0\n1.5e-07 1e+05 -0 255 0 0\n0.72 1 2 51 127 1\n"
-             "3 0 1 2 0 0 255\n3 2 1 0 254 1 128\n");
+             head + rgb + faces + rgb
+               + "end_header\n"
+                 "0 0 0 255 128 0\n1.5e-07 1e+05 -0 255 0 0\n0.72 1 2 51 127 1\n"
+                 "3 0 1 2 0 0 255\n3 2 1 0 254 1 128\n");
   EXPECT_EQ (writeply ({v.view (), f.view (), {}, {}}, false, "c"),
              head + faces + "end_header\n0 0 0\n1.5e-07 1e+05 -0\n0.72 1 2\n3 0 1 2\n3 2 1 0\n");
 
@@ -315,7 +374,8 @@ TEST (ply, writing)
   const result back = read (bin);
   EXPECT_EQ (back.source, (iv {0, 1, 2, 2, 1, 0}));
   EXPECT_EQ (back.trianglecolours, (dv {0, 0, 1, 254.0 / 255, 1.0 / 255, 128.0 / 255}));
-  EXPECT_EQ (read (writeply ({v.view (), f.view (), vc.view (), fc.view ()}, false, "c")).corners, back.corners);
+  EXPECT_EQ (read (writeply ({v.view (), f.view (), vc.view (), fc.view ()}, false, "c")).corners,
+             back.corners);
 
   const mat bad = m3 ({{1, 2, 4}});
   try

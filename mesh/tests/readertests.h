@@ -23,7 +23,8 @@ struct result
 };
 
 // read (r) returns a soup; its warnings go to r.warnings.
-template <class F> result soupof (F read)
+template <class F>
+result soupof (F read)
 {
   result r;
   try

@@ -21,8 +21,14 @@ meshread soup (std::initializer_list<double> corners)
 
 using dv = std::vector<double>;
 using uv = std::vector<std::uint32_t>;
-dv vertices (const welded &w) { return {w.vertices.begin (), w.vertices.end ()}; }
-uv triangles (const welded &w) { return {w.triangles.begin (), w.triangles.end ()}; }
+dv vertices (const welded &w)
+{
+  return {w.vertices.begin (), w.vertices.end ()};
+}
+uv triangles (const welded &w)
+{
+  return {w.triangles.begin (), w.triangles.end ()};
+}
 
 const double qnan = std::numeric_limits<double>::quiet_NaN ();
 const double inf = std::numeric_limits<double>::infinity ();
@@ -52,9 +58,9 @@ TEST (weld, exactkeysonbits)
   // -0 and +0 are one vertex, which keeps the first corner's bits; 1e-300
   // apart stays apart; the third triangle welds into two vertices and is
   // dropped, its vertices stay.
-  const welded w = weld (soup ({-0.0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                0, -0.0, 0, 1e-300, 0, 0, 0, 1, 0,
-                                1, 0, 0, 0, 0, 0, 0, 0, 0}), 0);
+  const welded w = weld (soup ({-0.0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -0.0, 0, 1e-300, 0,
+                                0,    0, 1, 0, 1, 0, 0, 0, 0, 0, 0,    0, 0}),
+                         0);
   EXPECT_EQ (vertices (w), (dv {0, 0, 0, 1, 0, 0, 0, 1, 0, 1e-300, 0, 0}));
   EXPECT_TRUE (std::signbit (w.vertices[0]));
   EXPECT_EQ (triangles (w), (uv {0, 1, 2, 0, 3, 2}));
@@ -72,7 +78,12 @@ TEST (weld, gridweldsatexactlytol)
 {
   // Distances that hypot gives exactly: (1, 2, 2) is 3 long, (3, 4, 0) is 5.
   // At most tol apart welds; just above it does not.
-  struct { std::initializer_list<double> corners; double tol; bool welds; } rows[] = {
+  struct
+  {
+    std::initializer_list<double> corners;
+    double tol;
+    bool welds;
+  } rows[] = {
     {{10, 10, 10, 9, 8, 8, 0, 0, 50}, 3, true},
     {{10, 10, 10, 9, 8, 8, 0, 0, 50}, std::nextafter (3.0, 0.0), false},
     {{-2, 0, 1, 1, 4, 1, 0, 0, 50}, 5, true},
@@ -97,8 +108,7 @@ TEST (weld, firstandthirdcornerweld)
   // colour and its place.
   for (const double tol : {0.0, 0.01})
     {
-      meshread s = soup ({0, 0, 0, 1, 0, 0, tol / 2, 0, 0,
-                          0, 0, 0, 1, 0, 0, 0, 1, 0});
+      meshread s = soup ({0, 0, 0, 1, 0, 0, tol / 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0});
       s.trianglecolours = {1, 0, 0, 0, 0, 1};
       const welded w = weld (s, tol);
       EXPECT_EQ (vertices (w), (dv {0, 0, 0, 1, 0, 0, 0, 1, 0})) << tol;
@@ -111,19 +121,18 @@ TEST (weld, gridtakesfirstfoundnotnearest)
 {
   // Cells are visited with dx outermost: the corner at x = 1.04 (cell 10)
   // finds A at 0.95 (cell 9) before B at 1.09 (cell 10), though B is nearer.
-  welded w = weld (soup ({0.95, 0, 0, 1.09, 0, 0, 5, 0, 0,
-                          1.04, 0, 0, 1.09, 0, 0, 5, 0, 0}), 0.1);
+  welded w = weld (soup ({0.95, 0, 0, 1.09, 0, 0, 5, 0, 0, 1.04, 0, 0, 1.09, 0, 0, 5, 0, 0}), 0.1);
   EXPECT_EQ (triangles (w), (uv {0, 1, 2, 0, 1, 2}));
 
   // In one cell the older vertex wins: (0.07, 0.05) is within 0.1 of both
   // (0.01, 0) and the nearer (0.09, 0.08).
-  w = weld (soup ({0.01, 0, 0, 0.09, 0.08, 0, 5, 5, 5,
-                   0.07, 0.05, 0, 0.09, 0.08, 0, 5, 5, 5}), 0.1);
+  w =
+    weld (soup ({0.01, 0, 0, 0.09, 0.08, 0, 5, 5, 5, 0.07, 0.05, 0, 0.09, 0.08, 0, 5, 5, 5}), 0.1);
   EXPECT_EQ (triangles (w), (uv {0, 1, 2, 0, 1, 2}));
 
   // The neighbour cells in every direction are searched.
-  w = weld (soup ({-0.03, -0.03, -0.03, 1, 1, 1, 2, 2, 2,
-                   0.02, 0.02, 0.02, 1, 1, 1, 2, 2, 2}), 0.1);
+  w =
+    weld (soup ({-0.03, -0.03, -0.03, 1, 1, 1, 2, 2, 2, 0.02, 0.02, 0.02, 1, 1, 1, 2, 2, 2}), 0.1);
   EXPECT_EQ (triangles (w), (uv {0, 1, 2, 0, 1, 2}));
 }
 
@@ -167,11 +176,11 @@ TEST (weld, unweldablecorners)
   // NaN and infinite corners never weld in grid mode, not even with their
   // own copies; identical huge coordinates (cells past 2^63) still do.
   const double big = 1e300;
-  const welded w = weld (soup ({qnan, 0, 0, inf, 0, 0, -inf, 0, 0,
-                                qnan, 0, 0, inf, 0, 0, -inf, 0, 0,
-                                big, 1, 2, 0, -big, 0, 0, 0, big,
-                                big, 1, 2, 0, -big, 0, 0, 0.05, big,
-                                1, 1, 1, 1.05, 1, 1, 0, 0, 0}), 0.1);
+  const welded w =
+    weld (soup ({qnan, 0,    0, inf, 0,    0,   -inf, 0,    0, qnan, 0, 0,   inf, 0, 0,
+                 -inf, 0,    0, big, 1,    2,   0,    -big, 0, 0,    0, big, big, 1, 2,
+                 0,    -big, 0, 0,   0.05, big, 1,    1,    1, 1.05, 1, 1,   0,   0, 0}),
+          0.1);
   EXPECT_EQ (w.vertices.size (), 11 * 3u);
   EXPECT_EQ (triangles (w), (uv {0, 1, 2, 3, 4, 5, 6, 7, 8, 6, 7, 8}));
 

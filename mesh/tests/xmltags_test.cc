@@ -31,7 +31,12 @@ using tags = std::vector<std::string>;
 
 TEST (xmltags, table)
 {
-  struct { const char *what; std::string text; tags want; } rows[] = {
+  struct
+  {
+    const char *what;
+    std::string text;
+    tags want;
+  } rows[] = {
     {"quotes of both kinds, '>' quoted", "<a x='1' y=\"b>c\"/>", {"a/ x=1 y=b>c"}},
     {"end tag with a prefix", "</p:object>", {"/object"}},
     {"references", "<a v='&lt;&#65;&#x42;&amp;&nbsp;'>", {"a v=<AB&&nbsp;"}},
@@ -39,20 +44,22 @@ TEST (xmltags, table)
     {"four bytes, beyond U+10FFFF, saturating",
      "<a v='&#x1F600;&#x10FFFF;&#x110000;&#99999999999999999999999;'>",
      {"a v=\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD\xEF\xBF\xBD"}},
-    {"digits as far as they go, uppercase X", "<a v='&#X4aZ;&#6x;&#;'>",
+    {"digits as far as they go, uppercase X",
+     "<a v='&#X4aZ;&#6x;&#;'>",
      {std::string ("a v=J\x06\0", 7)}},
     {"empty name, no semicolon", "<a v='&;x&y' w='a&b'>", {"a v=&;x&y w=a&b"}},
     {"unquoted value dropped", "<a x=1 y='2'>", {"a y=2"}},
-    {"comment and CDATA hide tags",
-     "<!-- <b/> --><![CDATA[<c/>]]><d/>", {"d/"}},
+    {"comment and CDATA hide tags", "<!-- <b/> --><![CDATA[<c/>]]><d/>", {"d/"}},
     {"a comment's closing dashes may be its opening ones", "<!---><e/>-->", {"e/"}},
-    {"declarations end at the first '>'", "<?xml version='1.0'?><!DOCTYPE x [<!ENTITY e 'y'>]><f>",
+    {"declarations end at the first '>'",
+     "<?xml version='1.0'?><!DOCTYPE x [<!ENTITY e 'y'>]><f>",
      {"f"}},
     {"no '<' at all", "just text > here", {}},
     {"cut off at the end", "<model unit='mm' x='1", {"model unit=mm x=1"}},
     {"character data between", "<a>text</a>", {"a", "/a"}},
     {"local names of attributes, later duplicate wins",
-     "<a xml:lang='en' p:x='1' x='2' :y='3' q:='4'>", {"a lang=en x=2 y=3"}},
+     "<a xml:lang='en' p:x='1' x='2' :y='3' q:='4'>",
+     {"a lang=en x=2 y=3"}},
     {"white space and doubled equals", "<a\tx\n=\r= 'v'\f/>", {"a/ x=v"}},
     {"unterminated comment, CDATA, declaration", "<a/><!-- <b/>", {"a/"}},
     {"unterminated CDATA", "<a/><![CDATA[<b/>", {"a/"}},

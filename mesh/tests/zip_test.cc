@@ -16,17 +16,25 @@ using namespace mesh;
 
 namespace {
 
-void p16 (std::string &s, unsigned v) { s += char (v & 0xFF); s += char (v >> 8 & 0xFF); }
-void p32 (std::string &s, std::uint32_t v) { p16 (s, v & 0xFFFF); p16 (s, v >> 16); }
+void p16 (std::string &s, unsigned v)
+{
+  s += char (v & 0xFF);
+  s += char (v >> 8 & 0xFF);
+}
+void p32 (std::string &s, std::uint32_t v)
+{
+  p16 (s, v & 0xFFFF);
+  p16 (s, v >> 16);
+}
 
 std::string deflated (const std::string &text)
 {
   z_stream z {};
   deflateInit2 (&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   std::string out (deflateBound (&z, text.size ()) + 16, '\0');
-  z.next_in = (Bytef *) text.data ();
+  z.next_in = (Bytef *)text.data ();
   z.avail_in = text.size ();
-  z.next_out = (Bytef *) &out[0];
+  z.next_out = (Bytef *)&out[0];
   z.avail_out = out.size ();
   deflate (&z, Z_FINISH);
   out.resize (z.total_out);
@@ -146,7 +154,12 @@ TEST (zip, reads)
   desc.descriptor = true;
   ent odd = stored ("s", "stored bytes");
   odd.u = 99;
-  struct { const char *what; std::string bytes; parts want; } rows[] = {
+  struct
+  {
+    const char *what;
+    std::string bytes;
+    parts want;
+  } rows[] = {
     {"empty", archive ({}), {}},
     {"stored and deflated, wrong CRCs",
      archive ({stored ("/_rels/.rels", "rels"), packed ("Abc", "abc")}),
@@ -156,11 +169,14 @@ TEST (zip, reads)
     {"local lengths differ", archive ({local}), {{"3D/m.model", model}}},
     {"data descriptor", archive ({desc}), {{"d", "descriptor"}}},
     {"stored size field differs", archive ({odd}), {{"s", "stored bytes"}}},
-    {"grows past its first buffer", archive ({packed ("g", std::string (300000, 'g') + model)}),
+    {"grows past its first buffer",
+     archive ({packed ("g", std::string (300000, 'g') + model)}),
      {{"g", std::string (300000, 'g') + model}}},
-    {"later duplicate wins", archive ({stored ("n", "first"), packed ("n", "second")}),
+    {"later duplicate wins",
+     archive ({stored ("n", "first"), packed ("n", "second")}),
      {{"n", "second"}}},
-    {"names kept as stored", archive ({stored ("A\\b", "1"), stored ("a\\b", "2")}),
+    {"names kept as stored",
+     archive ({stored ("A\\b", "1"), stored ("a\\b", "2")}),
      {{"A\\b", "1"}, {"a\\b", "2"}}},
   };
   for (const auto &r : rows)
@@ -185,7 +201,11 @@ TEST (zip, refuses)
   std::string shared = archive ({packed ("a", big), packed ("b", "z")});
   const std::size_t cd2 = shared.size () - 22 - 2 * (46 + 1 + 5);
   shared = patched (shared, cd2 + 46 + 6 + 42, 0);
-  struct { const char *what; std::string bytes; } rows[] = {
+  struct
+  {
+    const char *what;
+    std::string bytes;
+  } rows[] = {
     {"too short", std::string (21, '\0')},
     {"no end record", std::string (100, 'a')},
     {"end record too far back", archive ({}, "", std::string (65536, '#'))},
@@ -260,8 +280,13 @@ TEST (zip, toolarge)
     for (int i = 0; i < 4000; i++)
       s += char ((x = x * 1103515245 + 12345) >> 24);
     return s;
-  } ();
-  struct { const char *what; std::vector<std::pair<std::string, std::string>> list; std::uint64_t limit; } rows[] = {
+  }();
+  struct
+  {
+    const char *what;
+    std::vector<std::pair<std::string, std::string>> list;
+    std::uint64_t limit;
+  } rows[] = {
     {"content", {{"a", std::string (1001, 'a')}}, 1000},
     {"compressed", {{"a", incompressible}}, 4000},
     {"offset of a later entry", {{"a", incompressible}, {"b", ""}}, 4020},
@@ -287,8 +312,8 @@ TEST (zip, toolarge)
 // write, and both must be installed.
 TEST (zip, DISABLED_clients)
 {
-  const std::string z = writezip ({{"[Content_Types].xml", "types"}, {"_rels/.rels", ""},
-                                   {"3D/3dmodel.model", model}}, "c");
+  const std::string z = writezip (
+    {{"[Content_Types].xml", "types"}, {"_rels/.rels", ""}, {"3D/3dmodel.model", model}}, "c");
   char path[] = "/tmp/meshzipXXXXXX";
   const int fd = mkstemp (path);
   ASSERT_GE (fd, 0);
@@ -298,7 +323,10 @@ TEST (zip, DISABLED_clients)
   const std::string p = path;
   EXPECT_EQ (std::system (("/usr/bin/python3 -c \"import sys, zipfile; "
                            "z = zipfile.ZipFile(sys.argv[1]); "
-                           "sys.exit(z.testzip() is not None or len(z.namelist()) != 3)\" " + p).c_str ()), 0);
+                           "sys.exit(z.testzip() is not None or len(z.namelist()) != 3)\" "
+                           + p)
+                            .c_str ()),
+             0);
   EXPECT_EQ (std::system (("unzip -tqq " + p).c_str ()), 0);
   std::remove (path);
 }

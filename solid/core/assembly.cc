@@ -49,8 +49,8 @@ int walk::visit (const TDF_Label &label)
   // nothing rather than recursing without end.
   memo[key] = -1;
   const std::string own = labelname (label);
-  const int made = XCAFDoc_ShapeTool::IsAssembly (label) ? assembly (label, own)
-                                                         : part (label, own);
+  const int made =
+    XCAFDoc_ShapeTool::IsAssembly (label) ? assembly (label, own) : part (label, own);
   memo[key] = made;
   return made;
 }
@@ -76,8 +76,8 @@ int walk::assembly (const TDF_Label &label, const std::string &own)
       const int child = visit (ref);
       comprow row;
       row[0] = child + 1;
-      const std::array<double, 12> p
-        = placementrow (XCAFDoc_ShapeTool::GetLocation (c).Transformation (), caller);
+      const std::array<double, 12> p =
+        placementrow (XCAFDoc_ShapeTool::GetLocation (c).Transformation (), caller);
       std::copy (p.begin (), p.end (), row.begin () + 1);
       n.table.push_back (row);
       const std::string cn = labelname (c);
@@ -191,8 +191,8 @@ void writeassembly (const std::vector<treenode> &nodes, const std::string &file,
           for (std::size_t r = 0; r < n.table.size (); r++)
             {
               const int child = n.table[r][0];
-              const TDF_Label c = shapes->AddComponent (slots[k], slots.at (child - 1),
-                                                        TopLoc_Location (rowplacement (n.table[r])));
+              const TDF_Label c = shapes->AddComponent (
+                slots[k], slots.at (child - 1), TopLoc_Location (rowplacement (n.table[r])));
               TDataStd_Name::Set (c, utf8 (n.compnames.at (r)));
             }
         }

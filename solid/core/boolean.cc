@@ -77,14 +77,14 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
     {
       for (TopExp_Explorer ex (t, TopAbs_FACE); ex.More (); ex.Next ())
         if (lost (op, kept, TopoDS::Face (ex.Current ()), tools, self))
-          throw failure (caller + ": Open CASCADE returned the shape uncut although"
-                         " a tool reaches inside it.");
+          throw failure (caller
+                         + ": Open CASCADE returned the shape uncut although"
+                           " a tool reaches inside it.");
       self++;
     }
 }
 
-TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &caller,
-                      const char *word)
+TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &caller, const char *word)
 {
   op.Build ();
   if (! op.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! op.IsDone ())

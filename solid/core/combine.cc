@@ -169,10 +169,8 @@ outcome difference (const TopoDS_Shape &target, const std::vector<TopoDS_Shape> 
 }
 
 commonrun::commonrun (const TopoDS_Shape &first)
-  : shape (first), sets (itself (count (first, TopAbs_SOLID))),
-    offset (count (first, TopAbs_SOLID))
-{
-}
+  : shape (first), sets (itself (count (first, TopAbs_SOLID))), offset (count (first, TopAbs_SOLID))
+{ }
 
 bool commonrun::empty () const
 {

@@ -27,7 +27,7 @@ std::string tight (const std::string &caller, const char *side, double radius)
   char text[64];
   std::snprintf (text, sizeof text, "%.3g.", radius);
   return caller + ": the surface curves more tightly than the thickness " + side
-    + " allows; its tightest radius on that side is " + text;
+         + " allows; its tightest radius on that side is " + text;
 }
 
 }
@@ -55,8 +55,7 @@ TopoDS_Shape gridsurface (const table &x, const table &y, const table &z, double
         surface = fit.Surface ();
     }
   catch (const StdFail_NotDone &)
-    {
-    }
+    { }
   if (surface.IsNull ())
     throw failure (unfit);
   // A single row or column fits a surface without area: no face.

@@ -55,8 +55,8 @@ struct plane2d
   }
 };
 
-void addpiece (std::vector<piece> &pieces, const Handle (Geom2d_Curve) &c, int loop,
-               int index, bool spline)
+void addpiece (std::vector<piece> &pieces, const Handle (Geom2d_Curve) &c, int loop, int index,
+               bool spline)
 {
   piece p;
   p.curve = c;
@@ -81,8 +81,8 @@ Handle (Geom2d_Curve) segment2d (const gp_Pnt2d &a, const gp_Pnt2d &b, const gp_
   if (! straight)
     {
       const double l = a.Distance (b);
-      const double c = (m.X () - a.X ()) * (b.Y () - a.Y ())
-                       - (b.X () - a.X ()) * (m.Y () - a.Y ());
+      const double c =
+        (m.X () - a.X ()) * (b.Y () - a.Y ()) - (b.X () - a.X ()) * (m.Y () - a.Y ());
       straight = l > 0 && std::abs (c) <= 1e-6 * l * l;
     }
   if (straight)
@@ -125,8 +125,7 @@ void cutloop (std::vector<piece> &pieces, const path &p, int loop, const plane2d
       if (! s)
         {
           const gp_Pnt &m = p.midpoints.at (j);
-          addpiece (pieces, segment2d (a, b, to2d (m), std::isnan (m.X ())), loop, index++,
-                    false);
+          addpiece (pieces, segment2d (a, b, to2d (m), std::isnan (m.X ())), loop, index++, false);
           continue;
         }
       const Handle (Geom2d_BSplineCurve) c = spline2d (*s, to2d);
@@ -187,8 +186,8 @@ bool touching (const piece &a, const piece &b)
 
 }
 
-loopverdict loopcheck (const std::vector<path> &loops, const gp_XYZ &origin,
-                       const gp_XYZ &x, const gp_XYZ &y)
+loopverdict loopcheck (const std::vector<path> &loops, const gp_XYZ &origin, const gp_XYZ &x,
+                       const gp_XYZ &y)
 {
   const int n = loops.size ();
   const plane2d to2d {origin, x, y};

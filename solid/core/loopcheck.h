@@ -22,7 +22,7 @@ struct loopverdict
 // ((P - origin) . x, (P - origin) . y) with the axes as given, unnormalised.
 // Open CASCADE's construction failures (a zero-length segment, an arc of
 // three points on no circle, a bad spline, a loop that makes no wire) throw.
-loopverdict loopcheck (const std::vector<path> &loops, const gp_XYZ &origin,
-                       const gp_XYZ &x, const gp_XYZ &y);
+loopverdict loopcheck (const std::vector<path> &loops, const gp_XYZ &origin, const gp_XYZ &x,
+                       const gp_XYZ &y);
 
 }

@@ -32,8 +32,8 @@ void insertbreaks (const TColStd_Array1OfReal &t, const Handle (TColStd_HSequenc
   for (int k = t.Lower () + 1; k < t.Upper (); k++)
     {
       const double first = seq->Value (1), last = seq->Value (seq->Length ());
-      if (t(k) > first + 1e-9 && t(k) < last - 1e-9)
-        seq->InsertBefore (seq->Length (), t(k));
+      if (t (k) > first + 1e-9 && t (k) < last - 1e-9)
+        seq->InsertBefore (seq->Length (), t (k));
     }
 }
 
@@ -88,8 +88,7 @@ TopoDS_Shape divided (const TopoDS_Shape &shape)
             return divide.Result ();
         }
       catch (const Standard_Failure &)
-        {
-        }
+        { }
       // One division covers every swept face of the shape.
       return shape;
     }
@@ -148,8 +147,8 @@ GProp_GProps volumeprops (const TopoDS_Shape &shape, bool centre, double toleran
 {
   const TopoDS_Shape w = divided (shape);
   GProp_GProps props;
-  const double error = BRepGProp::VolumePropertiesGK (w, props, tolerance, false, true,
-                                                      centre, false, false);
+  const double error =
+    BRepGProp::VolumePropertiesGK (w, props, tolerance, false, true, centre, false, false);
   if (error < 0)
     {
       props = GProp_GProps ();

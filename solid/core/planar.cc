@@ -72,8 +72,7 @@ std::vector<TopoDS_Edge> splineedges (const spline &s)
       gp_Vec left, right;
       c->LocalD1 (c->Knot (j), j - 1, j, p, left);
       c->LocalD1 (c->Knot (j), j, j + 1, p, right);
-      if (left.Magnitude () > DBL_MIN && right.Magnitude () > DBL_MIN
-          && left.Angle (right) > 1e-12)
+      if (left.Magnitude () > DBL_MIN && right.Magnitude () > DBL_MIN && left.Angle (right) > 1e-12)
         split.push_back (j);
     }
   split.push_back (k);

@@ -44,7 +44,7 @@ struct region
   TopoDS_Wire outline;
   std::vector<TopoDS_Wire> holes;  // released before the outline
   gp_Pnt origin;
-  gp_Dir x, y, normal;             // each normalised alone, not orthogonalised
+  gp_Dir x, y, normal;  // each normalised alone, not orthogonalised
 };
 
 // World coordinates to the frame's own: the origin goes to (0, 0, 0), the x

@@ -70,7 +70,7 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
   for (std::size_t r = 0; r < t.rows; r++)
     {
       const std::size_t a = std::size_t (t.at (r, 0)) - 1, b = std::size_t (t.at (r, 1)) - 1,
-        c = std::size_t (t.at (r, 2)) - 1;
+                        c = std::size_t (t.at (r, 2)) - 1;
       if (c == a || a == b || b == c)
         continue;
       const gp_Pnt pa = point (a);
@@ -83,10 +83,7 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
     throw failure (caller + ": the mesh has no triangles.");
 
   // nV < 2^32 in any matrix Octave can hold next to T, so i nV + j fits.
-  auto key = [nv] (std::size_t p, std::size_t q)
-    {
-      return p < q ? p * nv + q : q * nv + p;
-    };
+  auto key = [nv] (std::size_t p, std::size_t q) { return p < q ? p * nv + q : q * nv + p; };
   std::unordered_map<std::size_t, std::vector<std::size_t>> edges;
   edges.max_load_factor (1);
   edges.reserve (2 * tris.size ());
@@ -102,8 +99,10 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
   if (open)
     throw failure (said (caller, ": the mesh is not closed: %zu %s to one triangle only.", open));
   if (crowded)
-    throw failure (said (caller, ": the mesh is not manifold: %zu %s to more than two"
-                         " triangles.", crowded));
+    throw failure (said (caller,
+                         ": the mesh is not manifold: %zu %s to more than two"
+                         " triangles.",
+                         crowded));
 
   // One part per connected piece, each triangle turned to run its shared
   // sides against its neighbours'.
@@ -131,8 +130,9 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
                   if (part[u] == now)
                     {
                       if (hasside (tris[u], p, q))
-                        throw failure (caller + ": the mesh is one-sided, as a Klein bottle,"
-                                       " and encloses no volume.");
+                        throw failure (caller
+                                       + ": the mesh is one-sided, as a Klein bottle,"
+                                         " and encloses no volume.");
                     }
                   else if (part[u] < 0)
                     {
@@ -148,22 +148,20 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
 
   BRep_Builder b;
   std::vector<TopoDS_Vertex> vertices (nv);
-  auto vertex = [&] (std::size_t i) -> const TopoDS_Vertex &
-    {
-      if (vertices[i].IsNull ())
-        b.MakeVertex (vertices[i], point (i), 1e-7);
-      return vertices[i];
-    };
+  auto vertex = [&] (std::size_t i) -> const TopoDS_Vertex & {
+    if (vertices[i].IsNull ())
+      b.MakeVertex (vertices[i], point (i), 1e-7);
+    return vertices[i];
+  };
   std::unordered_map<std::size_t, TopoDS_Edge> made;
   made.max_load_factor (1);
   made.reserve (2 * tris.size ());
-  auto edge = [&] (std::size_t p, std::size_t q)
-    {
-      TopoDS_Edge &e = made[key (p, q)];
-      if (e.IsNull ())
-        e = BRepBuilderAPI_MakeEdge (vertex (std::min (p, q)), vertex (std::max (p, q))).Edge ();
-      return p < q ? e : TopoDS::Edge (e.Reversed ());
-    };
+  auto edge = [&] (std::size_t p, std::size_t q) {
+    TopoDS_Edge &e = made[key (p, q)];
+    if (e.IsNull ())
+      e = BRepBuilderAPI_MakeEdge (vertex (std::min (p, q)), vertex (std::max (p, q))).Edge ();
+    return p < q ? e : TopoDS::Edge (e.Reversed ());
+  };
 
   std::vector<TopoDS_Shell> shells (parts);
   std::vector<Bnd_Box> boxes (parts);
@@ -193,13 +191,12 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
 
   std::vector<TopoDS_Solid> solids;
   std::vector<Bnd_Box> solidboxes;
-  auto solidof = [&] (const TopoDS_Shell &s)
-    {
-      TopoDS_Solid solid;
-      b.MakeSolid (solid);
-      b.Add (solid, s);
-      return solid;
-    };
+  auto solidof = [&] (const TopoDS_Shell &s) {
+    TopoDS_Solid solid;
+    b.MakeSolid (solid);
+    b.Add (solid, s);
+    return solid;
+  };
   for (int p = 0; p < parts; p++)
     {
       shells[p].Closed (true);

@@ -78,8 +78,8 @@ void quarters (const TopoDS_Edge &e, std::vector<TopoDS_Edge> &pieces)
     }
   const int k = int (n);
   for (int i = 0; i < k; i++)
-    pieces.push_back (BRepBuilderAPI_MakeEdge (g, f + i * (l - f) / k,
-                                               f + (i + 1) * (l - f) / k).Edge ());
+    pieces.push_back (
+      BRepBuilderAPI_MakeEdge (g, f + i * (l - f) / k, f + (i + 1) * (l - f) / k).Edge ());
 }
 
 struct kept
@@ -178,7 +178,7 @@ TopoDS_Face joinstraight (const TopoDS_Face &face, double t)
         {
           const std::size_t p = (i + n - 1) % n;
           goes[i] = straight[p] && straight[i] && online (f[i], s[p], f[p]) <= t
-            && gp_Vec (s[i], f[i]).Dot (gp_Vec (s[p], f[p])) > 0;
+                    && gp_Vec (s[i], f[i]).Dot (gp_Vec (s[p], f[p])) > 0;
           any = any || goes[i] || (straight[i] && ! line[i]);
         }
       std::size_t start = 0;
@@ -244,8 +244,8 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   hlr->ShowAll ();
   HLRBRep_HLRToShape out (hlr);
   // Sharp edges first: of two coincident edges the earlier one stays.
-  const HLRBRep_TypeOfResultingEdge types[] = {HLRBRep_Sharp, HLRBRep_OutLine,
-                                               HLRBRep_Rg1Line, HLRBRep_RgNLine};
+  const HLRBRep_TypeOfResultingEdge types[] = {HLRBRep_Sharp, HLRBRep_OutLine, HLRBRep_Rg1Line,
+                                               HLRBRep_RgNLine};
   std::vector<TopoDS_Shape> compounds;
   for (bool visible : {true, false})
     for (HLRBRep_TypeOfResultingEdge type : types)
@@ -284,8 +284,8 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
 
   const double m = (xmax - xmin + 1) + (ymax - ymin);
   const gp_Pln plane (gp::XOY ());
-  const TopoDS_Face rect = BRepBuilderAPI_MakeFace (plane, xmin - m, xmax + m,
-                                                    ymin - m, ymax + m).Face ();
+  const TopoDS_Face rect =
+    BRepBuilderAPI_MakeFace (plane, xmin - m, xmax + m, ymin - m, ymax + m).Face ();
   BRepAlgoAPI_Splitter split;
   TopTools_ListOfShape args;
   args.Append (rect);

@@ -166,12 +166,11 @@ TopoDS_Wire chamferwire (const TopoDS_Wire &wire, const TopoDS_Face &face, doubl
 
   const std::size_t n = eds.size ();
   // Where the line through a and b meets the line through m along v, in XY.
-  auto meet = [] (const gp_Pnt &a, const gp_Pnt &b, const gp_Pnt &m, const gp_Vec &v)
-    {
-      const double s = ((m.X () - a.X ()) * v.Y () - (m.Y () - a.Y ()) * v.X ())
-        / ((b.X () - a.X ()) * v.Y () - (b.Y () - a.Y ()) * v.X () + 1e-300);
-      return gp_Pnt (a.XYZ () + s * (b.XYZ () - a.XYZ ()));
-    };
+  auto meet = [] (const gp_Pnt &a, const gp_Pnt &b, const gp_Pnt &m, const gp_Vec &v) {
+    const double s = ((m.X () - a.X ()) * v.Y () - (m.Y () - a.Y ()) * v.X ())
+                     / ((b.X () - a.X ()) * v.Y () - (b.Y () - a.Y ()) * v.X () + 1e-300);
+    return gp_Pnt (a.XYZ () + s * (b.XYZ () - a.XYZ ()));
+  };
   for (std::size_t i = 0; i < n; i++)
     {
       ed &prev = eds[(i + n - 1) % n];
@@ -254,8 +253,7 @@ TopoDS_Shape combined (const std::string &op, const std::vector<TopoDS_Face> &fa
 std::vector<regionout> offsetregions (const TopoDS_Face &face, double distance, int corner,
                                       const std::string &caller)
 {
-  BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc,
-                                   false);
+  BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc, false);
   offset.Perform (distance, 0);
   if (! offset.IsDone ())
     throw failure (caller + ": Open CASCADE could not compute the offset.");

@@ -181,8 +181,7 @@ loop sectionloop (const TopoDS_Wire &wire, const TopoDS_Face &face, const std::s
   return pieces;
 }
 
-std::vector<regionout> facesout (const TopoDS_Shape &shape, double scale,
-                                 const std::string &caller)
+std::vector<regionout> facesout (const TopoDS_Shape &shape, double scale, const std::string &caller)
 {
   const double threshold = scale * 1e-12;
   std::vector<regionout> out;

@@ -17,8 +17,8 @@ namespace solid {
 
 struct piece
 {
-  const char *type;             // "line", "arc" or "spline"
-  std::vector<gp_Pnt> points;   // line: start, end; arc: start, on the arc, end; spline: poles
+  const char *type;            // "line", "arc" or "spline"
+  std::vector<gp_Pnt> points;  // line: start, end; arc: start, on the arc, end; spline: poles
   // Only for a spline:
   std::vector<double> weights;
   std::vector<double> knots;

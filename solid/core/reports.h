@@ -20,7 +20,7 @@ struct edgereport
   std::vector<std::string> kinds;  // line, circle, ellipse, bspline, other, degenerate
   std::vector<triple> directions;  // a line's direction or a conic's axis
   std::vector<boxrow6> boxes;
-  std::vector<bool> flags;         // degenerate, or a seam of one of its faces
+  std::vector<bool> flags;              // degenerate, or a seam of one of its faces
   std::vector<std::vector<int>> faces;  // ascending 1-based face numbers
 };
 

@@ -36,8 +36,7 @@ double volume (const TopoDS_Shape &s)
 // The finished operation's shape, or the caller's message in the
 // operation's words when it failed or returned an invalid shape.
 template <class Op>
-outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller,
-                 const char *words)
+outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller, const char *words)
 {
   if (! op.IsDone ())
     throw failure (caller + words);
@@ -102,14 +101,14 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
   return checked (make, shape, caller, words);
 }
 
-outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t,
-                bool outward, const TopTools_ListOfShape &faces,
-                const std::vector<double> &thicknesses, const std::string &caller)
+outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t, bool outward,
+                const TopTools_ListOfShape &faces, const std::vector<double> &thicknesses,
+                const std::string &caller)
 {
   const double sign = outward ? 1 : -1;
   BRepOffset_MakeOffset offset;
-  offset.Initialize (shape, sign * t, 1e-6, BRepOffset_Skin, false, false,
-                     GeomAbs_Intersection, false, false);
+  offset.Initialize (shape, sign * t, 1e-6, BRepOffset_Skin, false, false, GeomAbs_Intersection,
+                     false, false);
   for (const TopoDS_Shape &f : open)
     offset.AddFace (TopoDS::Face (f));
   if (thicknesses.size () < std::size_t (faces.Extent ()))

@@ -26,8 +26,8 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
 // Hollows the shape into walls of thickness t, inward or outward, opening
 // the given faces; each of the further faces gets its own thickness. With no
 // face to open the wall is a closed hollow.
-outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t,
-                bool outward, const TopTools_ListOfShape &faces,
-                const std::vector<double> &thicknesses, const std::string &caller);
+outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t, bool outward,
+                const TopTools_ListOfShape &faces, const std::vector<double> &thicknesses,
+                const std::string &caller);
 
 }

@@ -24,8 +24,7 @@
 
 namespace solid {
 
-bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common,
-                double tolerance)
+bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common, double tolerance)
 {
   TopTools_IndexedMapOfShape kept;
   TopExp::MapShapes (common.Shape (), TopAbs_EDGE, kept);
@@ -70,8 +69,8 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
 
   // A cutting face reaching well past the shape on every side.
   const double m = (xmax - xmin + 1) + (ymax - ymin);
-  const TopoDS_Face plane = BRepBuilderAPI_MakeFace (gp_Pln (gp::XOY ()), xmin - m, xmax + m,
-                                                     ymin - m, ymax + m).Face ();
+  const TopoDS_Face plane =
+    BRepBuilderAPI_MakeFace (gp_Pln (gp::XOY ()), xmin - m, xmax + m, ymin - m, ymax + m).Face ();
   BRepAlgoAPI_Common common (shape, plane);
   if (! common.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! common.IsDone ())
     throw failure (caller + ": Open CASCADE could not compute the section.");

@@ -19,7 +19,6 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
 // True when a section edge of the common bounds material on one side only
 // (probed at tolerance beside its middle) yet is not among the result's
 // edges: Open CASCADE left out a piece of the cut.
-bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common,
-                double tolerance);
+bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common, double tolerance);
 
 }

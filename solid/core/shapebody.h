@@ -100,8 +100,8 @@ struct walk
   {
     while (ok && p < end && (*p == '\n' || *p == ' '))
       p++;
-    if (! need (word.size () + 1)
-        || std::memcmp (p, word.data (), word.size ()) != 0 || p[word.size ()] != ' ')
+    if (! need (word.size () + 1) || std::memcmp (p, word.data (), word.size ()) != 0
+        || p[word.size ()] != ' ')
       return ok = false;
     p += word.size () + 1;
     std::int64_t n = 0;
@@ -125,18 +125,18 @@ inline void curve (walk &w, int dim, int depth)
   const std::uint64_t point = 8 * dim, dir = 8 * dim;
   switch (w.byte ())
     {
-    case 1: // line
+    case 1:  // line
       w.skip (point + dir);
       break;
-    case 2: // circle
-    case 4: // parabola
+    case 2:  // circle
+    case 4:  // parabola
       w.skip (point + (dim == 3 ? 3 : 2) * dir + 8);
       break;
-    case 3: // ellipse
-    case 5: // hyperbola
+    case 3:  // ellipse
+    case 5:  // hyperbola
       w.skip (point + (dim == 3 ? 3 : 2) * dir + 16);
       break;
-    case 6: // Bezier: rational flag, 16-bit degree
+    case 6:  // Bezier: rational flag, 16-bit degree
       {
         const bool rational = w.byte () > 0;
         if (! w.need (2))
@@ -146,7 +146,7 @@ inline void curve (walk &w, int dim, int depth)
         w.skip ((degree + 1) * (point + (rational ? 8 : 0)));
         break;
       }
-    case 7: // B-spline: rational, periodic, degree, poles, knots
+    case 7:  // B-spline: rational, periodic, degree, poles, knots
       {
         const bool rational = w.byte () > 0;
         w.skip (1 + 2);
@@ -159,11 +159,11 @@ inline void curve (walk &w, int dim, int depth)
                   + std::uint64_t (knots) * 12);
         break;
       }
-    case 8: // trimmed: two parameters, then its basis
+    case 8:  // trimmed: two parameters, then its basis
       w.skip (16);
       curve (w, dim, depth + 1);
       break;
-    case 9: // offset: distance (and a direction in 3D), then its basis
+    case 9:  // offset: distance (and a direction in 3D), then its basis
       w.skip (8 + (dim == 3 ? dir : 0));
       curve (w, dim, depth + 1);
       break;
@@ -182,26 +182,26 @@ inline void surface (walk &w, int depth)
   constexpr std::uint64_t axes = 4 * 24;
   switch (w.byte ())
     {
-    case 1: // plane
+    case 1:  // plane
       w.skip (axes);
       break;
-    case 2: // cylinder
-    case 4: // sphere
+    case 2:  // cylinder
+    case 4:  // sphere
       w.skip (axes + 8);
       break;
-    case 3: // cone
-    case 5: // torus
+    case 3:  // cone
+    case 5:  // torus
       w.skip (axes + 16);
       break;
-    case 6: // linear extrusion: direction, curve
+    case 6:  // linear extrusion: direction, curve
       w.skip (24);
       curve (w, 3, depth + 1);
       break;
-    case 7: // revolution: point, direction, curve
+    case 7:  // revolution: point, direction, curve
       w.skip (48);
       curve (w, 3, depth + 1);
       break;
-    case 8: // Bezier: two rational flags, two 16-bit degrees
+    case 8:  // Bezier: two rational flags, two 16-bit degrees
       {
         bool rational = w.byte () > 0;
         rational = (w.byte () > 0) || rational;
@@ -212,7 +212,7 @@ inline void surface (walk &w, int depth)
         w.skip ((u + 1) * (v + 1) * (24 + (rational ? 8 : 0)));
         break;
       }
-    case 9: // B-spline: four flags, two degrees, four counts
+    case 9:  // B-spline: four flags, two degrees, four counts
       {
         bool rational = w.byte () > 0;
         rational = (w.byte () > 0) || rational;
@@ -229,11 +229,11 @@ inline void surface (walk &w, int depth)
                   + (std::uint64_t (n[2]) + std::uint64_t (n[3])) * 12);
         break;
       }
-    case 10: // rectangular trim: four parameters, basis
+    case 10:  // rectangular trim: four parameters, basis
       w.skip (32);
       surface (w, depth + 1);
       break;
-    case 11: // offset: distance, basis
+    case 11:  // offset: distance, basis
       w.skip (8);
       surface (w, depth + 1);
       break;
@@ -365,7 +365,7 @@ inline bool sound (const unsigned char *p, std::size_t n)
       const int type = w.byte ();
       switch (type)
         {
-        case 7: // vertex: tolerance, point, then point representations
+        case 7:  // vertex: tolerance, point, then point representations
           w.skip (32);
           for (int val = 1; w.ok && val != 0;)
             {
@@ -390,7 +390,7 @@ inline bool sound (const unsigned char *p, std::size_t n)
                 w.index (nloc, true);
             }
           break;
-        case 6: // edge: tolerance, three flags, curve representations
+        case 6:  // edge: tolerance, three flags, curve representations
           w.skip (8 + 3);
           for (int val = w.byte (); w.ok && val != 0; val = w.byte ())
             if (val == 1)
@@ -420,7 +420,7 @@ inline bool sound (const unsigned char *p, std::size_t n)
             else
               w.ok = false;
           break;
-        case 4: // face: natural restriction, tolerance, surface, location
+        case 4:  // face: natural restriction, tolerance, surface, location
           {
             w.skip (1 + 8);
             const std::int32_t s = w.integer ();
@@ -434,12 +434,16 @@ inline bool sound (const unsigned char *p, std::size_t n)
               w.ok = false;
             break;
           }
-        case 0: case 1: case 2: case 3: case 5:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 5:
           break;
         default:
           w.ok = false;
         }
-      w.skip (7); // flags
+      w.skip (7);  // flags
       shapeinfo s {1, 0};
       while (reference (w, total, i, nloc, shapes, s))
         ;

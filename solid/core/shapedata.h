@@ -60,4 +60,3 @@ TopoDS_Shape decode (const unsigned char *p, std::size_t n);
 int facecount (const TopoDS_Shape &shape);
 
 }
-

@@ -20,11 +20,16 @@ const char *kindword (TopAbs_ShapeEnum kind)
 {
   switch (kind)
     {
-    case TopAbs_FACE: return "face";
-    case TopAbs_EDGE: return "edge";
-    case TopAbs_VERTEX: return "vertex";
-    case TopAbs_SOLID: return "solid";
-    default: return "sub-shape";
+    case TopAbs_FACE:
+      return "face";
+    case TopAbs_EDGE:
+      return "edge";
+    case TopAbs_VERTEX:
+      return "vertex";
+    case TopAbs_SOLID:
+      return "solid";
+    default:
+      return "sub-shape";
     }
 }
 
@@ -51,8 +56,7 @@ int count (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind)
 }
 
 TopTools_ListOfShape picked (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind,
-                             const double *numbers, std::size_t n,
-                             const std::string &caller)
+                             const double *numbers, std::size_t n, const std::string &caller)
 {
   TopTools_IndexedMapOfShape map;
   if (! shape.IsNull ())

@@ -25,8 +25,7 @@ int count (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind);
 // truncated), in the order of the numbers. A number that names no sub-shape
 // (0, negative, beyond the count, NaN) throws a failure under the caller.
 TopTools_ListOfShape picked (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind,
-                             const double *numbers, std::size_t n,
-                             const std::string &caller);
+                             const double *numbers, std::size_t n, const std::string &caller);
 
 // The solids of a shape in map order, or the shape itself when it has none.
 std::vector<TopoDS_Shape> eachsolid (const TopoDS_Shape &shape);
@@ -44,7 +43,7 @@ void boxrow (const TopoDS_Shape &shape, M &m, int r)
 {
   const std::array<double, 6> b = bounds (shape);
   for (int c = 0; c < 6; c++)
-    m(r, c) = b[c];
+    m (r, c) = b[c];
 }
 
 // The lineage of a result whose solids are the n input solids, one to one.

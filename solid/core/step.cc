@@ -102,8 +102,8 @@ void colourpart (xdedoc &d, const TDF_Label &label, const TopoDS_Shape &shape,
       if (std::isnan (c[0]))
         continue;
       const Quantity_Color colour (c[0], c[1], c[2], Quantity_TOC_sRGB);
-      const TDF_Label target
-        = solids (i).IsSame (shape) ? label : shapes->AddSubShape (label, solids (i));
+      const TDF_Label target =
+        solids (i).IsSame (shape) ? label : shapes->AddSubShape (label, solids (i));
       tool->SetColor (target, colour, XCAFDoc_ColorGen);
     }
 }
@@ -200,8 +200,8 @@ namedsolids solidnames (STEPCAFControl_Reader &reader)
     return out;
   for (int e = 1; e <= model->NbEntities (); e++)
     {
-      const Handle (StepShape_ManifoldSolidBrep) body
-        = Handle (StepShape_ManifoldSolidBrep)::DownCast (model->Value (e));
+      const Handle (StepShape_ManifoldSolidBrep) body =
+        Handle (StepShape_ManifoldSolidBrep)::DownCast (model->Value (e));
       if (body.IsNull () || body->Name ().IsNull () || body->Name ()->IsEmpty ())
         continue;
       const TopoDS_Shape shape = TransferBRep::ShapeResult (process, body);

@@ -35,8 +35,7 @@ namespace {
 const double degree = M_PI / 180;
 
 // Non-finite sizes would give shapes with NaN coordinates, or none at all.
-void finite (std::initializer_list<double> values, const std::string &caller,
-             const char *what)
+void finite (std::initializer_list<double> values, const std::string &caller, const char *what)
 {
   for (double x : values)
     if (! std::isfinite (x))
@@ -66,7 +65,7 @@ const TopoDS_Wire *wireof (const region &r, int hole)
 {
   if (hole < 0)
     return &r.outline;
-  if (hole < (int) r.holes.size ())
+  if (hole < (int)r.holes.size ())
     return &r.holes[hole];
   return nullptr;
 }
@@ -104,8 +103,8 @@ TopoDS_Shape piped (const region &r, const TopoDS_Wire &spine, bool frenet,
 
 }
 
-TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
-                        double taperdown, const std::string &caller)
+TopoDS_Shape extrusion (const region &r, double up, double down, double taperup, double taperdown,
+                        const std::string &caller)
 {
   finite ({up, down}, caller, "the heights");
   const double a = taperup * degree, b = taperdown * degree;
@@ -188,8 +187,8 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
   // Unrolled, the cylinder is the (angle, height) plane and the helix the
   // line rising pitch per full turn.
   Handle (Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface (gp::XOY (), radius);
-  Handle (Geom2d_Line) line = new Geom2d_Line (gp_Lin2d (gp_Pnt2d (0, 0),
-                                                         gp_Dir2d (2 * M_PI, pitch)));
+  Handle (Geom2d_Line) line =
+    new Geom2d_Line (gp_Lin2d (gp_Pnt2d (0, 0), gp_Dir2d (2 * M_PI, pitch)));
   const double length = turns * std::hypot (2 * M_PI, pitch);
   TopoDS_Edge edge = BRepBuilderAPI_MakeEdge (line, cylinder, 0, length).Edge ();
   // Without its 3D curve (no length: zero turns) the pipe would crash.
@@ -197,8 +196,8 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
     nosweep (caller);
   gp_Trsf place;
   place.SetDisplacement (gp_Ax3 (gp::XOY ()), gp_Ax3 (r.origin, r.y, r.x));
-  const TopoDS_Wire spine
-    = TopoDS::Wire (transform (BRepBuilderAPI_MakeWire (edge).Wire (), place));
+  const TopoDS_Wire spine =
+    TopoDS::Wire (transform (BRepBuilderAPI_MakeWire (edge).Wire (), place));
   return piped (r, spine, true, caller);
 }
 

@@ -16,8 +16,8 @@ namespace solid {
 // From down below the region's plane to up above it. With a taper on either
 // side (a NaN counts as one) each side above zero height is a tapered side,
 // the lower one mirrored in the region's plane, and the two are fused.
-TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
-                        double taperdown, const std::string &caller);
+TopoDS_Shape extrusion (const region &r, double up, double down, double taperup, double taperdown,
+                        const std::string &caller);
 
 // About the line through the origin along the region's y axis; 360 or more
 // is a full turn, anything else turns by its signed angle.

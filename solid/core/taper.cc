@@ -44,8 +44,7 @@ TopoDS_Wire offsetwire (const TopoDS_Wire &w, double distance, const gp_Vec &v,
   return TopoDS::Wire (transform (ex.Current (), lift));
 }
 
-TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second,
-                    const std::string &caller)
+TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const std::string &caller)
 {
   BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
   loft.AddWire (first);

@@ -19,8 +19,7 @@ TopoDS_Wire offsetwire (const TopoDS_Wire &w, double distance, const gp_Vec &v,
                         const std::string &caller);
 
 // The closed ruled solid between two wires.
-TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second,
-                    const std::string &caller);
+TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const std::string &caller);
 
 // The side from the region's plane to height h along its normal, walls
 // leaning by a radians: a positive angle shrinks the far end (outline

@@ -24,13 +24,13 @@ namespace solid {
 
 namespace {
 
-void mesh (const TopoDS_Shape &shape, double deflection, double angle,
-           const std::string &caller)
+void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std::string &caller)
 {
   // The mesher refuses values that are too small itself, but a NaN passes
   // all its tests and then never returns: refuse it the same way.
   if (! std::isfinite (deflection) || ! std::isfinite (angle))
-    throw Standard_NumericError ("BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
+    throw Standard_NumericError (
+      "BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
   // The mesher refuses a deflection that is not positive itself.
   if (deflection > 0 && ! meshable (shape, deflection))
     throw failure (caller + ": Open CASCADE could not triangulate the shape.");
@@ -49,8 +49,8 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle,
       GProp_GProps props;
       BRepGProp::SurfaceProperties (faces (i), props);
       if (props.Mass () > 0)
-        throw failure (caller + ": Open CASCADE could not triangulate face "
-                       + std::to_string (i) + ".");
+        throw failure (caller + ": Open CASCADE could not triangulate face " + std::to_string (i)
+                       + ".");
     }
 }
 
@@ -119,8 +119,8 @@ trimesh tessellation (const TopoDS_Shape &shape, double deflection, double angle
   return m;
 }
 
-std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection,
-                                   double angle, const std::string &caller)
+std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection, double angle,
+                                   const std::string &caller)
 {
   mesh (shape, deflection, angle, caller);
   std::vector<double> nodes;

@@ -13,9 +13,9 @@ namespace solid {
 
 struct trimesh
 {
-  std::vector<double> nodes;           // x, y, z per node, global coordinates
-  std::vector<std::int32_t> triangles; // three 1-based node numbers per triangle
-  std::vector<std::int32_t> solids;    // per triangle: its solid's number, 0 for none
+  std::vector<double> nodes;            // x, y, z per node, global coordinates
+  std::vector<std::int32_t> triangles;  // three 1-based node numbers per triangle
+  std::vector<std::int32_t> solids;     // per triangle: its solid's number, 0 for none
 };
 
 // The mesh of every face, faces of solids first (solid by solid, so a face
@@ -25,7 +25,7 @@ trimesh tessellation (const TopoDS_Shape &shape, double deflection, double angle
                       const std::string &caller);
 
 // The mesh nodes of every face occurrence, x, y, z per node.
-std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection,
-                                   double angle, const std::string &caller);
+std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection, double angle,
+                                   const std::string &caller);
 
 }

@@ -42,8 +42,7 @@ TopoDS_Shape planarize (const TopoDS_Shape &shape)
     {
       const TopoDS_Face face = TopoDS::Face (ex.Current ());
       BRepAdaptor_Surface whole (face, false);
-      if (whole.GetType () != GeomAbs_BezierSurface
-          && whole.GetType () != GeomAbs_BSplineSurface)
+      if (whole.GetType () != GeomAbs_BezierSurface && whole.GetType () != GeomAbs_BSplineSurface)
         continue;
       GeomLib_IsPlanarSurface test (BRep_Tool::Surface (face), 1e-7);
       if (! test.IsPlanar ())
@@ -55,8 +54,7 @@ TopoDS_Shape planarize (const TopoDS_Shape &shape)
       const double v = 0.5 * (whole.FirstVParameter () + whole.LastVParameter ());
       BRepAdaptor_Surface bounded (face, true);
       BRepLProp_SLProps props (bounded, u, v, 1, 1e-9);
-      if (props.IsNormalDefined ()
-          && plane.Axis ().Direction ().Dot (props.Normal ()) < 0)
+      if (props.IsNormalDefined () && plane.Axis ().Direction ().Dot (props.Normal ()) < 0)
         plane = gp_Pln (plane.Location (), plane.Axis ().Direction ().Reversed ());
 
       const TopoDS_Wire outer = BRepTools::OuterWire (face);

@@ -6,8 +6,7 @@
 
 #include "layout.h"
 
-namespace knurling
-{
+namespace knurling {
 
 polygon clip (const polygon &poly, double a, double b, double c)
 {
@@ -50,13 +49,11 @@ polygon clip (const polygon &poly, double a, double b, double c)
   return out;
 }
 
-polygon strip (const polygon &poly, const grooveset &set, double R,
-               double start, double stop)
+polygon strip (const polygon &poly, const grooveset &set, double R, double start, double stop)
 {
   if (set.pitch == 0)
     return poly;
-  return clip (clip (poly, R * set.cosine, -set.sine, -start),
-               -R * set.cosine, set.sine, stop);
+  return clip (clip (poly, R * set.cosine, -set.sine, -start), -R * set.cosine, set.sine, stop);
 }
 
 }

@@ -7,8 +7,7 @@
 
 #include "layout.h"
 
-namespace knurling
-{
+namespace knurling {
 
 double blankradius (const blank &b, int e, double z)
 {
@@ -19,13 +18,12 @@ double blankradius (const blank &b, int e, double z)
       if (t.kind == 2)
         return b.r - t.size + l;
       return b.r - t.size
-        + std::sqrt (std::max (0.0, t.size * t.size - (t.size - l) * (t.size - l)));
+             + std::sqrt (std::max (0.0, t.size * t.size - (t.size - l) * (t.size - l)));
     }
   return b.r;
 }
 
-namespace
-{
+namespace {
 
 double gap (const blank &b, int e, const sheet &s, double u, double z)
 {
@@ -60,12 +58,10 @@ struct corner
 
 }
 
-std::vector<double> roots (const blank &b, int e, const sheet &s,
-                           double u0, double z0, double u1, double z1)
+std::vector<double> roots (const blank &b, int e, const sheet &s, double u0, double z0, double u1,
+                           double z1)
 {
-  const auto f = [&] (double t) {
-    return gap (b, e, s, u0 + t * (u1 - u0), z0 + t * (z1 - z0));
-  };
+  const auto f = [&] (double t) { return gap (b, e, s, u0 + t * (u1 - u0), z0 + t * (z1 - z0)); };
   std::vector<double> out;
   const double f0 = f (0), f1 = f (1);
   if (std::fabs (f0) > 1e-12 && std::fabs (f1) > 1e-12 && f0 * f1 < 0)
@@ -106,8 +102,7 @@ std::vector<double> roots (const blank &b, int e, const sheet &s,
   return out;
 }
 
-bool split (const blank &b, int e, const polygon &cell, const sheet &s,
-            std::vector<patch> &patches)
+bool split (const blank &b, int e, const polygon &cell, const sheet &s, std::vector<patch> &patches)
 {
   const auto signof = [&] (double u, double z) {
     const double g = gap (b, e, s, u, z);
@@ -121,8 +116,8 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
       const auto &p = cell[k], &q = cell[(k + 1) % n];
       corners.push_back ({p.first, p.second, signof (p.first, p.second)});
       for (double t : roots (b, e, s, p.first, p.second, q.first, q.second))
-        corners.push_back ({p.first + t * (q.first - p.first),
-                            p.second + t * (q.second - p.second), 0});
+        corners.push_back (
+          {p.first + t * (q.first - p.first), p.second + t * (q.second - p.second), 0});
     }
   for (const corner &c : corners)
     zeros += c.sign == 0;
@@ -147,8 +142,9 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
             // it the neighbours across the edge would leave a hole. A lens
             // shallower than the sewing's reach would only be a sliver: the
             // sewing closes that gap by itself.
-            any = any || (corners[i].sign == 0 && corners[(i + 1) % m].sign == 0
-                          && side * midgap (i) > 1e-7);
+            any = any
+                  || (corners[i].sign == 0 && corners[(i + 1) % m].sign == 0
+                      && side * midgap (i) > 1e-7);
           }
       if (! any)
         continue;

@@ -9,11 +9,9 @@
 
 #include "layout.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 const double halfdegree = 0.008726646259971648;
 const double quarterdegree = 0.004363323129985824;
@@ -39,7 +37,7 @@ bool crossesfillet (const skinlayout &l, const patch &p, size_t i)
 {
   const int e = p.blankends[i];
   return p.onblank[i] && (e == 0 || e == 1) && l.stock.treatments[e].kind == 1
-    && std::fabs (p.sheets[i].du) > 1e-12;
+         && std::fabs (p.sheets[i].du) > 1e-12;
 }
 
 const treatment *treatmentof (const skinlayout &l, int surface)
@@ -79,7 +77,7 @@ int surfaceend (const skinlayout &l, int surface)
 bool onflank (const skinlayout &l, const patch &p)
 {
   return p.surface >= 0 && p.surface < int (l.surfaces.names.size ())
-    && l.surfaces.names[p.surface].compare (0, 5, "flank") == 0;
+         && l.surfaces.names[p.surface].compare (0, 5, "flank") == 0;
 }
 
 std::pair<double, double> uvof (const skinlayout &l, const patch &p, double u, double z)
@@ -97,8 +95,7 @@ std::pair<double, double> uvof (const skinlayout &l, const patch &p, double u, d
   return {u, z};
 }
 
-std::vector<std::pair<double, double>> edgepoints (const skinlayout &l,
-                                                   const patch &p, int i)
+std::vector<std::pair<double, double>> edgepoints (const skinlayout &l, const patch &p, int i)
 {
   const size_t n = p.u.size (), j = (size_t (i) + 1) % n;
   const double ui = p.u[i], zi = p.z[i], uj = p.u[j], zj = p.z[j];
@@ -106,8 +103,8 @@ std::vector<std::pair<double, double>> edgepoints (const skinlayout &l,
   bool along = false;
   if (crossesfillet (l, p, i))
     t = &l.stock.treatments[p.blankends[i]];
-  else if (! p.onblank[i] && surfacekind (l, p.surface) == 1
-           && std::fabs (zi - zj) > 1e-12 && std::fabs (ui - uj) > 1e-12)
+  else if (! p.onblank[i] && surfacekind (l, p.surface) == 1 && std::fabs (zi - zj) > 1e-12
+           && std::fabs (ui - uj) > 1e-12)
     {
       t = treatmentof (l, p.surface);
       along = true;

@@ -8,11 +8,9 @@
 #include "layout.h"
 #include "reporting.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 // More grooves than this across all sets (the product of the sets' counts,
 // which bounds the cells the layout makes) is more than the skin can be
@@ -52,12 +50,13 @@ void checkspec (const knurlspec &spec, const std::string &caller)
   checkvalues (spec, caller);
 }
 
-std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec,
-                                   double &depth, const std::string &caller)
+std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, double &depth,
+                                   const std::string &caller)
 {
   checkvalues (spec, caller);
-  const std::string toomany = caller + ": the grooves would be too many to lay out "
-    "round F; choose a coarser pitch or another angle.";
+  const std::string toomany = caller
+                              + ": the grooves would be too many to lay out "
+                                "round F; choose a coarser pitch or another angle.";
   std::vector<grooveset> sets;
   double full = 1e300;
   double cells = 1;
@@ -109,8 +108,8 @@ std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec,
 
 std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
                                    const std::function<int (int)> &endof,
-                                   const std::array<bool, 2> &shoulder,
-                                   int edgecount, const std::string &caller)
+                                   const std::array<bool, 2> &shoulder, int edgecount,
+                                   const std::string &caller)
 {
   std::array<knurlend, 2> ends {};
   for (const endrow &row : rows)

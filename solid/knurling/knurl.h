@@ -15,8 +15,7 @@
 
 #include "layout.h"
 
-namespace knurling
-{
+namespace knurling {
 
 // S with face number `face` knurled: the first solid holding F is rebuilt,
 // the others come back as they were, gathered in their order. Face and edge
@@ -39,8 +38,8 @@ TopoDS_Shape sewskin (const skinlayout &l);
 
 // True when the ring about the frame's axis between radii r1 and r2 and
 // axial coordinates z1 and z2 lies inside the solid.
-bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, double r2,
-                double z1, double z2, const std::string &caller);
+bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, double r2, double z1,
+                double z2, const std::string &caller);
 
 // Signed area the wire encloses seen in the frame's XY plane, from 16
 // points per edge.

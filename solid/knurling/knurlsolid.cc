@@ -32,11 +32,9 @@
 #include "reporting.h"
 #include "shapes.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 const double twopi = 6.283185307179586;
 
@@ -74,11 +72,11 @@ const char *treatmentword (double kind)
 }
 
 // The skin's free loops, one per end; the loop's end by its first vertex.
-std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &frame,
-                                      double zmin, double zmax, const std::string &caller)
+std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &frame, double zmin,
+                                      double zmax, const std::string &caller)
 {
-  const std::string unclosed = caller
-    + ": Open CASCADE could not close the knurl at the ends of F.";
+  const std::string unclosed =
+    caller + ": Open CASCADE could not close the knurl at the ends of F.";
   std::array<TopoDS_Wire, 2> loops;
   ShapeAnalysis_FreeBounds bounds (skin, false, false, false);
   for (TopoDS_Iterator it (bounds.GetClosedWires ()); it.More (); it.Next ())
@@ -128,8 +126,8 @@ TopoDS_Face newendface (const fend &end, TopoDS_Wire loop, const gp_Ax3 &frame,
 
 }
 
-bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, double r2,
-                double z1, double z2, const std::string &caller)
+bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, double r2, double z1,
+                double z2, const std::string &caller)
 {
   const gp_Ax2 axis (frame.Location ().Translated (gp_Vec (frame.Direction ()) * z1),
                      frame.Direction ());
@@ -173,8 +171,8 @@ double wirearea (const TopoDS_Wire &wire, const gp_Ax3 &frame)
       const bool reversed = e.Orientation () == TopAbs_REVERSED;
       for (int i = 0; i < 16; i++)
         {
-          const double t = reversed ? last - i * (last - first) / 16
-            : first + i * (last - first) / 16;
+          const double t =
+            reversed ? last - i * (last - first) / 16 : first + i * (last - first) / 16;
           const gp_Vec v (frame.Location (), c.Value (t));
           x.push_back (v.Dot (X));
           y.push_back (v.Dot (Y));
@@ -246,9 +244,9 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
               const double zv = axial (frame, BRep_Tool::Pnt (TopoDS::Vertex (v.Current ())));
               inner = inner && zv > zmin + 1e-6 && zv < zmax - 1e-6;
             }
-          throw failure (caller + (inner
-                                   ? ": F has a hole or pocket in it; knurl F first, then cut it."
-                                   : ": F must end in a circle at each end."));
+          throw failure (caller
+                         + (inner ? ": F has a hole or pocket in it; knurl F first, then cut it."
+                                  : ": F must end in a circle at each end."));
         }
       if (c.GetType () != GeomAbs_Circle)
         throw failure (caller + ": F must end in a circle at each end.");
@@ -293,8 +291,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     const TopoDS_Shape &edge = edges.FindKey (e);
     return among (fends[0].edges, edge) ? 0 : among (fends[1].edges, edge) ? 1 : -1;
   };
-  spec.ends = treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder},
-                         edges.Extent (), caller);
+  spec.ends =
+    treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
   const double L = zmax - zmin;
   double D;
   groovesets (R, L, spec, D, caller);
@@ -317,8 +315,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   // The skin in place, its loops in the end faces, the shells rebuilt.
   gp_Trsf move;
   move.SetDisplacement (gp_Ax3 (gp::XOY ()), frame);
-  const TopoDS_Shape skinshape = BRepBuilderAPI_Transform (skin (R, zmin, zmax, spec, caller),
-                                                           move, false).Shape ();
+  const TopoDS_Shape skinshape =
+    BRepBuilderAPI_Transform (skin (R, zmin, zmax, spec, caller), move, false).Shape ();
   const std::array<TopoDS_Wire, 2> loops = freeloops (skinshape, frame, zmin, zmax, caller);
   std::array<TopoDS_Face, 2> endfaces;
   for (int e = 0; e < 2; e++)

@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace knurling
-{
+namespace knurling {
 
 // A closed polygon of the unrolled plane: points (u, z), u the angle about
 // the axis in radians, z the axial coordinate.
@@ -31,11 +30,11 @@ struct knurlend
 struct knurlspec
 {
   double pitch = 0;
-  double depth = 0;              // <= 0: full depth at the fitted pitch
-  double tooth = 0;              // included angle of the V, degrees
-  std::vector<double> angles;    // one groove set per entry, degrees
+  double depth = 0;            // <= 0: full depth at the fitted pitch
+  double tooth = 0;            // included angle of the V, degrees
+  std::vector<double> angles;  // one groove set per entry, degrees
   bool raised = false;
-  std::array<knurlend, 2> ends {}; // low end, high end
+  std::array<knurlend, 2> ends {};  // low end, high end
 };
 
 // One row of the ends matrix: edge number (0: every free end), kind, size.
@@ -93,7 +92,7 @@ struct zone
 {
   double z0 = 0;
   double z1 = 0;
-  int type = 0;     // 0 middle, 1 along a treatment, 2 untoothed band
+  int type = 0;  // 0 middle, 1 along a treatment, 2 untoothed band
   int blankend = -1;
 };
 
@@ -143,8 +142,8 @@ void checkspec (const knurlspec &spec, const std::string &caller);
 
 // One set per angle, fitted round a cylinder of radius R and length L;
 // depth receives the tooth depth. Refuses a DEPTH beyond full depth.
-std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec,
-                                   double &depth, const std::string &caller);
+std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, double &depth,
+                                   const std::string &caller);
 
 // The end treatments asked for by the rows of the ends matrix. endof (e)
 // tells at which end of F edge e lies, 0 or 1, or -1 at neither; it is
@@ -152,20 +151,18 @@ std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec,
 // a shoulder.
 std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
                                    const std::function<int (int)> &endof,
-                                   const std::array<bool, 2> &shoulder,
-                                   int edgecount, const std::string &caller);
+                                   const std::array<bool, 2> &shoulder, int edgecount,
+                                   const std::string &caller);
 
 // The part of poly where a u + b z + c >= 0.
 polygon clip (const polygon &poly, double a, double b, double c);
 
 // The part of poly where start <= w <= stop in the set's across coordinate
 // w = R cosine u - sine z; a flat set (pitch 0) keeps poly whole.
-polygon strip (const polygon &poly, const grooveset &set, double R,
-               double start, double stop);
+polygon strip (const polygon &poly, const grooveset &set, double R, double start, double stop);
 
 // The sheet of piece k of set g, its surface registered on first use.
-sheet sheetof (const std::vector<grooveset> &sets, int g, int k, double R,
-               registry &surfaces);
+sheet sheetof (const std::vector<grooveset> &sets, int g, int k, double R, registry &surfaces);
 
 // The axial bands of the skin, low end first.
 std::vector<zone> zones (const blank &b, double D);
@@ -175,8 +172,8 @@ double blankradius (const blank &b, int e, double z);
 
 // Where the segment (u0, z0)-(u1, z1) crosses the blank, as parameters in
 // (0, 1), ascending, at most two.
-std::vector<double> roots (const blank &b, int e, const sheet &s,
-                           double u0, double z0, double u1, double z1);
+std::vector<double> roots (const blank &b, int e, const sheet &s, double u0, double z0, double u1,
+                           double z1);
 
 // Cuts a cell along the blank into a patch below it and one above it;
 // false, with patches untouched, when the cell meets the blank thrice.
@@ -204,13 +201,11 @@ int surfaceend (const skinlayout &l, int surface);
 bool onflank (const skinlayout &l, const patch &p);
 
 // Parameters on the patch's surface of the point (u, z).
-std::pair<double, double> uvof (const skinlayout &l, const patch &p,
-                                double u, double z);
+std::pair<double, double> uvof (const skinlayout &l, const patch &p, double u, double z);
 
 // The 33 (U, V) points of edge i when it must be sampled, else nothing (the
 // edge is a line from the parameters of vertex i to those of vertex i + 1).
-std::vector<std::pair<double, double>> edgepoints (const skinlayout &l,
-                                                   const patch &p, int i);
+std::vector<std::pair<double, double>> edgepoints (const skinlayout &l, const patch &p, int i);
 
 // The nodes a flank surface is interpolated through: rows of points, one
 // row per entry of rowparams, each at the parameters params. The rows are

@@ -9,11 +9,9 @@
 
 #include "layout.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 using key = std::pair<std::int64_t, std::int64_t>;
 
@@ -61,8 +59,13 @@ bool outline (const std::vector<patch> &patches, const std::vector<int> &group, 
       for (size_t i = 0; i < n; i++)
         {
           const size_t j = (i + 1) % n;
-          side s {keyof (p.u[i], p.z[i]), keyof (p.u[j], p.z[j]), p.u[i], p.z[i],
-                  p.onblank[i], p.sheets[i], p.blankends[i]};
+          side s {keyof (p.u[i], p.z[i]),
+                  keyof (p.u[j], p.z[j]),
+                  p.u[i],
+                  p.z[i],
+                  p.onblank[i],
+                  p.sheets[i],
+                  p.blankends[i]};
           directed.insert ({s.from, s.to});
           sides.push_back (s);
         }

@@ -30,11 +30,9 @@
 
 #include "knurl.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 Handle (TColStd_HArray1OfReal) reals (const std::vector<double> &v)
 {
@@ -121,12 +119,12 @@ std::vector<Handle (Geom_Surface)> registrysurfaces (const skinlayout &l)
       if (t.surface < 0)
         continue;
       if (t.kind == 1)
-        out[t.surface] = new Geom_ToroidalSurface (gp_Ax3 (gp_Pnt (0, 0, t.centre), gp::DZ (),
-                                                           gp::DX ()), t.major, t.size);
+        out[t.surface] = new Geom_ToroidalSurface (
+          gp_Ax3 (gp_Pnt (0, 0, t.centre), gp::DZ (), gp::DX ()), t.major, t.size);
       else
-        out[t.surface] = new Geom_ConicalSurface (gp_Ax3 (gp_Pnt (0, 0, t.apex), gp::DZ (),
-                                                          gp::DX ()),
-                                                  t.angle, e == 0 ? l.r - t.size : l.r);
+        out[t.surface] =
+          new Geom_ConicalSurface (gp_Ax3 (gp_Pnt (0, 0, t.apex), gp::DZ (), gp::DX ()), t.angle,
+                                   e == 0 ? l.r - t.size : l.r);
     }
   return out;
 }
@@ -190,16 +188,15 @@ TopoDS_Shape sewskin (const skinlayout &l)
   BRepBuilderAPI_Sewing sewing (1e-6, true, true, true, false);
   for (const patch &p : l.patches)
     {
-      const Handle (Geom_Surface) surface = onflank (l, p)
-        ? Handle (Geom_Surface) (flanksurface (l, p)) : surfaces[p.surface];
+      const Handle (Geom_Surface) surface =
+        onflank (l, p) ? Handle (Geom_Surface) (flanksurface (l, p)) : surfaces[p.surface];
       sewing.Add (faceof (l, p, surface));
     }
   sewing.Perform ();
   return sewing.SewedShape ();
 }
 
-TopoDS_Shape skin (double R, double za, double zb, const knurlspec &spec,
-                   const std::string &caller)
+TopoDS_Shape skin (double R, double za, double zb, const knurlspec &spec, const std::string &caller)
 {
   return sewskin (layout (R, za, zb, spec, caller));
 }

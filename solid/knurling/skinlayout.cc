@@ -9,11 +9,9 @@
 #include "layout.h"
 #include "reporting.h"
 
-namespace knurling
-{
+namespace knurling {
 
-namespace
-{
+namespace {
 
 const double twopi = 6.283185307179586;
 
@@ -30,8 +28,8 @@ double signedarea (const polygon &p)
 
 // The pieces of every groove that can touch F, each groove anchored at the
 // point (0, za) so that neighbouring zones agree on where it lies.
-void profile (grooveset &g, double R, double D, double k, double hw,
-              double za, double zb, bool raised)
+void profile (grooveset &g, double R, double D, double k, double hw, double za, double zb,
+              bool raised)
 {
   const double p = g.pitch, c = g.cosine, s = g.sine;
   const double w0 = -s * za;
@@ -192,8 +190,9 @@ struct builder
         if (! failed)
           break;
         if (N == 256)
-          throw failure (caller + ": the knurl could not be laid out along the fillet "
-                         "or chamfer of F.");
+          throw failure (caller
+                         + ": the knurl could not be laid out along the fillet "
+                           "or chamfer of F.");
       }
     for (patch &p : patches)
       out.push_back (std::move (p));
@@ -264,8 +263,7 @@ int registry::add (const std::string &name)
   return i;
 }
 
-sheet sheetof (const std::vector<grooveset> &sets, int g, int k, double R,
-               registry &surfaces)
+sheet sheetof (const std::vector<grooveset> &sets, int g, int k, double R, registry &surfaces)
 {
   const grooveset &set = sets[g];
   sheet s;
@@ -300,8 +298,8 @@ std::vector<zone> zones (const blank &b, double D)
     out.push_back ({b.za, zband[0], 2, 0});
   if (lo.kind != 0)
     out.push_back ({zband[0], b.za + lo.size, 1, 0});
-  out.push_back ({lo.kind != 0 ? b.za + lo.size : b.za,
-                  hi.kind != 0 ? b.zb - hi.size : b.zb, 0, -1});
+  out.push_back (
+    {lo.kind != 0 ? b.za + lo.size : b.za, hi.kind != 0 ? b.zb - hi.size : b.zb, 0, -1});
   if (hi.kind != 0)
     out.push_back ({b.zb - hi.size, zband[1], 1, 1});
   if (b.zb > zband[1])
@@ -309,8 +307,7 @@ std::vector<zone> zones (const blank &b, double D)
   return out;
 }
 
-skinlayout layout (double R, double za, double zb, const knurlspec &spec,
-                   const std::string &caller)
+skinlayout layout (double R, double za, double zb, const knurlspec &spec, const std::string &caller)
 {
   checkspec (spec, caller);
   skinlayout l;

@@ -29,7 +29,8 @@ using namespace solid;
 
 namespace {
 
-const std::string uncut = "c: Open CASCADE returned the shape uncut although a tool reaches inside it.";
+const std::string uncut =
+  "c: Open CASCADE returned the shape uncut although a tool reaches inside it.";
 
 TopoDS_Shape box (double x0, double y0, double z0, double x1, double y1, double z1)
 {
@@ -145,10 +146,9 @@ TEST (hollow, walls_have_the_thickness_asked_for)
     {
       SCOPED_TRACE (std::to_string (r.open.size ()) + " open, outward " + std::to_string (r.outward)
                     + ", " + std::to_string (r.faces.size ()) + " thicker");
-      const outcome o = hollow (cube, picked (cube, TopAbs_FACE, r.open.data (), r.open.size (), "c"),
-                                1, r.outward,
-                                picked (cube, TopAbs_FACE, r.faces.data (), r.faces.size (), "c"),
-                                r.thick, "c");
+      const outcome o =
+        hollow (cube, picked (cube, TopAbs_FACE, r.open.data (), r.open.size (), "c"), 1, r.outward,
+                picked (cube, TopAbs_FACE, r.faces.data (), r.faces.size (), "c"), r.thick, "c");
       EXPECT_NEAR (volume (o.shape), r.volume, 1e-6);
       const std::array<double, 6> b = bounds (o.shape);
       for (int i = 0; i < 6; i++)
@@ -164,9 +164,14 @@ TEST (hollow, refuses_a_vanishing_or_impossible_wall)
   const std::string refused = "c: Open CASCADE could not hollow the shape.";
   // A vanishing wall; walls that meet inside; an inward offset of the
   // closed cube that takes nothing away; an "inward" wall that grew.
-  struct row { int open; double t; bool outward; } rows[] = {
-    {0, 0, false}, {0, 0, true}, {1, 0, false}, {1, 0, true}, {1, 6, false},
-    {0, 6, false}, {1, -20, false},
+  struct row
+  {
+    int open;
+    double t;
+    bool outward;
+  } rows[] = {
+    {0, 0, false}, {0, 0, true},  {1, 0, false},   {1, 0, true},
+    {1, 6, false}, {0, 6, false}, {1, -20, false},
   };
   for (const row &r : rows)
     {
@@ -220,7 +225,11 @@ TEST (shapes, lists_counts_and_boxes)
   EXPECT_TRUE (face[0].IsEqual (faces (1)));
 
   // Only the row asked for is written.
-  struct { double v[3][6] = {}; double &operator() (int r, int c) { return v[r][c]; } } m;
+  struct
+  {
+    double v[3][6] = {};
+    double &operator() (int r, int c) { return v[r][c]; }
+  } m;
   boxrow (a, m, 1);
   const double want[6] = {0, 0, 0, 1, 1, 1};
   for (int c = 0; c < 6; c++)
@@ -235,7 +244,8 @@ TEST (shapes, lists_counts_and_boxes)
 
 TEST (overlap, boxes_that_touch_count)
 {
-  const TopoDS_Shape a = box (0, 0, 0, 1, 1, 1), b = box (1, 0, 0, 2, 1, 1), c = box (5, 0, 0, 6, 1, 1);
+  const TopoDS_Shape a = box (0, 0, 0, 1, 1, 1), b = box (1, 0, 0, 2, 1, 1),
+                     c = box (5, 0, 0, 6, 1, 1);
   EXPECT_EQ (overlap (gather ({a, b, c}), gather ({b, c})), lineagesets ({{1, 2}, {3}}));
 }
 
@@ -250,7 +260,11 @@ TEST (picked, numbers_name_sub_shapes_or_fail)
   EXPECT_TRUE ((*it++).IsSame (picked (b, TopAbs_EDGE, ok + 1, 1, "c").First ()));
   EXPECT_TRUE ((*it++).IsSame (first));
   EXPECT_TRUE ((*it).IsSame (picked (b, TopAbs_EDGE, &ok[3], 1, "c").Last ()));
-  struct row { double n; const char *text; } bad[] = {
+  struct row
+  {
+    double n;
+    const char *text;
+  } bad[] = {
     {0, "c: there is no edge number 0."},
     {13, "c: there is no edge number 13."},
     {-1, "c: there is no edge number -1."},

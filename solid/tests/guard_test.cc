@@ -32,9 +32,19 @@ namespace {
 volatile int zero = 0, one = 1;
 volatile int *volatile nowhere = nullptr;
 
-void segv () { *nowhere = 1; }
-void fpe () { volatile int x = one / zero; (void) x; }
-void ill () { __builtin_trap (); }
+void segv ()
+{
+  *nowhere = 1;
+}
+void fpe ()
+{
+  volatile int x = one / zero;
+  (void)x;
+}
+void ill ()
+{
+  __builtin_trap ();
+}
 
 // A read past the end of a mapped file is a real SIGBUS.
 void bus ()
@@ -48,12 +58,15 @@ void bus ()
   void *m = mmap (nullptr, 2 * page, PROT_READ, MAP_SHARED, fd, 0);
   close (fd);
   volatile char c = static_cast<volatile char *> (m)[page + 1];
-  (void) c;
+  (void)c;
 }
 
 // The host's own handler, set up by the test on the signals the guard lends
 // out and on those Open CASCADE's set-up takes as well.
-void host (int) { _exit (99); }
+void host (int)
+{
+  _exit (99);
+}
 const int hosted[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 // Every other signal as sigaction reported it before any guard was built.
@@ -73,7 +86,8 @@ class guard : public ::testing::Test
 protected:
   static void SetUpTestSuite ()
   {
-    struct sigaction a {};
+    struct sigaction a
+    { };
     a.sa_handler = host;
     a.sa_flags = SA_RESTART;
     sigemptyset (&a.sa_mask);
@@ -97,10 +111,10 @@ std::string changed ()
         continue;
       // glibc adds SA_RESTORER to whatever it installs; it is not ours to compare.
       const int flags = now.sa_flags & ~SA_RESTORER;
-      const bool same = ishosted (s)
-        ? now.sa_handler == host && flags == SA_RESTART && sigismember (&now.sa_mask, SIGUSR2)
-        : now.sa_handler == untouched[s].sa_handler
-          && flags == (untouched[s].sa_flags & ~SA_RESTORER);
+      const bool same = ishosted (s) ? now.sa_handler == host && flags == SA_RESTART
+                                         && sigismember (&now.sa_mask, SIGUSR2)
+                                     : now.sa_handler == untouched[s].sa_handler
+                                         && flags == (untouched[s].sa_flags & ~SA_RESTORER);
       if (! same)
         out += std::string (out.empty () ? "" : ", ") + strsignal (s);
     }
@@ -122,14 +136,20 @@ std::string run (void (*body) ())
 
 TEST_F (guard, real_signals_become_messages_and_leave_the_host_as_it_was)
 {
-  struct { void (*body) (); const char *want; } rows[] = {
+  struct
+  {
+    void (*body) ();
+    const char *want;
+  } rows[] = {
     {segv, "solid.Shape: Open CASCADE crashed (OSD_SIGSEGV)."},
     {bus, "solid.Shape: Open CASCADE crashed (OSD_SIGBUS)."},
     {ill, "solid.Shape: Open CASCADE crashed (OSD_SIGILL)."},
-    {fpe, "solid.Shape: Open CASCADE failed: SIGFPE Arithmetic exception detected (Standard_NumericError)."},
+    {fpe, "solid.Shape: Open CASCADE failed: SIGFPE Arithmetic exception detected "
+          "(Standard_NumericError)."},
     // The same signals a second time: nothing stayed blocked.
     {segv, "solid.Shape: Open CASCADE crashed (OSD_SIGSEGV)."},
-    {fpe, "solid.Shape: Open CASCADE failed: SIGFPE Arithmetic exception detected (Standard_NumericError)."},
+    {fpe, "solid.Shape: Open CASCADE failed: SIGFPE Arithmetic exception detected "
+          "(Standard_NumericError)."},
   };
   for (auto &r : rows)
     {
@@ -162,7 +182,10 @@ TEST_F (guard, console_is_silent_during_a_command_only)
 {
   std::ostringstream seen;
   std::streambuf *old = std::cout.rdbuf (seen.rdbuf ());
-  shielded ("c", [] () { std::cout << "noise"; std::cerr << "noise"; });
+  shielded ("c", [] () {
+    std::cout << "noise";
+    std::cerr << "noise";
+  });
   std::cout << "after";
   std::cout.rdbuf (old);
   EXPECT_EQ (seen.str (), "after");

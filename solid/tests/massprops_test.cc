@@ -41,20 +41,31 @@ Handle (Geom_BSplineCurve) profilecurve (bool corner)
   if (! corner)
     {
       TColgp_Array1OfPnt poles (1, 3);
-      poles(1) = gp_Pnt (2, 0, 0); poles(2) = gp_Pnt (2.6, 0, 1); poles(3) = gp_Pnt (1, 0, 2);
+      poles (1) = gp_Pnt (2, 0, 0);
+      poles (2) = gp_Pnt (2.6, 0, 1);
+      poles (3) = gp_Pnt (1, 0, 2);
       TColStd_Array1OfReal knots (1, 2);
-      knots(1) = 0; knots(2) = 1;
+      knots (1) = 0;
+      knots (2) = 1;
       TColStd_Array1OfInteger mults (1, 2);
-      mults(1) = 3; mults(2) = 3;
+      mults (1) = 3;
+      mults (2) = 3;
       return new Geom_BSplineCurve (poles, knots, mults, 2);
     }
   TColgp_Array1OfPnt poles (1, 5);
-  poles(1) = gp_Pnt (2, 0, 0); poles(2) = gp_Pnt (2.6, 0, 0.5); poles(3) = gp_Pnt (2, 0, 1);
-  poles(4) = gp_Pnt (1, 0, 1.5); poles(5) = gp_Pnt (3, 0, 2);
+  poles (1) = gp_Pnt (2, 0, 0);
+  poles (2) = gp_Pnt (2.6, 0, 0.5);
+  poles (3) = gp_Pnt (2, 0, 1);
+  poles (4) = gp_Pnt (1, 0, 1.5);
+  poles (5) = gp_Pnt (3, 0, 2);
   TColStd_Array1OfReal knots (1, 3);
-  knots(1) = 0; knots(2) = 1; knots(3) = 2;
+  knots (1) = 0;
+  knots (2) = 1;
+  knots (3) = 2;
   TColStd_Array1OfInteger mults (1, 3);
-  mults(1) = 3; mults(2) = 2; mults(3) = 3;
+  mults (1) = 3;
+  mults (2) = 2;
+  mults (3) = 3;
   return new Geom_BSplineCurve (poles, knots, mults, 2);
 }
 
@@ -107,10 +118,15 @@ TEST (massprops, corner_in_a_swept_profile_is_integrated_exactly)
 TEST (massprops, swept_means_a_surface_of_revolution_or_extrusion_with_a_break)
 {
   const Handle (Geom_BSplineCurve) bent = profilecurve (true);
-  const TopoDS_Shape prism = BRepPrimAPI_MakePrism (BRepBuilderAPI_MakeEdge (bent).Edge (),
-                                                    gp_Vec (0, 1, 0)).Shape ();
+  const TopoDS_Shape prism =
+    BRepPrimAPI_MakePrism (BRepBuilderAPI_MakeEdge (bent).Edge (), gp_Vec (0, 1, 0)).Shape ();
   const TopoDS_Shape cyl = BRepPrimAPI_MakeCylinder (1, 2).Shape ();
-  const struct { const char *name; TopoDS_Face face; bool swept; } rows[] = {
+  const struct
+  {
+    const char *name;
+    TopoDS_Face face;
+    bool swept;
+  } rows[] = {
     {"revolved corner", firstface (turned (true), GeomAbs_SurfaceOfRevolution), true},
     {"revolved smooth", firstface (turned (false), GeomAbs_SurfaceOfRevolution), false},
     {"extruded corner", firstface (prism, GeomAbs_SurfaceOfExtrusion), true},
@@ -124,7 +140,10 @@ TEST (massprops, swept_means_a_surface_of_revolution_or_extrusion_with_a_break)
     }
 }
 
-int faces (const TopoDS_Shape &s) { return count (s, TopAbs_FACE); }
+int faces (const TopoDS_Shape &s)
+{
+  return count (s, TopAbs_FACE);
+}
 
 TEST (massprops, knotsplit_cuts_swept_surfaces_at_their_breaks_only)
 {
@@ -142,7 +161,10 @@ TEST (massprops, knotsplit_cuts_swept_surfaces_at_their_breaks_only)
     }
 }
 
-TopoDS_Shape unitbox () { return BRepPrimAPI_MakeBox (1, 1, 1).Shape (); }
+TopoDS_Shape unitbox ()
+{
+  return BRepPrimAPI_MakeBox (1, 1, 1).Shape ();
+}
 
 TEST (massprops, simple_shapes)
 {
@@ -165,7 +187,12 @@ TEST (massprops, simple_shapes)
   b.Add (twice, face);
   b.Add (twice, face);
   const double nan = std::nan ("");
-  const struct { const char *name; TopoDS_Shape shape; double volume, area, x, y, z; } rows[] = {
+  const struct
+  {
+    const char *name;
+    TopoDS_Shape shape;
+    double volume, area, x, y, z;
+  } rows[] = {
     {"box", box, 6, 22, 1.5, 3, 4.5},
     {"null", TopoDS_Shape (), 0, 0, nan, nan, nan},
     {"reversed", unitbox ().Reversed (), -1, 6, nan, nan, nan},

@@ -32,7 +32,7 @@ octave::interpreter &session ()
     i->initialize ();
     i->execute ();
     return i;
-  } ();
+  }();
   return *interp;
 }
 
@@ -66,8 +66,7 @@ std::string failed (F &&f)
   return "no failure";
 }
 
-const std::string zeronorm
-  = "Standard_ConstructionError: gp_Dir() - input vector has zero norm";
+const std::string zeronorm = "Standard_ConstructionError: gp_Dir() - input vector has zero norm";
 
 Matrix rows (std::initializer_list<std::initializer_list<double>> r)
 {
@@ -77,7 +76,7 @@ Matrix rows (std::initializer_list<std::initializer_list<double>> r)
     {
       octave_idx_type j = 0;
       for (double x : row)
-        m(i, j++) = x;
+        m (i, j++) = x;
       i++;
     }
   return m;
@@ -107,7 +106,7 @@ std::vector<std::string> fields (const octave_value &v)
   const string_vector k = v.scalar_map_value ().fieldnames ();
   std::vector<std::string> out;
   for (octave_idx_type i = 0; i < k.numel (); i++)
-    out.push_back (k(i));
+    out.push_back (k (i));
   return out;
 }
 
@@ -116,10 +115,12 @@ TEST (planar_octave, path_structs_become_wires)
   session ();
   // Two vertices, midpoints on either side: a circle of radius 1.
   const Matrix v = rows ({{-1, 0, 0}, {1, 0, 0}});
-  const TopoDS_Wire circle = chain (pathof (v, rows ({{0, 1, 0}, {0, -1, 0}}), Cell (1, 2), true), "c");
+  const TopoDS_Wire circle =
+    chain (pathof (v, rows ({{0, 1, 0}, {0, -1, 0}}), Cell (1, 2), true), "c");
   EXPECT_NEAR (length (circle), 2 * M_PI, 1e-9);
   // Open, one straight segment; rows beyond the segments are not read.
-  const TopoDS_Wire line = chain (pathof (v, rows ({{nan, 0, 0}, {7, 7, 7}}), Cell (1, 1), false), "c");
+  const TopoDS_Wire line =
+    chain (pathof (v, rows ({{nan, 0, 0}, {7, 7, 7}}), Cell (1, 1), false), "c");
   EXPECT_NEAR (length (line), 2, 1e-12);
 
   // A spline element wins over its midpoint; extra weights are ignored and
@@ -128,14 +129,14 @@ TEST (planar_octave, path_structs_become_wires)
   s.assign ("poles", rows ({{-1, 0, 0}, {0, 2, 0}, {1, 0, 0}}));
   s.assign ("weights", ColumnVector (4, 1.0));
   ColumnVector knots (2);
-  knots(0) = 0;
-  knots(1) = 1;
+  knots (0) = 0;
+  knots (1) = 1;
   s.assign ("knots", knots);
   ColumnVector mults (3, 3.7);
   s.assign ("mults", mults);
   s.assign ("degree", 2.0);
   Cell splines (1, 1);
-  splines(0) = s;
+  splines (0) = s;
   const TopoDS_Wire w = chain (pathof (v, rows ({{nan, 0, 0}}), splines, false), "c");
   TopExp_Explorer ex (w, TopAbs_EDGE);
   const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
@@ -143,18 +144,27 @@ TEST (planar_octave, path_structs_become_wires)
   EXPECT_NEAR (c.Value ((c.FirstParameter () + c.LastParameter ()) / 2).Y (), 1, 1e-12);
 
   // Too little data is the caller's error, never a read past the end.
-  EXPECT_EQ (message ([&] { chain (pathof (v, rows ({{0, 1, 0}}), Cell (1, 2), true), "c"); }),
+  EXPECT_EQ (message ([&] {
+               chain (pathof (v, rows ({{0, 1, 0}}), Cell (1, 2), true), "c");
+             }),
              "c: a path needs three coordinates per vertex and a midpoint row and a splines "
              "element for every segment.");
-  EXPECT_EQ (message ([&] { chain (pathof (v, rows ({{0, 1, 0}, {0, -1, 0}}), Cell (1, 1), true), "c"); }),
+  EXPECT_EQ (message ([&] {
+               chain (pathof (v, rows ({{0, 1, 0}, {0, -1, 0}}), Cell (1, 1), true), "c");
+             }),
              "c: a path needs three coordinates per vertex and a midpoint row and a splines "
              "element for every segment.");
-  EXPECT_EQ (message ([&] { chain (pathof (rows ({{0, 0}, {1, 0}}), rows ({{nan, 0, 0}}), Cell (1, 1), false), "c"); }),
-             "c: a path needs three coordinates per vertex and a midpoint row and a splines "
-             "element for every segment.");
+  EXPECT_EQ (
+    message ([&] {
+      chain (pathof (rows ({{0, 0}, {1, 0}}), rows ({{nan, 0, 0}}), Cell (1, 1), false), "c");
+    }),
+    "c: a path needs three coordinates per vertex and a midpoint row and a splines "
+    "element for every segment.");
   s.assign ("weights", ColumnVector (2, 1.0));
-  splines(0) = s;
-  EXPECT_EQ (message ([&] { chain (pathof (v, rows ({{nan, 0, 0}}), splines, false), "c"); }),
+  splines (0) = s;
+  EXPECT_EQ (message ([&] {
+               chain (pathof (v, rows ({{nan, 0, 0}}), splines, false), "c");
+             }),
              "c: a spline needs a weight for every pole and a multiplicity for every knot.");
 }
 
@@ -165,7 +175,8 @@ TEST (planar_octave, frames_and_regions)
   // The y row is not read.
   const gp_Trsf t = intoframe (frame, "c");
   EXPECT_LT (gp_Pnt (1, 1, 5).Transformed (t).Distance (gp_Pnt (1, 1, 0)), 1e-12);
-  EXPECT_EQ (message ([] { intoframe (Matrix (3, 3, 0.0), "c"); }), "c: a frame must be a 4x3 matrix.");
+  EXPECT_EQ (message ([] { intoframe (Matrix (3, 3, 0.0), "c"); }),
+             "c: a frame must be a 4x3 matrix.");
 
   octave_scalar_map r;
   r.assign ("frame", rows ({{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 4}}));
@@ -173,9 +184,10 @@ TEST (planar_octave, frames_and_regions)
                                Matrix (4, 3, nan), Cell (1, 4), true));
   // A 2x1 cell of holes: read in linear order.
   Cell holes (2, 1);
-  holes(0) = pathof (rows ({{1, 1, 0}, {1, 2, 0}, {2, 2, 0}}), Matrix (3, 3, nan), Cell (1, 3), true);
-  holes(1) = pathof (rows ({{3, 1, 0}, {3, 3, 0}, {3.5, 3, 0}, {3.5, 1, 0}}), Matrix (4, 3, nan),
-                     Cell (1, 4), true);
+  holes (0) =
+    pathof (rows ({{1, 1, 0}, {1, 2, 0}, {2, 2, 0}}), Matrix (3, 3, nan), Cell (1, 3), true);
+  holes (1) = pathof (rows ({{3, 1, 0}, {3, 3, 0}, {3.5, 3, 0}, {3.5, 1, 0}}), Matrix (4, 3, nan),
+                      Cell (1, 4), true);
   r.assign ("holes", holes);
   const region g = toregion (octave_value (r), "c");
   EXPECT_DOUBLE_EQ (g.x.X (), 1);
@@ -193,20 +205,20 @@ TEST (planar_octave, frames_and_regions)
   // fails only here, since intoframe never reads it.
   const double inf = octave_Inf;
   const Matrix good = rows ({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-  for (const Matrix &bad : {rows ({{0, 0, 0}}), rows ({{nan, 0, 0}}), rows ({{0, inf, 0}}),
-                            rows ({{1, 0, -inf}})})
+  for (const Matrix &bad :
+       {rows ({{0, 0, 0}}), rows ({{nan, 0, 0}}), rows ({{0, inf, 0}}), rows ({{1, 0, -inf}})})
     for (int axis : {1, 2, 3})
       {
         Matrix f = good;
         f.insert (bad, axis, 0);
         r.assign ("frame", f);
-        EXPECT_EQ (failed ([&] { toregion (octave_value (r), "c"); }), zeronorm)
-          << "row " << axis;
+        EXPECT_EQ (failed ([&] { toregion (octave_value (r), "c"); }), zeronorm) << "row " << axis;
         EXPECT_EQ (failed ([&] { intoframe (f, "c"); }), axis == 2 ? "no failure" : zeronorm)
           << "row " << axis;
       }
   r.assign ("frame", Matrix (4, 2, 1.0));
-  EXPECT_EQ (message ([&] { toregion (octave_value (r), "c"); }), "c: a frame must be a 4x3 matrix.");
+  EXPECT_EQ (message ([&] { toregion (octave_value (r), "c"); }),
+             "c: a frame must be a 4x3 matrix.");
 }
 
 TEST (planar_octave, regions_come_out_as_structs_in_field_order)
@@ -227,21 +239,21 @@ TEST (planar_octave, regions_come_out_as_structs_in_field_order)
 
   const Cell r = toregions ({one, two});
   EXPECT_EQ (r.dims (), dim_vector (1, 2));
-  const octave_scalar_map a = r(0).scalar_map_value ();
-  EXPECT_EQ (fields (r(0)), (std::vector<std::string> {"outline", "holes"}));
+  const octave_scalar_map a = r (0).scalar_map_value ();
+  EXPECT_EQ (fields (r (0)), (std::vector<std::string> {"outline", "holes"}));
   EXPECT_EQ (a.contents ("holes").dims (), dim_vector (1, 0));
   EXPECT_TRUE (a.contents ("holes").iscell ());
   const Cell outline = a.contents ("outline").cell_value ();
   EXPECT_EQ (outline.dims (), dim_vector (1, 2));
 
-  EXPECT_EQ (fields (outline(0)), (std::vector<std::string> {"type", "points"}));
-  const octave_scalar_map l = outline(0).scalar_map_value ();
+  EXPECT_EQ (fields (outline (0)), (std::vector<std::string> {"type", "points"}));
+  const octave_scalar_map l = outline (0).scalar_map_value ();
   EXPECT_EQ (l.contents ("type").string_value (), "line");
   EXPECT_EQ (l.contents ("points").matrix_value (), rows ({{0, 0, 0}, {1, 0, 0}}));
 
-  EXPECT_EQ (fields (outline(1)),
+  EXPECT_EQ (fields (outline (1)),
              (std::vector<std::string> {"type", "points", "weights", "knots", "mults", "degree"}));
-  const octave_scalar_map p = outline(1).scalar_map_value ();
+  const octave_scalar_map p = outline (1).scalar_map_value ();
   EXPECT_EQ (p.contents ("type").string_value (), "spline");
   EXPECT_EQ (p.contents ("points").dims (), dim_vector (3, 3));
   EXPECT_EQ (p.contents ("weights").matrix_value (), rows ({{1}, {0.5}, {1}}));
@@ -250,9 +262,9 @@ TEST (planar_octave, regions_come_out_as_structs_in_field_order)
   EXPECT_TRUE (p.contents ("mults").is_double_type ());
   EXPECT_EQ (p.contents ("degree").double_value (), 2);
 
-  const Cell h = r(1).scalar_map_value ().contents ("holes").cell_value ();
+  const Cell h = r (1).scalar_map_value ().contents ("holes").cell_value ();
   EXPECT_EQ (h.dims (), dim_vector (1, 2));
-  EXPECT_EQ (h(1).cell_value ().dims (), dim_vector (1, 2));
+  EXPECT_EQ (h (1).cell_value ().dims (), dim_vector (1, 2));
   EXPECT_EQ (toregions ({}).dims (), dim_vector (1, 0));
   EXPECT_EQ (toloop ({}).dims (), dim_vector (1, 0));
 }

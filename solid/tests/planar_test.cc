@@ -81,8 +81,8 @@ spline corner (gp_Pnt p4, gp_Pnt p5, int middle)
 spline cusp ()
 {
   spline s;
-  s.poles = {gp_Pnt (-3, 7, 0), gp_Pnt (-8, -5, 0), gp_Pnt (-8, 5, 0), gp_Pnt (-8, 5, 0),
-             gp_Pnt (0, -4, 0), gp_Pnt (5, -7, 0)};
+  s.poles = {gp_Pnt (-3, 7, 0), gp_Pnt (-8, -5, 0), gp_Pnt (-8, 5, 0),
+             gp_Pnt (-8, 5, 0), gp_Pnt (0, -4, 0),  gp_Pnt (5, -7, 0)};
   s.weights = {1, 1, 6, 3, 6, 7};
   s.knots = {0, 0.3, 1};
   s.mults = {4, 2, 4};
@@ -100,10 +100,10 @@ TEST (planar, midpoints_make_lines_or_arcs_through_them)
   } rows[] = {
     {straight, true},
     {gp_Pnt (5, 0, 0), true},
-    {gp_Pnt (5, 0.5e-5, 0), true},    // 0.5e-6 of the chord off its line
-    {gp_Pnt (15, 0.9e-5, 0), true},   // on the line, beyond b
-    {gp_Pnt (-3, 0, 0), true},        // on the line, before a
-    {gp_Pnt (5, 2e-5, 0), false},     // 2e-6 of the chord off: a huge arc
+    {gp_Pnt (5, 0.5e-5, 0), true},   // 0.5e-6 of the chord off its line
+    {gp_Pnt (15, 0.9e-5, 0), true},  // on the line, beyond b
+    {gp_Pnt (-3, 0, 0), true},       // on the line, before a
+    {gp_Pnt (5, 2e-5, 0), false},    // 2e-6 of the chord off: a huge arc
     {gp_Pnt (5, 5, 0), false},
     {gp_Pnt (1, -2, 0.5), false},
   };
@@ -111,7 +111,8 @@ TEST (planar, midpoints_make_lines_or_arcs_through_them)
     {
       const TopoDS_Edge e = segmentedge (a, r.m, b);
       const BRepAdaptor_Curve c (e);
-      EXPECT_EQ (c.GetType (), r.line ? GeomAbs_Line : GeomAbs_Circle) << r.m.X () << " " << r.m.Y ();
+      EXPECT_EQ (c.GetType (), r.line ? GeomAbs_Line : GeomAbs_Circle)
+        << r.m.X () << " " << r.m.Y ();
       EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e)).Distance (a), 1e-9);
       EXPECT_LT (BRep_Tool::Pnt (TopExp::LastVertex (e)).Distance (b), 1e-9);
       if (! r.line)
@@ -171,7 +172,9 @@ TEST (planar, a_spline_segment_ignores_its_midpoint)
       TopExp_Explorer ex (w, TopAbs_EDGE);
       const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
       EXPECT_EQ (c.GetType (), GeomAbs_BSplineCurve);
-      EXPECT_LT (c.Value ((c.FirstParameter () + c.LastParameter ()) / 2).Distance (gp_Pnt (2, 1, 0)), 1e-12);
+      EXPECT_LT (
+        c.Value ((c.FirstParameter () + c.LastParameter ()) / 2).Distance (gp_Pnt (2, 1, 0)),
+        1e-12);
     }
 }
 
@@ -185,7 +188,7 @@ TEST (planar, splines_split_at_kinks_of_full_multiplicity_knots)
     {corner (gp_Pnt (2, 1, 0), gp_Pnt (2, 2, 0), 2), 2},  // the tangent turns at (2, 0)
     {corner (gp_Pnt (3, 0, 0), gp_Pnt (4, 0, 0), 2), 1},  // straight through
     {corner (gp_Pnt (2, 1, 0), gp_Pnt (), 1), 1},         // multiplicity below the degree
-    {cusp (), 1},                                          // turning, but below the degree
+    {cusp (), 1},                                         // turning, but below the degree
   };
   for (const auto &r : rows)
     {
@@ -195,7 +198,8 @@ TEST (planar, splines_split_at_kinks_of_full_multiplicity_knots)
         {
           // The edges meet exactly at the knot's point.
           EXPECT_LT (BRep_Tool::Pnt (TopExp::LastVertex (e[0])).Distance (gp_Pnt (2, 0, 0)), 1e-12);
-          EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e[1])).Distance (gp_Pnt (2, 0, 0)), 1e-12);
+          EXPECT_LT (BRep_Tool::Pnt (TopExp::FirstVertex (e[1])).Distance (gp_Pnt (2, 0, 0)),
+                     1e-12);
           EXPECT_NEAR (length (e[0]) + length (e[1]), 4, 1e-9);
         }
     }
@@ -248,8 +252,8 @@ TEST (planar, frames_map_world_to_frame)
 TEST (planar, faces_carry_their_holes)
 {
   region r;
-  r.outline = chain (polyline ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0),
-                                gp_Pnt (0, 10, 0)}, true));
+  r.outline = chain (
+    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0), gp_Pnt (0, 10, 0)}, true));
   GProp_GProps g;
   BRepGProp::SurfaceProperties (planarface (r), g);
   EXPECT_NEAR (g.Mass (), 100, 1e-9);
@@ -258,8 +262,8 @@ TEST (planar, faces_carry_their_holes)
   path hole = polyline ({gp_Pnt (4, 5, 0), gp_Pnt (6, 5, 0)}, true);
   hole.midpoints = {gp_Pnt (5, 6, 0), gp_Pnt (5, 4, 0)};
   r.holes.push_back (chain (hole));
-  r.holes.push_back (chain (polyline ({gp_Pnt (1, 1, 0), gp_Pnt (1, 2, 0), gp_Pnt (2, 2, 0),
-                                       gp_Pnt (2, 1, 0)}, true)));
+  r.holes.push_back (chain (
+    polyline ({gp_Pnt (1, 1, 0), gp_Pnt (1, 2, 0), gp_Pnt (2, 2, 0), gp_Pnt (2, 1, 0)}, true)));
   const TopoDS_Face f = planarface (r);
   GProp_GProps h;
   BRepGProp::SurfaceProperties (f, h);
@@ -271,8 +275,8 @@ TEST (planar, faces_carry_their_holes)
 
   // An outline off any plane makes no face.
   region bent;
-  bent.outline = chain (polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1),
-                                   gp_Pnt (0, 1, 0)}, true));
+  bent.outline = chain (
+    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1), gp_Pnt (0, 1, 0)}, true));
   EXPECT_THROW (planarface (bent), Standard_Failure);
 }
 

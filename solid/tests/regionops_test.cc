@@ -153,10 +153,14 @@ TEST (chamferwire, only_arcs_between_lines_become_chamfers)
   // of the face, next to a line and to another corner arc.
   const TopoDS_Face face = BRepBuilderAPI_MakeFace (square (0, 0, 2, 2)).Face ();
   const gp_Pnt a (2, -1, 0), b (3, 0, 0), c (2, 1, 0);
-  const TopoDS_Edge arc1 = BRepBuilderAPI_MakeEdge (
-    GC_MakeArcOfCircle (a, gp_Pnt (2 + M_SQRT1_2, -M_SQRT1_2, 0), b).Value ()).Edge ();
-  const TopoDS_Edge arc2 = BRepBuilderAPI_MakeEdge (
-    GC_MakeArcOfCircle (b, gp_Pnt (2 + M_SQRT1_2, M_SQRT1_2, 0), c).Value ()).Edge ();
+  const TopoDS_Edge arc1 =
+    BRepBuilderAPI_MakeEdge (
+      GC_MakeArcOfCircle (a, gp_Pnt (2 + M_SQRT1_2, -M_SQRT1_2, 0), b).Value ())
+      .Edge ();
+  const TopoDS_Edge arc2 =
+    BRepBuilderAPI_MakeEdge (
+      GC_MakeArcOfCircle (b, gp_Pnt (2 + M_SQRT1_2, M_SQRT1_2, 0), c).Value ())
+      .Edge ();
   BRepBuilderAPI_MakeWire make;
   make.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (0, -1, 0), a).Edge ());
   make.Add (arc1);
@@ -165,7 +169,8 @@ TEST (chamferwire, only_arcs_between_lines_become_chamfers)
   const TopoDS_Wire w = chamferwire (make.Wire (), face, 1);
   int lines = 0, circles = 0;
   for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
-    (BRepAdaptor_Curve (TopoDS::Edge (ex.Current ())).GetType () == GeomAbs_Line ? lines : circles)++;
+    (BRepAdaptor_Curve (TopoDS::Edge (ex.Current ())).GetType () == GeomAbs_Line ? lines
+                                                                                 : circles)++;
   EXPECT_EQ (lines, 2);
   EXPECT_EQ (circles, 2);
 
@@ -185,7 +190,9 @@ TEST (chamferwire, only_arcs_between_lines_become_chamfers)
         {
           const gp_Pnt mid = k.Value ((k.FirstParameter () + k.LastParameter ()) / 2);
           EXPECT_NEAR (mid.Distance (gp_Pnt (2, 0, 0)), 1, 1e-12);
-          EXPECT_NEAR (k.Value (k.FirstParameter ()).Distance (gp_Pnt (2 + std::tan (M_PI / 8), -1, 0)), 0, 1e-12);
+          EXPECT_NEAR (
+            k.Value (k.FirstParameter ()).Distance (gp_Pnt (2 + std::tan (M_PI / 8), -1, 0)), 0,
+            1e-12);
         }
     }
   EXPECT_EQ (n, 4);
@@ -193,17 +200,17 @@ TEST (chamferwire, only_arcs_between_lines_become_chamfers)
 
 TEST (joinstraight, runs_of_collinear_edges)
 {
-  auto edgesof = [] (const TopoDS_Face &f)
-    {
-      int n = 0;
-      for (TopExp_Explorer ex (f, TopAbs_EDGE); ex.More (); ex.Next ())
-        n++;
-      return n;
-    };
+  auto edgesof = [] (const TopoDS_Face &f) {
+    int n = 0;
+    for (TopExp_Explorer ex (f, TopAbs_EDGE); ex.More (); ex.Next ())
+      n++;
+    return n;
+  };
   // Two collinear edges in the same sense become one.
-  const TopoDS_Face f = BRepBuilderAPI_MakeFace (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0),
-                                                          gp_Pnt (2, 0, 0), gp_Pnt (2, 1, 0),
-                                                          gp_Pnt (0, 1, 0)})).Face ();
+  const TopoDS_Face f =
+    BRepBuilderAPI_MakeFace (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (2, 0, 0),
+                                       gp_Pnt (2, 1, 0), gp_Pnt (0, 1, 0)}))
+      .Face ();
   const TopoDS_Face g = joinstraight (f, 1e-6);
   EXPECT_EQ (edgesof (g), 4);
   EXPECT_NEAR (faceareas (g), 2, 1e-12);
@@ -215,7 +222,8 @@ TEST (joinstraight, runs_of_collinear_edges)
   BRepBuilderAPI_MakeWire m;
   m.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (2, 0, 0)).Edge ());
   m.Add (BRepBuilderAPI_MakeEdge (
-    GC_MakeArcOfCircle (gp_Pnt (2, 0, 0), gp_Pnt (3, -1e-7, 0), gp_Pnt (4, 0, 0)).Value ()).Edge ());
+           GC_MakeArcOfCircle (gp_Pnt (2, 0, 0), gp_Pnt (3, -1e-7, 0), gp_Pnt (4, 0, 0)).Value ())
+           .Edge ());
   m.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (4, 0, 0), gp_Pnt (4, 4, 0)).Edge ());
   m.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (4, 4, 0), gp_Pnt (0, 4, 0)).Edge ());
   m.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 4, 0), gp_Pnt (0, 0, 0)).Edge ());
@@ -232,9 +240,7 @@ TEST (polyhedron, solids_apart_come_in_the_order_of_their_first_triangles)
   const double v[] = {0, 1, 0, 0, 5, 6, 5, 5,   // x
                       0, 0, 1, 0, 0, 0, 1, 0,   // y
                       0, 0, 0, 1, 0, 0, 0, 1};  // z
-  const double t[] = {5, 5, 6, 5, 1, 1, 2, 1,
-                      7, 6, 7, 8, 3, 2, 3, 4,
-                      6, 8, 8, 7, 2, 4, 4, 3};
+  const double t[] = {5, 5, 6, 5, 1, 1, 2, 1, 7, 6, 7, 8, 3, 2, 3, 4, 6, 8, 8, 7, 2, 4, 4, 3};
   TopoDS_Shape s;
   shielded ("c", [&] { s = polyhedron ({v, 8, 3}, {t, 8, 3}, false, "c"); });
   ASSERT_EQ (s.ShapeType (), TopAbs_COMPOUND);

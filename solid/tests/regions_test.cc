@@ -58,8 +58,8 @@ loop outline (const TopoDS_Shape &s)
 
 void near (const gp_Pnt &a, const gp_Pnt &b, double tol = 1e-12)
 {
-  EXPECT_LE (a.Distance (b), tol) << "(" << a.X () << ", " << a.Y () << ", " << a.Z ()
-                                  << ") vs (" << b.X () << ", " << b.Y () << ", " << b.Z () << ")";
+  EXPECT_LE (a.Distance (b), tol) << "(" << a.X () << ", " << a.Y () << ", " << a.Z () << ") vs ("
+                                  << b.X () << ", " << b.Y () << ", " << b.Z () << ")";
 }
 
 // Each piece starts where the one before ended, all round.
@@ -101,13 +101,15 @@ TopoDS_Edge polylineedge (std::vector<gp_Pnt> pts)
       knots.SetValue (i + 1, i);
       mults.SetValue (i + 1, i == 0 || i == n - 1 ? 2 : 1);
     }
-  return BRepBuilderAPI_MakeEdge (Handle (Geom_Curve) (new Geom_BSplineCurve (poles, knots, mults, 1))).Edge ();
+  return BRepBuilderAPI_MakeEdge (
+           Handle (Geom_Curve) (new Geom_BSplineCurve (poles, knots, mults, 1)))
+    .Edge ();
 }
 
 TEST (regions, a_square_is_four_lines_flattened)
 {
-  const loop l = outline (faceof (polygon ({gp_Pnt (0, 0, 3), gp_Pnt (2, 0, 3), gp_Pnt (2, 1, 3),
-                                            gp_Pnt (0, 1, 3)})));
+  const loop l = outline (
+    faceof (polygon ({gp_Pnt (0, 0, 3), gp_Pnt (2, 0, 3), gp_Pnt (2, 1, 3), gp_Pnt (0, 1, 3)})));
   ASSERT_EQ (l.size (), 4u);
   for (const piece &p : l)
     {
@@ -118,8 +120,9 @@ TEST (regions, a_square_is_four_lines_flattened)
       EXPECT_TRUE (p.weights.empty () && p.knots.empty ());
     }
   joined (l);
-  EXPECT_TRUE (facesout (faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (0, 1, 0)})),
-                         1, "c")[0].holes.empty ());
+  EXPECT_TRUE (
+    facesout (faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (0, 1, 0)})), 1, "c")[0]
+      .holes.empty ());
 }
 
 TEST (regions, circles_become_arcs)
@@ -140,7 +143,8 @@ TEST (regions, circles_become_arcs)
   near (disc[1].points[2], disc[0].points[0], 0);
 
   // A quarter: the middle row is the arc's own midpoint.
-  const Handle (Geom_TrimmedCurve) quarter = GC_MakeArcOfCircle (gp_Circ (xoy, 1), 0, M_PI / 2, true).Value ();
+  const Handle (Geom_TrimmedCurve) quarter =
+    GC_MakeArcOfCircle (gp_Circ (xoy, 1), 0, M_PI / 2, true).Value ();
   BRepBuilderAPI_MakeWire w;
   w.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge ());
   w.Add (BRepBuilderAPI_MakeEdge (quarter).Edge ());
@@ -188,7 +192,8 @@ TEST (regions, an_ellipse_is_one_rational_spline)
   const Handle (Geom_BSplineCurve) c = rebuilt (p);
   for (int i = 0; i <= 20; i++)
     {
-      const gp_Pnt q = c->Value (c->FirstParameter () + i * (c->LastParameter () - c->FirstParameter ()) / 20);
+      const gp_Pnt q =
+        c->Value (c->FirstParameter () + i * (c->LastParameter () - c->FirstParameter ()) / 20);
       EXPECT_NEAR (q.X () * q.X () / 9 + q.Y () * q.Y (), 1, 1e-12);
     }
 }
@@ -210,8 +215,9 @@ TEST (regions, degree_one_splines_are_lines_without_repeats)
   // A repeat at the end is dropped too: the last line ends on the pole
   // before, within the tolerance of the vertex.
   loop back;
-  sectionedge (polylineedge ({gp_Pnt (0, 0, 0), gp_Pnt (2, 0, 0), gp_Pnt (2, 2, 0),
-                              gp_Pnt (2, 2 + 1e-9, 0)}), back, "c");
+  sectionedge (
+    polylineedge ({gp_Pnt (0, 0, 0), gp_Pnt (2, 0, 0), gp_Pnt (2, 2, 0), gp_Pnt (2, 2 + 1e-9, 0)}),
+    back, "c");
   ASSERT_EQ (back.size (), 2u);
   near (back[1].points[1], gp_Pnt (2, 2, 0), 0);
 }
@@ -219,8 +225,9 @@ TEST (regions, degree_one_splines_are_lines_without_repeats)
 TEST (regions, reversed_edges_run_from_their_last_vertex)
 {
   const TopoDS_Edge line = BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge ();
-  const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge (
-    GC_MakeArcOfCircle (gp_Circ (xoy, 1), 0, M_PI / 2, true).Value ()).Edge ();
+  const TopoDS_Edge arc =
+    BRepBuilderAPI_MakeEdge (GC_MakeArcOfCircle (gp_Circ (xoy, 1), 0, M_PI / 2, true).Value ())
+      .Edge ();
   const TopoDS_Edge poly = polylineedge ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)});
   const TopoDS_Edge ellipse = BRepBuilderAPI_MakeEdge (gp_Elips (xoy, 3, 1), 0, 4).Edge ();
   const gp_Pnt ellipseend (3 * std::cos (4.0), std::sin (4.0), 0);
@@ -251,20 +258,23 @@ TEST (regions, reversed_edges_run_from_their_last_vertex)
   const Handle (Geom_BSplineCurve) c = rebuilt (l[0]);
   for (int i = 0; i <= 10; i++)
     {
-      const gp_Pnt q = c->Value (c->FirstParameter () + i * (c->LastParameter () - c->FirstParameter ()) / 10);
+      const gp_Pnt q =
+        c->Value (c->FirstParameter () + i * (c->LastParameter () - c->FirstParameter ()) / 10);
       EXPECT_NEAR (q.X () * q.X () / 9 + q.Y () * q.Y (), 1, 1e-12);
     }
 }
 
 TEST (regions, holes_follow_the_face_wires_without_the_outline)
 {
-  const TopoDS_Face plain = faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0),
-                                              gp_Pnt (0, 10, 0)}));
+  const TopoDS_Face plain =
+    faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0), gp_Pnt (0, 10, 0)}));
   // The holes go in before the outer wire, so the explorer meets them first.
   TopoDS_Face f = TopoDS::Face (plain.EmptyCopied ());
   BRep_Builder b;
-  const TopoDS_Wire round = BRepBuilderAPI_MakeWire (
-    BRepBuilderAPI_MakeEdge (gp_Circ (gp_Ax2 (gp_Pnt (3, 5, 0), gp_Dir (0, 0, 1)), 1)).Edge ()).Wire ();
+  const TopoDS_Wire round =
+    BRepBuilderAPI_MakeWire (
+      BRepBuilderAPI_MakeEdge (gp_Circ (gp_Ax2 (gp_Pnt (3, 5, 0), gp_Dir (0, 0, 1)), 1)).Edge ())
+      .Wire ();
   b.Add (f, round.Reversed ());
   b.Add (f, polygon ({gp_Pnt (6, 4, 0), gp_Pnt (6, 6, 0), gp_Pnt (8, 6, 0), gp_Pnt (8, 4, 0)}));
   for (TopExp_Explorer ex (plain, TopAbs_WIRE); ex.More (); ex.Next ())
@@ -287,8 +297,8 @@ TEST (regions, holes_follow_the_face_wires_without_the_outline)
 TEST (regions, faces_at_or_below_the_threshold_are_dropped)
 {
   const double s = 2e-6;  // area 4e-12
-  const TopoDS_Face tiny = faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (s, 0, 0), gp_Pnt (s, s, 0),
-                                             gp_Pnt (0, s, 0)}));
+  const TopoDS_Face tiny =
+    faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (s, 0, 0), gp_Pnt (s, s, 0), gp_Pnt (0, s, 0)}));
   EXPECT_TRUE (facesout (tiny, 10, "c").empty ());
   EXPECT_EQ (facesout (tiny, 1, "c").size (), 1u);
   const TopoDS_Face big = faceof (polygon ({gp_Pnt (5, 5, 0), gp_Pnt (6, 5, 0), gp_Pnt (6, 6, 0)}));
@@ -299,8 +309,9 @@ TEST (regions, faces_at_or_below_the_threshold_are_dropped)
   b.Add (both, big);
   EXPECT_EQ (facesout (both, 100, "c").size (), 1u);
   // No faces, no regions.
-  EXPECT_TRUE (facesout (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (), 1,
-                         "c").empty ());
+  EXPECT_TRUE (
+    facesout (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (), 1, "c")
+      .empty ());
   EXPECT_TRUE (facesout (TopoDS_Shape (), 1, "c").empty ());
 }
 
@@ -308,11 +319,15 @@ TEST (regions, edges_without_3d_curves)
 {
   // A circle known only on its plane: its 3D curve is built first.
   const Handle (Geom_Plane) plane = new Geom_Plane (gp_Ax3 (xoy));
-  const TopoDS_Edge e = BRepBuilderAPI_MakeEdge (
-    Handle (Geom2d_Curve) (new Geom2d_Circle (gp_Ax2d (gp_Pnt2d (1, 1), gp_Dir2d (1, 0)), 2)), plane).Edge ();
+  const TopoDS_Edge e =
+    BRepBuilderAPI_MakeEdge (
+      Handle (Geom2d_Curve) (new Geom2d_Circle (gp_Ax2d (gp_Pnt2d (1, 1), gp_Dir2d (1, 0)), 2)),
+      plane)
+      .Edge ();
   double f, l;
   ASSERT_TRUE (BRep_Tool::Curve (e, f, l).IsNull ());
-  const TopoDS_Face face = BRepBuilderAPI_MakeFace (plane, BRepBuilderAPI_MakeWire (e).Wire ()).Face ();
+  const TopoDS_Face face =
+    BRepBuilderAPI_MakeFace (plane, BRepBuilderAPI_MakeWire (e).Wire ()).Face ();
   loop disc;
   try
     {
@@ -362,8 +377,8 @@ int count (const TopoDS_Shape &s, TopAbs_ShapeEnum kind)
 
 TEST (regions, withoutinternal_keeps_only_boundary_edges)
 {
-  const TopoDS_Face square = faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (4, 0, 0), gp_Pnt (4, 4, 0),
-                                               gp_Pnt (0, 4, 0)}));
+  const TopoDS_Face square =
+    faceof (polygon ({gp_Pnt (0, 0, 0), gp_Pnt (4, 0, 0), gp_Pnt (4, 4, 0), gp_Pnt (0, 4, 0)}));
   BRep_Builder b;
   // The outer wire again, with one internal edge among its edges.
   TopoDS_Face f = TopoDS::Face (square.EmptyCopied ());
@@ -378,7 +393,9 @@ TEST (regions, withoutinternal_keeps_only_boundary_edges)
   // A wire of internal edges only.
   TopoDS_Wire inner;
   b.MakeWire (inner);
-  b.Add (inner, BRepBuilderAPI_MakeEdge (gp_Pnt (1, 3, 0), gp_Pnt (3, 3, 0)).Edge ().Oriented (TopAbs_INTERNAL));
+  b.Add (inner, BRepBuilderAPI_MakeEdge (gp_Pnt (1, 3, 0), gp_Pnt (3, 3, 0))
+                  .Edge ()
+                  .Oriented (TopAbs_INTERNAL));
   b.Add (f, inner);
   f.Orientation (TopAbs_REVERSED);
   ASSERT_EQ (count (f, TopAbs_EDGE), 6);

@@ -134,13 +134,13 @@ TEST (reports, boxandfreeedge)
 
 TEST (reports, turnedfaceandcircle)
 {
-  const TopoDS_Shape face
-    = BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 1), gp_Dir (0, 1, 0)), -1, 1, -1, 1).Face ();
+  const TopoDS_Shape face =
+    BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 1), gp_Dir (0, 1, 0)), -1, 1, -1, 1).Face ();
   expectdir (faceinfo (face).normals[0], 0, 1, 0);
   expectdir (faceinfo (face.Reversed ()).normals[0], 0, -1, 0);
 
-  const TopoDS_Shape circle
-    = BRepBuilderAPI_MakeEdge (gp_Circ (gp_Ax2 (gp_Pnt (1, 2, 3), gp_Dir (1, 0, 0)), 2)).Edge ();
+  const TopoDS_Shape circle =
+    BRepBuilderAPI_MakeEdge (gp_Circ (gp_Ax2 (gp_Pnt (1, 2, 3), gp_Dir (1, 0, 0)), 2)).Edge ();
   for (const TopoDS_Shape &s : {circle, circle.Reversed ()})
     {
       const edgereport e = edgeinfo (s);

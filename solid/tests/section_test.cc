@@ -27,7 +27,8 @@ namespace {
 // The shape cut by the plane z = h.
 std::vector<regionout> at (const TopoDS_Shape &s, double h)
 {
-  return sectionof (transform (s, intoframe (gp_XYZ (0, 0, h), gp_XYZ (1, 0, 0), gp_XYZ (0, 0, 1))), "c");
+  return sectionof (transform (s, intoframe (gp_XYZ (0, 0, h), gp_XYZ (1, 0, 0), gp_XYZ (0, 0, 1))),
+                    "c");
 }
 
 bool all (const loop &l, const char *type)
@@ -61,7 +62,8 @@ TEST (section, a_cube_gives_a_square)
 TEST (section, a_tube_across_its_axis_gives_a_ring_of_arcs)
 {
   const TopoDS_Shape tube = BRepAlgoAPI_Cut (BRepPrimAPI_MakeCylinder (2, 5).Shape (),
-                                             BRepPrimAPI_MakeCylinder (1, 5).Shape ()).Shape ();
+                                             BRepPrimAPI_MakeCylinder (1, 5).Shape ())
+                              .Shape ();
   const std::vector<regionout> r = at (tube, 2.5);
   ASSERT_EQ (r.size (), 1u);
   ASSERT_EQ (r[0].holes.size (), 1u);
@@ -124,8 +126,8 @@ TEST (section, internal_edges_of_the_cut_are_dropped)
   // A box with an internal wall that stops short of its sides: the cut face
   // carries the wall's trace as a dangling internal edge.
   const TopoDS_Shape whole = box (0, 0, 0, 2, 1, 1);
-  const TopoDS_Face wall = BRepBuilderAPI_MakeFace (
-    gp_Pln (gp_Pnt (1, 0, 0), gp_Dir (1, 0, 0)), 0, 1, -0.8, -0.2).Face ();
+  const TopoDS_Face wall =
+    BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (1, 0, 0), gp_Dir (1, 0, 0)), 0, 1, -0.8, -0.2).Face ();
   TopoDS_Shell shell;
   BRep_Builder b;
   b.MakeShell (shell);
@@ -138,8 +140,8 @@ TEST (section, internal_edges_of_the_cut_are_dropped)
   b.Add (walled, shell);
 
   // The cut itself keeps the wall's trace inside the face.
-  const TopoDS_Face plane = BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 0.5), gp_Dir (0, 0, 1)),
-                                                     -5, 5, -5, 5).Face ();
+  const TopoDS_Face plane =
+    BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 0.5), gp_Dir (0, 0, 1)), -5, 5, -5, 5).Face ();
   BRepAlgoAPI_Common common (walled, plane);
   common.SimplifyResult (true, true, 1e-12);
   int internal = 0;
@@ -174,7 +176,8 @@ TEST (section, cutbroken_finds_section_edges_missing_from_the_result)
     }
   catch (const failure &f)
     {
-      EXPECT_STREQ (f.what (), "solid.Shape.section: Open CASCADE returned the cut with a piece missing.");
+      EXPECT_STREQ (f.what (),
+                    "solid.Shape.section: Open CASCADE returned the cut with a piece missing.");
     }
 }
 

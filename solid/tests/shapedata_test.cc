@@ -32,7 +32,11 @@ std::uint64_t hashof (const std::string &s)
 
 TEST (shapedata, fnv1a_matches_published_vectors)
 {
-  struct { const char *in; std::uint64_t out; } rows[] = {
+  struct
+  {
+    const char *in;
+    std::uint64_t out;
+  } rows[] = {
     {"", 0xcbf29ce484222325ULL},
     {"a", 0xaf63dc4c8601ec8cULL},
     {"foobar", 0x85944171f73967e8ULL},
@@ -68,8 +72,8 @@ TEST (shapedata, box_round_trip_keeps_topology_and_layout)
 TEST (shapedata, shapes_without_faces_encode_empty)
 {
   EXPECT_TRUE (shapedata::encode (TopoDS_Shape ()).empty ());
-  const TopoDS_Wire w = BRepBuilderAPI_MakeWire (
-    BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0))).Wire ();
+  const TopoDS_Wire w =
+    BRepBuilderAPI_MakeWire (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0))).Wire ();
   EXPECT_TRUE (shapedata::encode (w).empty ());
 }
 
@@ -154,7 +158,11 @@ TEST (shapedata, hostile_bodies_with_a_fresh_hash_are_damaged)
                    Message_ProgressRange ());
 
   const std::vector<unsigned char> rows[] = {
-    huge, wild, signedrow (counted), signedrow (turned), signedrow (os.str ()),
+    huge,
+    wild,
+    signedrow (counted),
+    signedrow (turned),
+    signedrow (os.str ()),
     signedrow (bodyof (box).substr (0, bodyof (box).size () - 3)),
   };
   for (const auto &row : rows)

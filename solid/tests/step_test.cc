@@ -69,7 +69,10 @@ std::string failtext (F body)
 struct heard
 {
   std::vector<std::string> said;
-  warnsink sink () { return [this] (const std::string &t) { said.push_back (t); }; }
+  warnsink sink ()
+  {
+    return [this] (const std::string &t) { said.push_back (t); };
+  }
 };
 
 TEST (step, readermessages)
@@ -83,10 +86,11 @@ TEST (step, readermessages)
   const TopoDS_Shape hull = ex.Current ();
   const TopoDS_Shape wire = BRepBuilderAPI_MakeEdge (gp_Pnt (9, 0, 0), gp_Pnt (9, 1, 0)).Edge ();
   EXPECT_EQ (failtext ([&] {
-    writestep (hull, shell, "shell", {}, {}, "c");
-    writestep (gather ({square (0), square (2)}), faces, "faces", {}, {}, "c");
-    writestep (gather ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
-  }), "");
+               writestep (hull, shell, "shell", {}, {}, "c");
+               writestep (gather ({square (0), square (2)}), faces, "faces", {}, {}, "c");
+               writestep (gather ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
+             }),
+             "");
   std::ofstream (bad) << "ISO-10303-21;\nHEADER;\nthis is not STEP\n";
   std::ofstream (none) << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
                           "FILE_NAME('','',(''),(''),'','','');\n"
@@ -105,13 +109,13 @@ TEST (step, readermessages)
              "c: '" + faces + "' holds no solid, only 2 surfaces.");
   EXPECT_EQ (failtext ([&] { s = readstep (mixed, "c", h.sink ()); }), "");
   ASSERT_EQ (h.said.size (), 1u);
-  EXPECT_EQ (h.said[0], "c: '" + mixed
-                          + "' holds 1 surface and 1 curve besides its solids, which are left out.");
+  EXPECT_EQ (h.said[0],
+             "c: '" + mixed
+               + "' holds 1 surface and 1 curve besides its solids, which are left out.");
   EXPECT_EQ (s.shape.ShapeType (), TopAbs_SOLID);
 
   const std::string unread = "' as a STEP file.";
-  EXPECT_EQ (failtext ([&] { readstep (bad, "c", h.sink ()); }),
-             "c: cannot read '" + bad + unread);
+  EXPECT_EQ (failtext ([&] { readstep (bad, "c", h.sink ()); }), "c: cannot read '" + bad + unread);
   EXPECT_EQ (failtext ([&] { readstep (d.path + "/missing.step", "c", h.sink ()); }),
              "c: cannot read '" + d.path + "/missing.step" + unread);
   EXPECT_EQ (failtext ([&] { readstep (d.path, "c", h.sink ()); }),
@@ -148,9 +152,10 @@ TEST (step, surfacepart)
   heard h;
   std::vector<treenode> back;
   EXPECT_EQ (failtext ([&] {
-    writeassembly (nodes, file, "c");
-    back = readassembly (file, "r", "c", h.sink ());
-  }), "");
+               writeassembly (nodes, file, "c");
+               back = readassembly (file, "r", "c", h.sink ());
+             }),
+             "");
   ASSERT_EQ (back.size (), 2u);
   EXPECT_EQ (back[0].name, "block");
   EXPECT_EQ (back[1].name, "top");
@@ -158,8 +163,7 @@ TEST (step, surfacepart)
   EXPECT_EQ (back[1].compnames, std::vector<std::string> ({"a", "b"}));
   EXPECT_EQ (back[1].table[1][1], 4);
   ASSERT_EQ (h.said.size (), 1u);
-  EXPECT_EQ (h.said[0], "c: '" + file
-                          + "' holds 1 surface besides its solids, which is left out.");
+  EXPECT_EQ (h.said[0], "c: '" + file + "' holds 1 surface besides its solids, which is left out.");
 }
 
 // A solid without a colour of its own takes its first coloured face's.
@@ -167,18 +171,20 @@ TEST (step, facecolour)
 {
   tempdir d;
   const std::string file = d.path + "/f.step";
-  EXPECT_EQ (failtext ([&] {
-    xdedoc doc;
-    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
-    const TopoDS_Shape b = box (0);
-    const TDF_Label label = shapes->AddShape (b, false, true);
-    TopExp_Explorer ex (b, TopAbs_FACE);
-    ex.Next ();
-    const TDF_Label face = shapes->AddSubShape (label, ex.Current ());
-    XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ())
-      ->SetColor (face, Quantity_Color (0.2, 0.4, 0.6, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
-    writedoc (doc, file, "faced", "c");
-  }), "");
+  EXPECT_EQ (
+    failtext ([&] {
+      xdedoc doc;
+      const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+      const TopoDS_Shape b = box (0);
+      const TDF_Label label = shapes->AddShape (b, false, true);
+      TopExp_Explorer ex (b, TopAbs_FACE);
+      ex.Next ();
+      const TDF_Label face = shapes->AddSubShape (label, ex.Current ());
+      XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ())
+        ->SetColor (face, Quantity_Color (0.2, 0.4, 0.6, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+      writedoc (doc, file, "faced", "c");
+    }),
+    "");
   heard h;
   solidset s;
   EXPECT_EQ (failtext ([&] { s = readstep (file, "c", h.sink ()); }), "");
@@ -194,25 +200,28 @@ TEST (step, facecolour)
 TEST (step, lonesolid)
 {
   EXPECT_EQ (failtext ([&] {
-    xdedoc doc;
-    const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
-    const Handle (XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ());
-    const TopoDS_Shape b = box (0);
-    EXPECT_TRUE (storedshape (b, false).IsSame (b));
-    const TDF_Label label = shapes->AddShape (b, false, true);
-    colourpart (doc, label, b, {{0.5, 0.5, 0.5}});
-    Quantity_Color c;
-    EXPECT_TRUE (colours->GetColor (label, XCAFDoc_ColorGen, c));
-    EXPECT_NEAR (c.Red (), 0.2140, 1e-4);  // sRGB 0.5, linear
+               xdedoc doc;
+               const Handle (XCAFDoc_ShapeTool) shapes =
+                 XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
+               const Handle (XCAFDoc_ColorTool) colours =
+                 XCAFDoc_DocumentTool::ColorTool (doc.doc->Main ());
+               const TopoDS_Shape b = box (0);
+               EXPECT_TRUE (storedshape (b, false).IsSame (b));
+               const TDF_Label label = shapes->AddShape (b, false, true);
+               colourpart (doc, label, b, {{0.5, 0.5, 0.5}});
+               Quantity_Color c;
+               EXPECT_TRUE (colours->GetColor (label, XCAFDoc_ColorGen, c));
+               EXPECT_NEAR (c.Red (), 0.2140, 1e-4);  // sRGB 0.5, linear
 
-    const TopoDS_Shape wrapped = storedshape (b, true);
-    ASSERT_EQ (wrapped.ShapeType (), TopAbs_COMPOUND);
-    const TDF_Label part = shapes->AddShape (wrapped, false, true);
-    namepart (doc, part, wrapped, {"only"});
-    TDF_Label sub;
-    ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
-    EXPECT_EQ (labelname (sub), "only");
-  }), "");
+               const TopoDS_Shape wrapped = storedshape (b, true);
+               ASSERT_EQ (wrapped.ShapeType (), TopAbs_COMPOUND);
+               const TDF_Label part = shapes->AddShape (wrapped, false, true);
+               namepart (doc, part, wrapped, {"only"});
+               TDF_Label sub;
+               ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
+               EXPECT_EQ (labelname (sub), "only");
+             }),
+             "");
 }
 
 void expectrow (const std::array<double, 12> &got, const std::array<double, 12> &want)

@@ -28,7 +28,11 @@ namespace {
 
 TEST (strays, wording)
 {
-  const struct { strays counts; const char *text; } rows[] = {
+  const struct
+  {
+    strays counts;
+    const char *text;
+  } rows[] = {
     {{0, 0, 0}, ""},
     {{1, 0, 0}, "1 surface"},
     {{2, 0, 0}, "2 surfaces"},
@@ -67,13 +71,19 @@ TEST (strays, messages_for_files)
   EXPECT_EQ (nosolidtext ({}), "readstep: 'a.step' holds no shape.");
   EXPECT_EQ (nosolidtext ({2, 0, 0}), "readstep: 'a.step' holds no solid, only 2 surfaces.");
   EXPECT_TRUE (warnings ({}).empty ());
-  EXPECT_EQ (warnings ({0, 0, 1}), std::vector<std::string> (
-    {"readstep: 'a.step' holds 1 point besides its solids, which is left out."}));
-  EXPECT_EQ (warnings ({1, 1, 0}), std::vector<std::string> (
-    {"readstep: 'a.step' holds 1 surface and 1 curve besides its solids, which are left out."}));
+  EXPECT_EQ (warnings ({0, 0, 1}),
+             std::vector<std::string> (
+               {"readstep: 'a.step' holds 1 point besides its solids, which is left out."}));
+  EXPECT_EQ (
+    warnings ({1, 1, 0}),
+    std::vector<std::string> (
+      {"readstep: 'a.step' holds 1 surface and 1 curve besides its solids, which are left out."}));
 }
 
-TopoDS_Shape unitbox () { return BRepPrimAPI_MakeBox (1, 1, 1).Shape (); }
+TopoDS_Shape unitbox ()
+{
+  return BRepPrimAPI_MakeBox (1, 1, 1).Shape ();
+}
 
 TopoDS_Shape boxshell ()
 {
@@ -127,9 +137,9 @@ TEST (strays, each_leftover_is_counted_once_at_its_highest_free_level)
   const TopoDS_Shape face = BRepBuilderAPI_MakeFace (gp_Pln (), 0, 1, 0, 1).Shape ();
   const TopoDS_Shape edge = BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 9), gp_Pnt (1, 0, 9)).Shape ();
   const TopoDS_Shape vertex = BRepBuilderAPI_MakeVertex (gp_Pnt (0, 0, 7)).Shape ();
-  strays counts{1, 0, 0};
-  const TopoDS_Shape kept
-    = keepsolids (compound ({wire, unitbox (), face, edge, vertex, vertex}), true, counts);
+  strays counts {1, 0, 0};
+  const TopoDS_Shape kept =
+    keepsolids (compound ({wire, unitbox (), face, edge, vertex, vertex}), true, counts);
   EXPECT_EQ (describe (counts), "2 surfaces, 2 curves and 2 points");
   EXPECT_EQ (count (kept, TopAbs_SOLID), 1);
   EXPECT_EQ (kept.ShapeType (), TopAbs_SOLID);

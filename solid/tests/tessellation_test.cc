@@ -60,7 +60,10 @@ int outward (const trimesh &m, const gp_Pnt &centre, int &degenerate, double tin
   return n;
 }
 
-TopoDS_Shape unitbox () { return BRepPrimAPI_MakeBox (1, 1, 1).Shape (); }
+TopoDS_Shape unitbox ()
+{
+  return BRepPrimAPI_MakeBox (1, 1, 1).Shape ();
+}
 
 const double angle = 0.5;
 
@@ -118,8 +121,8 @@ TEST (tessellation, sphere_triangles_face_out_and_keep_an_absolute_deflection)
 
 TEST (tessellation, loose_faces_come_after_the_solids_with_number_0)
 {
-  const TopoDS_Face face = BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)),
-                                                    0, 1, 0, 1);
+  const TopoDS_Face face =
+    BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1);
   BRep_Builder b;
   TopoDS_Compound c;
   b.MakeCompound (c);
@@ -181,10 +184,12 @@ TEST (tessellation, bare_face_with_area_is_named)
   b.MakeFace (open, new Geom_Plane (gp_Pln ()), 1e-7);
   b.Add (open, BRepBuilderAPI_MakeWire (
                  BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (),
-                 BRepBuilderAPI_MakeEdge (gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)).Edge ()).Wire ());
+                 BRepBuilderAPI_MakeEdge (gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)).Edge ())
+                 .Wire ());
   TopoDS_Compound c;
   b.MakeCompound (c);
-  b.Add (c, BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face ());
+  b.Add (c,
+         BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face ());
   b.Add (c, open);
   const std::string want = "t: Open CASCADE could not triangulate face 2.";
   try

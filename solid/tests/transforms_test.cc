@@ -43,9 +43,9 @@ TEST (unitdir, refuses_zero_nan_and_infinite_rows_alike)
   const double inf = std::numeric_limits<double>::infinity ();
   // 1e200 squares to infinity: its length cannot divide it.
   const gp_XYZ none[] = {
-    gp_XYZ (0, 0, 0), gp_XYZ (nan, 0, 0), gp_XYZ (0, nan, 1), gp_XYZ (1, 1, nan),
-    gp_XYZ (inf, 0, 0), gp_XYZ (0, -inf, 0), gp_XYZ (1, 0, inf), gp_XYZ (1e200, 0, 0),
-    gp_XYZ (nan, inf, -inf),
+    gp_XYZ (0, 0, 0),   gp_XYZ (nan, 0, 0),   gp_XYZ (0, nan, 1),
+    gp_XYZ (1, 1, nan), gp_XYZ (inf, 0, 0),   gp_XYZ (0, -inf, 0),
+    gp_XYZ (1, 0, inf), gp_XYZ (1e200, 0, 0), gp_XYZ (nan, inf, -inf),
   };
   for (const gp_XYZ &row : none)
     {

@@ -43,8 +43,10 @@ TEST (framing, cases)
     {"shape 12 0\nab\nclose\ncd\nclose\n", "shape 12 0|ab\nclose\ncd\n;close|;wait:"},
     // Colour and opacity records and the mesh sizes with both colour bits.
     {"shape 2 1\nxx1234567tail", "shape 2 1|xx1234567;wait:tail"},
-    {"opacity 1\n" + std::string (12, 'o') + "x\n", "opacity 1|" + std::string (12, 'o') + ";x|;wait:"},
-    {"mesh 1 1 3\n" + std::string (24 + 12 + 3 + 3, 'm'), "mesh 1 1 3|" + std::string (42, 'm') + ";wait:"},
+    {"opacity 1\n" + std::string (12, 'o') + "x\n",
+     "opacity 1|" + std::string (12, 'o') + ";x|;wait:"},
+    {"mesh 1 1 3\n" + std::string (24 + 12 + 3 + 3, 'm'),
+     "mesh 1 1 3|" + std::string (42, 'm') + ";wait:"},
     {"mesh 1 1 4\n" + std::string (36, 'm'), "mesh 1 1 4|" + std::string (36, 'm') + ";wait:"},
     // Several commands in one write run in order; an empty line is a command.
     {"getlook\n\ngetturn\nclose\ncapture 4 2\n", "getlook|;|;getturn|;close|;capture 4 2|;wait:"},

@@ -76,18 +76,18 @@ struct xserver
         dup2 (null, 1);
         dup2 (null, 2);
         const std::string fd = std::to_string (fds[1]);
-        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str (), "-screen", "0", "1280x1024x24", "-nolisten",
-                "tcp", (char *) nullptr);
+        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str (), "-screen", "0", "1280x1024x24",
+                "-nolisten", "tcp", (char *)nullptr);
         _exit (127);
       }
     close (fds[1]);
     std::string number;
-    pollfd p{fds[0], POLLIN, 0};
+    pollfd p {fds[0], POLLIN, 0};
     char c;
     while (poll (&p, 1, 30000) > 0 && read (fds[0], &c, 1) == 1 && c != '\n')
       number += c;
     close (fds[0]);
-    if (!number.empty ())
+    if (! number.empty ())
       display = ":" + number;
   }
 
@@ -132,7 +132,7 @@ public:
         // Mesa's loader then reports on standard error, which the viewer
         // must keep silent.
         setenv ("LIBGL_DEBUG", "verbose", 1);
-        execl (SPYGLASS, SPYGLASS, hidden ? "--hidden" : (char *) nullptr, (char *) nullptr);
+        execl (SPYGLASS, SPYGLASS, hidden ? "--hidden" : (char *)nullptr, (char *)nullptr);
         _exit (127);
       }
     close (in[0]);
@@ -155,7 +155,7 @@ public:
 
   void send (std::string_view s)
   {
-    while (!s.empty ())
+    while (! s.empty ())
       {
         ssize_t n = write (tochild, s.data (), s.size ());
         if (n <= 0)
@@ -179,7 +179,7 @@ public:
             // Pixels taken for a line would flood the failure report.
             return l.size () > 500 ? "<" + std::to_string (l.size ()) + " bytes>" : l;
           }
-        if (!more ())
+        if (! more ())
           {
             ADD_FAILURE () << "no reply line; have '" << buf << "'";
             return "<none>";
@@ -190,7 +190,7 @@ public:
   std::string bytes (std::size_t n)
   {
     while (buf.size () < n)
-      if (!more ())
+      if (! more ())
         {
           ADD_FAILURE () << "only " << buf.size () << " of " << n << " bytes";
           return "";
@@ -255,7 +255,7 @@ public:
 private:
   bool more ()
   {
-    pollfd p{fromchild, POLLIN, 0};
+    pollfd p {fromchild, POLLIN, 0};
     if (poll (&p, 1, 60000) <= 0)
       return false;
     char b[65536];
@@ -282,7 +282,8 @@ struct image
   std::string px;
   rgb at (int x, int y) const
   {
-    const auto *p = reinterpret_cast<const unsigned char *> (px.data ()) + 3 * (std::size_t (y) * w + x);
+    const auto *p =
+      reinterpret_cast<const unsigned char *> (px.data ()) + 3 * (std::size_t (y) * w + x);
     return {p[0], p[1], p[2]};
   }
 };
@@ -312,10 +313,12 @@ std::pair<int, int> project (session &s, double x, double y, double z)
   return {px, py};
 }
 
-std::string shapeline (const TopoDS_Shape &shape, const std::vector<std::array<int, 4>> &colours = {})
+std::string shapeline (const TopoDS_Shape &shape,
+                       const std::vector<std::array<int, 4>> &colours = {})
 {
   const std::vector<unsigned char> data = solid::shapedata::encode (shape);
-  std::string s = "shape " + std::to_string (data.size ()) + " " + std::to_string (colours.size ()) + "\n";
+  std::string s =
+    "shape " + std::to_string (data.size ()) + " " + std::to_string (colours.size ()) + "\n";
   s.append (data.begin (), data.end ());
   for (const auto &c : colours)
     {
@@ -333,8 +336,10 @@ TopoDS_Shape box (double x, double y, double z, double dx, double dy, double dz)
 }
 
 // A mesh payload line: vertices, triangles and optional colours.
-std::string meshline (const std::vector<std::array<double, 3>> &v, const std::vector<std::array<std::uint32_t, 3>> &t,
-                      const std::vector<std::array<int, 3>> &vc = {}, const std::vector<std::array<int, 3>> &tc = {})
+std::string meshline (const std::vector<std::array<double, 3>> &v,
+                      const std::vector<std::array<std::uint32_t, 3>> &t,
+                      const std::vector<std::array<int, 3>> &vc = {},
+                      const std::vector<std::array<int, 3>> &tc = {})
 {
   const int flags = (vc.empty () ? 0 : 1) | (tc.empty () ? 0 : 2);
   std::string s = "mesh " + std::to_string (v.size ()) + " " + std::to_string (t.size ()) + " "
@@ -403,8 +408,8 @@ std::vector<std::string> replies (session &s, const std::string &commands)
 
 // A reply of a word, numbers and maybe a closing word, against what is
 // wanted, each number within tol.
-void expectline (const std::string &line, const std::string &word, const std::vector<double> &want, double tol,
-                 const std::string &last = "")
+void expectline (const std::string &line, const std::string &word, const std::vector<double> &want,
+                 double tol, const std::string &last = "")
 {
   std::string w;
   const std::vector<double> got = numbers (line, w);
@@ -412,7 +417,7 @@ void expectline (const std::string &line, const std::string &word, const std::ve
   ASSERT_EQ (got.size (), want.size ()) << line;
   for (std::size_t i = 0; i < want.size (); i++)
     EXPECT_NEAR (got[i], want[i], tol) << line << ", number " << i;
-  if (!last.empty ())
+  if (! last.empty ())
     {
       EXPECT_EQ (line.substr (line.rfind (' ') + 1), last) << line;
     }
@@ -477,11 +482,13 @@ std::string opacityline (int solid, double value)
 // next command, which it reads only after the window's events.
 void xinput (Display *dpy, Window w, KeySym key, std::pair<int, int> p = {0, 0})
 {
-  XEvent e{};
+  XEvent e {};
   if (key == 0)
     {
-      e.xbutton = XButtonEvent{ButtonPress, 0, True, dpy, w, DefaultRootWindow (dpy), 0, CurrentTime,
-                               p.first, p.second, 0, 0, 0, Button1, True};
+      e.xbutton =
+        XButtonEvent {ButtonPress, 0,           True,    dpy,      w, DefaultRootWindow (dpy),
+                      0,           CurrentTime, p.first, p.second, 0, 0,
+                      0,           Button1,     True};
       XSendEvent (dpy, w, False, ButtonPressMask, &e);
       e.xbutton.type = ButtonRelease;
       e.xbutton.state = Button1Mask;
@@ -489,8 +496,8 @@ void xinput (Display *dpy, Window w, KeySym key, std::pair<int, int> p = {0, 0})
     }
   else
     {
-      e.xkey = XKeyEvent{KeyPress, 0, True, dpy, w, DefaultRootWindow (dpy), 0, CurrentTime, 0, 0, 0, 0, 0,
-                         XKeysymToKeycode (dpy, key), True};
+      e.xkey = XKeyEvent {KeyPress, 0, True, dpy, w, DefaultRootWindow (dpy),     0,   CurrentTime,
+                          0,        0, 0,    0,   0, XKeysymToKeycode (dpy, key), True};
       XSendEvent (dpy, w, False, KeyPressMask, &e);
       e.xkey.type = KeyRelease;
       XSendEvent (dpy, w, False, KeyReleaseMask, &e);
@@ -581,7 +588,8 @@ TEST (spyglass, damagedinputkeepsstep)
   ASSERT_EQ (s.line (), "ready");
   s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
   const auto top = project (s, 5, 10, 30);
-  const std::string probe = "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+  const std::string probe =
+    "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
   s.send (probe);
   const std::string before = s.line ();
   EXPECT_EQ (before.rfind ("face ", 0), 0u) << before;
@@ -598,7 +606,7 @@ TEST (spyglass, damagedinputkeepsstep)
   auto signed_ = [] (std::vector<unsigned char> body) {
     const std::uint64_t h = solid::shapedata::fnv1a (body.data (), body.size ());
     for (int i = 0; i < 8; i++)
-      body.push_back ((unsigned char) (h >> (8 * i)));
+      body.push_back ((unsigned char)(h >> (8 * i)));
     body.insert (body.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
     return body;
   };
@@ -606,13 +614,15 @@ TEST (spyglass, damagedinputkeepsstep)
   // make the reader allocate gigabytes or explore wild orientations.
   std::string junk = "\nOpen CASCADE Topology V9, junk\n";
   const std::vector<unsigned char> nonsense = signed_ ({junk.begin (), junk.end ()});
-  const std::string data = std::string (__FILE__).substr (0, std::string (__FILE__).rfind ("/viewer/"))
-                           + "/solid/tests/data/";
+  const std::string data =
+    std::string (__FILE__).substr (0, std::string (__FILE__).rfind ("/viewer/"))
+    + "/solid/tests/data/";
   const std::vector<unsigned char> huge = readfile (data + "huge-count.row");
   const std::vector<unsigned char> wild = readfile (data + "bad-orientation.row");
   ASSERT_FALSE (huge.empty () || wild.empty ());
   using rows = std::initializer_list<const std::vector<unsigned char> *>;
-  for (const std::vector<unsigned char> *d : rows {&shorter, &tag, &flipped, &nonsense, &huge, &wild})
+  for (const std::vector<unsigned char> *d :
+       rows {&shorter, &tag, &flipped, &nonsense, &huge, &wild})
     {
       s.send (payload (*d));
       EXPECT_EQ (s.line (), "error the shape data is damaged");
@@ -646,7 +656,8 @@ TEST (spyglass, damagedinputkeepsstep)
   // changes.
   gp_Trsf grow;
   grow.SetScale (gp_Pnt (0, 0, 0), 1e200);
-  const TopoDS_Shape endless = BRepBuilderAPI_Transform (BRepPrimAPI_MakeSphere (1e200).Shape (), grow, true).Shape ();
+  const TopoDS_Shape endless =
+    BRepBuilderAPI_Transform (BRepPrimAPI_MakeSphere (1e200).Shape (), grow, true).Shape ();
   s.send (shapeline (endless));
   EXPECT_EQ (s.line (), "error Open CASCADE could not triangulate the shape");
 
@@ -678,7 +689,7 @@ TEST (spyglass, captureframing)
   EXPECT_EQ (s.line (), "image 4 2");
   const std::string small = s.bytes (24);
   // Top row first: the gradient is lighter at the top.
-  EXPECT_GT ((unsigned char) small[0], (unsigned char) small[12]);
+  EXPECT_GT ((unsigned char)small[0], (unsigned char)small[12]);
   EXPECT_EQ (s.line (), "look grey off");
   EXPECT_EQ (s.line (), "image 900 700");
   s.bytes (3 * 900 * 700);
@@ -703,7 +714,7 @@ TEST (spyglass, camera)
     {"view 30 20 2 1 2 3", {30, 20, 2, 1, 2, 3}},
     {"view 40 90", {40, 90, 1}},
     {"view -120 -90 0.5", {-120, -90, 0.5}},
-    {"view 0 0 0", {0, 0, 1}},    // a zoom that is not positive is ignored
+    {"view 0 0 0", {0, 0, 1}},  // a zoom that is not positive is ignored
     {"view 10 5 -2", {10, 5, 1}},
   };
   for (const auto &r : rows)
@@ -732,7 +743,8 @@ TEST (spyglass, camera)
   // Azimuth 0 and elevation 0 look along +Y with +Z up: +X to the right.
   s.send ("view 0 0\n");
   EXPECT_EQ (s.line (), "viewed");
-  const auto o = project (s, 0, 0, 0), x = project (s, 10, 0, 0), z = project (s, 0, 0, 10), y = project (s, 0, 20, 0);
+  const auto o = project (s, 0, 0, 0), x = project (s, 10, 0, 0), z = project (s, 0, 0, 10),
+             y = project (s, 0, 20, 0);
   EXPECT_GT (x.first, o.first + 50);
   EXPECT_LT (z.second, o.second - 50);
   EXPECT_NEAR (y.first, o.first, 1);
@@ -806,7 +818,8 @@ TEST (spyglass, cancelreplies)
   const std::string shape = shapeline (box (0, 0, 0, 10, 10, 10));
   s.send (shape);
   const auto p = project (s, 5, 5, 10);
-  const std::string click = "click " + std::to_string (p.first) + " " + std::to_string (p.second) + "\n";
+  const std::string click =
+    "click " + std::to_string (p.first) + " " + std::to_string (p.second) + "\n";
   const struct
   {
     const char *name;
@@ -820,7 +833,8 @@ TEST (spyglass, cancelreplies)
     {"a new shape ends both", "pickone face\npick edge\n" + shape, {"cancel", "cancel"}},
     {"enter ends a single pick with skip", "pickone face\nenter\ncancel\n", {"skip"}},
     {"nothing running", "cancel\n", {}},
-    {"the pick states", "pickone face\npick face\nenter\nenter\nenter\npick edge\npickone x\ncancel\ncancel\n",
+    {"the pick states",
+     "pickone face\npick face\nenter\nenter\nenter\npick edge\npickone x\ncancel\ncancel\n",
      {"skip", "done", "cancel", "cancel"}},
   };
   for (const auto &r : rows)
@@ -854,8 +868,10 @@ TEST (spyglass, seamsarenotpicked)
   // The seam runs at x = 5, y = 0, facing the eye; the point on the top
   // circle is well away from it.
   const auto seam = project (s, 5, 0, 5), circle = project (s, 2.5, 5 * std::sqrt (0.75), 10);
-  const std::string atseam = " " + std::to_string (seam.first) + " " + std::to_string (seam.second) + "\n";
-  const std::string atcircle = " " + std::to_string (circle.first) + " " + std::to_string (circle.second) + "\n";
+  const std::string atseam =
+    " " + std::to_string (seam.first) + " " + std::to_string (seam.second) + "\n";
+  const std::string atcircle =
+    " " + std::to_string (circle.first) + " " + std::to_string (circle.second) + "\n";
   const std::string topedge = "edge " + std::to_string (top);
   s.send ("pickat edge" + atseam + "pickat edge" + atcircle);
   EXPECT_EQ (s.line (), "none");
@@ -867,8 +883,8 @@ TEST (spyglass, seamsarenotpicked)
   EXPECT_EQ (s.line (), "done");
   // Point picks: the seam's hidden vertex on the top circle gives the
   // circle's centre; on the seam itself the face is found.
-  const std::vector<std::string> got =
-    replies (s, "pickone point\nclick" + pixel (project (s, 5, 0, 10)) + "pickone point\nclick" + atseam);
+  const std::vector<std::string> got = replies (
+    s, "pickone point\nclick" + pixel (project (s, 5, 0, 10)) + "pickone point\nclick" + atseam);
   ASSERT_EQ (got.size (), 2u);
   EXPECT_EQ (got[0], "point 0 0 10 centre");
   expectline (got[1], "point", {5, 0, 5}, 0.3, "face");
@@ -883,7 +899,7 @@ TEST (spyglass, windowmanagerclose)
   ASSERT_NE (dpy, nullptr);
   const Window target = findwindow (dpy, "tavorine");
   ASSERT_NE (target, 0u);
-  XEvent e{};
+  XEvent e {};
   e.xclient.type = ClientMessage;
   e.xclient.window = target;
   e.xclient.message_type = XInternAtom (dpy, "WM_PROTOCOLS", False);
@@ -957,14 +973,16 @@ TEST (spyglass, pictures)
 
   // A triangle with a colour per vertex and one for the triangle, seen from
   // above: near each corner its vertex colour shows.
-  s.send (meshline ({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{{0, 1, 2}}}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
-                    {{255, 255, 0}}));
+  s.send (meshline ({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{{0, 1, 2}}},
+                    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {{255, 255, 0}}));
   s.send ("view 0 90\ncolours vertex\ngetlook\n");
   EXPECT_EQ (s.line (), "viewed");
   EXPECT_EQ (s.line (), "look vertex off");
-  const std::pair<int, int> corner[] = {project (s, 1, 1, 0), project (s, 8, 1, 0), project (s, 1, 8, 0)};
+  const std::pair<int, int> corner[] = {project (s, 1, 1, 0), project (s, 8, 1, 0),
+                                        project (s, 1, 8, 0)};
   im = capture (s);
-  const rgb near0 = im.at (corner[0].first, corner[0].second), near1 = im.at (corner[1].first, corner[1].second),
+  const rgb near0 = im.at (corner[0].first, corner[0].second),
+            near1 = im.at (corner[1].first, corner[1].second),
             near2 = im.at (corner[2].first, corner[2].second);
   EXPECT_GT (near0.r, std::max (near0.g, near0.b) + 60);
   EXPECT_GT (near1.g, std::max (near1.r, near1.b) + 60);
@@ -1075,7 +1093,8 @@ TEST (spyglass, shownmaps)
       EXPECT_EQ (v.vertices.Extent (), r.vertices) << r.name;
       EXPECT_EQ (int (v.hiddenedges.size ()), r.hiddenedges) << r.name;
       EXPECT_EQ (int (v.hiddenvertices.size ()), r.hiddenvertices) << r.name;
-      EXPECT_EQ (std::vector<int> (v.facesolid.begin () + 1, v.facesolid.end ()), r.facesolid) << r.name;
+      EXPECT_EQ (std::vector<int> (v.facesolid.begin () + 1, v.facesolid.end ()), r.facesolid)
+        << r.name;
     }
   // Two solids that share a face: it belongs to the later one.
   v.setshape (glue.Shape (), false);
@@ -1098,8 +1117,9 @@ TEST (spyglass, pointpicks)
   s.send (shapeline (b));
   // The first view looks down from +X, -Y, +Z: faces x = 40, y = 0 and
   // z = 20 face the eye.
-  const auto corner = project (s, 40, 0, 20), front = project (s, 10, 0, 20), side = project (s, 40, 22.5, 20),
-             top = project (s, 20, 15, 20), topmid = project (s, 20, 0, 20);
+  const auto corner = project (s, 40, 0, 20), front = project (s, 10, 0, 20),
+             side = project (s, 40, 22.5, 20), top = project (s, 20, 15, 20),
+             topmid = project (s, 20, 0, 20);
   const int frontedge = numberat (b, TopAbs_EDGE, gp_Pnt (20, 0, 20)),
             sideedge = numberat (b, TopAbs_EDGE, gp_Pnt (40, 15, 20)),
             topface = numberat (b, TopAbs_FACE, gp_Pnt (20, 15, 20));
@@ -1111,11 +1131,12 @@ TEST (spyglass, pointpicks)
   const image before = capture (s);
   EXPECT_EQ (replies (s, "pick edge\nclick" + pixel (sidefirst ? side : front) + "click"
                            + pixel (sidefirst ? front : side)),
-             (std::vector<std::string>{"selected 1", "selected 2"}));
+             (std::vector<std::string> {"selected 1", "selected 2"}));
   const image during = capture (s);
-  EXPECT_EQ (replies (s, "enter\n"),
-             (std::vector<std::string>{"edge " + std::to_string (std::max (sideedge, frontedge)),
-                                       "edge " + std::to_string (std::min (sideedge, frontedge)), "done"}));
+  EXPECT_EQ (
+    replies (s, "enter\n"),
+    (std::vector<std::string> {"edge " + std::to_string (std::max (sideedge, frontedge)),
+                               "edge " + std::to_string (std::min (sideedge, frontedge)), "done"}));
   EXPECT_EQ (promptpixels (before), 0);
   EXPECT_GT (promptpixels (during), 100);
   EXPECT_EQ (promptpixels (capture (s)), 0);
@@ -1136,7 +1157,8 @@ TEST (spyglass, pointpicks)
   };
   for (const auto &r : picks)
     {
-      const std::vector<std::string> got = replies (s, "pickone point\nclick 3 3\nclick" + pixel (r.at));
+      const std::vector<std::string> got =
+        replies (s, "pickone point\nclick 3 3\nclick" + pixel (r.at));
       ASSERT_EQ (got.size (), 1u) << r.name;
       expectline (got[0], "point", r.point, r.tol, r.kind);
     }
@@ -1159,8 +1181,10 @@ TEST (spyglass, pointpicks)
   EXPECT_FALSE (marked (im, topmid));
 
   // A probe or a double click during a single pick leaves it picking.
-  std::vector<std::string> got = replies (s, "pickone point\npickat face" + pixel (top) + "click" + pixel (corner));
-  EXPECT_EQ (got, (std::vector<std::string>{"face " + std::to_string (topface), "point 40 0 20 vertex"}));
+  std::vector<std::string> got =
+    replies (s, "pickone point\npickat face" + pixel (top) + "click" + pixel (corner));
+  EXPECT_EQ (
+    got, (std::vector<std::string> {"face " + std::to_string (topface), "point 40 0 20 vertex"}));
   got = replies (s, "pickone point\ndblclick" + pixel (top) + "click" + pixel (corner));
   ASSERT_EQ (got.size (), 2u);
   expectline (got[0], "centre", {20, 15, 20}, 0.3);
@@ -1173,11 +1197,12 @@ TEST (spyglass, pointpicks)
   const std::vector<double> c = numbers (got[0], word);
   ASSERT_EQ (c.size (), 3u) << got[0];
   const auto centre = project (s, c[0], c[1], c[2]), middle = project (s, 20, 15, 10);
-  EXPECT_EQ (replies (s, "drag 450 350 530 380\n"), std::vector<std::string>{"dragged"});
+  EXPECT_EQ (replies (s, "drag 450 350 530 380\n"), std::vector<std::string> {"dragged"});
   const auto centre2 = project (s, c[0], c[1], c[2]), middle2 = project (s, 20, 15, 10);
   EXPECT_NEAR (centre2.first, centre.first, 1);
   EXPECT_NEAR (centre2.second, centre.second, 1);
-  EXPECT_GT (std::abs (middle2.first - middle.first) + std::abs (middle2.second - middle.second), 20);
+  EXPECT_GT (std::abs (middle2.first - middle.first) + std::abs (middle2.second - middle.second),
+             20);
   s.close_ok ();
 }
 
@@ -1192,20 +1217,26 @@ TEST (spyglass, solidpicks)
   b.MakeCompound (both);
   b.Add (both, box (0, 0, 0, 10, 10, 10));
   b.Add (both, box (20, 0, 0, 10, 10, 10));
-  b.Add (both, BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, -5), gp_Dir (0, 0, 1)), -30, 60, -30, 40).Shape ());
+  b.Add (both,
+         BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, -5), gp_Dir (0, 0, 1)), -30, 60, -30, 40)
+           .Shape ());
   const int floor = numberat (both, TopAbs_FACE, gp_Pnt (15, 5, -5));
   ASSERT_NE (floor, 0);
   s.send (shapeline (both));
   const auto top1 = project (s, 5, 5, 10);
-  EXPECT_EQ (replies (s, "pick solid\nclick" + pixel (top1) + "click" + pixel (project (s, 25, 5, 10)) + "click"
-                           + pixel (project (s, 25, 0, 5)) + "click" + pixel (project (s, -20, -20, -5)) + "enter\n"),
-             (std::vector<std::string>{"selected 1", "selected 2", "selected 3", "selected 4", "solid 1", "solid 2",
-                                       "solid 2", "solid 0", "done"}));
+  EXPECT_EQ (replies (s, "pick solid\nclick" + pixel (top1) + "click"
+                           + pixel (project (s, 25, 5, 10)) + "click"
+                           + pixel (project (s, 25, 0, 5)) + "click"
+                           + pixel (project (s, -20, -20, -5)) + "enter\n"),
+             (std::vector<std::string> {"selected 1", "selected 2", "selected 3", "selected 4",
+                                        "solid 1", "solid 2", "solid 2", "solid 0", "done"}));
   // Hidden while a session runs: clicks and probes reach the face behind.
-  EXPECT_EQ (replies (s, "pick solid\n" + opacityline (1, 0) + "click" + pixel (top1) + "enter\npickat face"
-                           + pixel (top1)),
-             (std::vector<std::string>{"selected 1", "solid 0", "done", "face " + std::to_string (floor)}));
-  EXPECT_EQ (replies (s, opacityline (1, 1) + "pickat solid" + pixel (top1)), std::vector<std::string>{"solid 1"});
+  EXPECT_EQ (
+    replies (s, "pick solid\n" + opacityline (1, 0) + "click" + pixel (top1) + "enter\npickat face"
+                  + pixel (top1)),
+    (std::vector<std::string> {"selected 1", "solid 0", "done", "face " + std::to_string (floor)}));
+  EXPECT_EQ (replies (s, opacityline (1, 1) + "pickat solid" + pixel (top1)),
+             std::vector<std::string> {"solid 1"});
   s.close_ok ();
 }
 
@@ -1216,16 +1247,17 @@ TEST (spyglass, meshpicks)
 {
   session s (true);
   ASSERT_EQ (s.line (), "ready");
-  s.send (meshline ({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50}}, {{{0, 1, 2}}, {{1, 3, 2}}}));
-  EXPECT_EQ (replies (s, "view 0 90\n"), std::vector<std::string>{"viewed"});
+  s.send (
+    meshline ({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50}}, {{{0, 1, 2}}, {{1, 3, 2}}}));
+  EXPECT_EQ (replies (s, "view 0 90\n"), std::vector<std::string> {"viewed"});
   const double r6 = 1 / std::sqrt (6.0);
-  const auto flat = project (s, 20, 20, 0), tilted = project (s, 80, 80, 30), c0 = project (s, 0, 0, 0),
-             c3 = project (s, 100, 100, 50), m01 = project (s, 50, 0, 0);
+  const auto flat = project (s, 20, 20, 0), tilted = project (s, 80, 80, 30),
+             c0 = project (s, 0, 0, 0), c3 = project (s, 100, 100, 50), m01 = project (s, 50, 0, 0);
 
   // A session adds a point per click on a triangle; the marks go with it.
   std::vector<std::string> got =
     replies (s, "pick face\nclick" + pixel (flat) + "click" + pixel (tilted) + "click 3 3\n");
-  EXPECT_EQ (got, (std::vector<std::string>{"selected 1", "selected 2", "selected 2"}));
+  EXPECT_EQ (got, (std::vector<std::string> {"selected 1", "selected 2", "selected 2"}));
   image im = capture (s);
   EXPECT_TRUE (marked (im, flat));
   EXPECT_TRUE (marked (im, tilted));
@@ -1275,19 +1307,22 @@ TEST (spyglass, meshpicks)
   EXPECT_FALSE (marked (capture (s), c0));
 
   // Hiding and showing the mesh again during a single pick keeps it picking.
-  got = replies (s, "pickone point\n" + opacityline (1, 0) + opacityline (1, 1) + "click" + pixel (c0, 8, -8));
-  EXPECT_EQ (got, std::vector<std::string>{"point 0 0 0 vertex"});
+  got = replies (s, "pickone point\n" + opacityline (1, 0) + opacityline (1, 1) + "click"
+                      + pixel (c0, 8, -8));
+  EXPECT_EQ (got, std::vector<std::string> {"point 0 0 0 vertex"});
 
   // A small triangle: the corners 8 pixels to either side of a click 3
   // pixels above the middle of their edge; a corner in reach wins over the
   // nearer middle, and of the two the later.
   s.send (meshline ({{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {{{0, 1, 2}}}));
-  EXPECT_EQ (replies (s, "view 0 90 0.027 0 0 0\n"), std::vector<std::string>{"viewed"});
-  const auto left = project (s, -1, 0, 0), middle = project (s, 0, 0, 0), right = project (s, 1, 0, 0);
+  EXPECT_EQ (replies (s, "view 0 90 0.027 0 0 0\n"), std::vector<std::string> {"viewed"});
+  const auto left = project (s, -1, 0, 0), middle = project (s, 0, 0, 0),
+             right = project (s, 1, 0, 0);
   ASSERT_EQ (left.second, right.second);
   ASSERT_EQ (middle.first - left.first, right.first - middle.first);
   ASSERT_LE (std::hypot (middle.first - left.first, 3), 12);
-  EXPECT_EQ (replies (s, "pickone point\nclick" + pixel (middle, 0, -3)), std::vector<std::string>{"point 1 0 0 vertex"});
+  EXPECT_EQ (replies (s, "pickone point\nclick" + pixel (middle, 0, -3)),
+             std::vector<std::string> {"point 1 0 0 vertex"});
   s.close_ok ();
 }
 
@@ -1300,8 +1335,10 @@ TEST (spyglass, windowclicks)
   const TopoDS_Shape b = box (0, 0, 0, 40, 30, 20);
   s.send ("title spyglass window clicks\n" + shapeline (b));
   const auto corner = project (s, 40, 0, 20), top = project (s, 20, 15, 20);
-  const std::string topface = "face " + std::to_string (numberat (b, TopAbs_FACE, gp_Pnt (20, 15, 20)));
-  std::unique_ptr<Display, int (*) (Display *)> dpy (XOpenDisplay (display ().c_str ()), XCloseDisplay);
+  const std::string topface =
+    "face " + std::to_string (numberat (b, TopAbs_FACE, gp_Pnt (20, 15, 20)));
+  std::unique_ptr<Display, int (*) (Display *)> dpy (XOpenDisplay (display ().c_str ()),
+                                                     XCloseDisplay);
   ASSERT_NE (dpy, nullptr);
   const Window w = findwindow (dpy.get (), "spyglass window clicks");
   ASSERT_NE (w, 0u);
@@ -1311,23 +1348,32 @@ TEST (spyglass, windowclicks)
     KeySym key;  // 0: a left click
     std::pair<int, int> at;
   };
-  const input background{0, {3, 3}}, oncorner{0, corner}, ontop{0, top}, enter{XK_Return, {}}, escape{XK_Escape, {}};
+  const input background {0, {3, 3}}, oncorner {0, corner}, ontop {0, top}, enter {XK_Return, {}},
+    escape {XK_Escape, {}};
   const struct
   {
     const char *name, *commands;
     std::vector<input> events;
     std::vector<std::string> replies;
   } rows[] = {
-    {"a click ends a single pick", "pickone point\n", {background, oncorner}, {"point 40 0 20 vertex"}},
+    {"a click ends a single pick",
+     "pickone point\n",
+     {background, oncorner},
+     {"point 40 0 20 vertex"}},
     {"clicks toggle faces", "pick face\n", {ontop, ontop, ontop, enter}, {topface, "done"}},
     {"Escape ends a single pick", "pickone face\n", {escape, ontop}, {"cancel"}},
-    {"Return ends a session begun during a single pick", "pickone point\npick edge\n", {enter, oncorner},
+    {"Return ends a session begun during a single pick",
+     "pickone point\npick edge\n",
+     {enter, oncorner},
      {"done", "point 40 0 20 vertex"}},
-    {"Escape likewise", "pickone point\npick edge\n", {escape, oncorner}, {"cancel", "point 40 0 20 vertex"}},
+    {"Escape likewise",
+     "pickone point\npick edge\n",
+     {escape, oncorner},
+     {"cancel", "point 40 0 20 vertex"}},
   };
   for (const auto &r : rows)
     {
-      EXPECT_EQ (replies (s, r.commands), std::vector<std::string>{}) << r.name;
+      EXPECT_EQ (replies (s, r.commands), std::vector<std::string> {}) << r.name;
       for (const input &i : r.events)
         xinput (dpy.get (), w, i.key, i.at);
       EXPECT_EQ (replies (s, ""), r.replies) << r.name;
@@ -1335,7 +1381,7 @@ TEST (spyglass, windowclicks)
 
   // On a mesh each click in a session adds a point.
   s.send (meshline ({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {{{0, 1, 2}}}));
-  EXPECT_EQ (replies (s, "view 0 90\npick face\n"), std::vector<std::string>{"viewed"});
+  EXPECT_EQ (replies (s, "view 0 90\npick face\n"), std::vector<std::string> {"viewed"});
   for (const auto &p : {project (s, 20, 20, 0), project (s, 60, 30, 0)})
     xinput (dpy.get (), w, 0, p);
   xinput (dpy.get (), w, XK_Return);

@@ -71,8 +71,10 @@ TEST (clip, halfPlanes)
       ASSERT_EQ (got.size (), c.expect.size ()) << "case " << i << ": " << show (got);
       for (size_t k = 0; k < got.size (); k++)
         {
-          EXPECT_NEAR (got[k].first, c.expect[k].first, 1e-15) << "case " << i << ": " << show (got);
-          EXPECT_NEAR (got[k].second, c.expect[k].second, 1e-15) << "case " << i << ": " << show (got);
+          EXPECT_NEAR (got[k].first, c.expect[k].first, 1e-15)
+            << "case " << i << ": " << show (got);
+          EXPECT_NEAR (got[k].second, c.expect[k].second, 1e-15)
+            << "case " << i << ": " << show (got);
         }
     }
 }

@@ -77,10 +77,9 @@ TEST (blankradius, filletAndChamferProfiles)
     int e;
     double z, r;
   } cases[] = {
-    {f, 0, 0, 8}, {f, 0, 1, 8 + r3}, {f, 0, 2, 10}, {f, 0, 5, 10},
-    {f, 0, -1, 8}, {f, 1, 10, 8}, {f, 1, 9, 8 + r3}, {f, 1, 7, 10},
-    {c, 0, 0.5, 8.5}, {c, 0, 0, 8}, {c, 0, 2, 10}, {c, 1, 9.75, 9.25},
-    {none, 0, 0, 10}, {none, 1, 10, 10},
+    {f, 0, 0, 8},  {f, 0, 1, 8 + r3},  {f, 0, 2, 10},    {f, 0, 5, 10},     {f, 0, -1, 8},
+    {f, 1, 10, 8}, {f, 1, 9, 8 + r3},  {f, 1, 7, 10},    {c, 0, 0.5, 8.5},  {c, 0, 0, 8},
+    {c, 0, 2, 10}, {c, 1, 9.75, 9.25}, {none, 0, 0, 10}, {none, 1, 10, 10},
   };
   for (const auto &k : cases)
     EXPECT_NEAR (blankradius (k.b, k.e, k.z), k.r, 1e-14) << k.e << " " << k.z;
@@ -102,16 +101,18 @@ TEST (zones, bandsTreatedZonesAndMiddle)
     {treated (0), 0.5, {{0, 10, 0, -1}}},
     // Fillet of 2 at depth 0.5: the blank falls to 9.5 at z = 2 - sqrt 1.75;
     // the band takes half of that.
-    {treated (1), 0.5, {{0, 0.3385621722338523, 2, 0}, {0.3385621722338523, 2, 1, 0},
-                        {2, 10, 0, -1}}},
+    {treated (1),
+     0.5,
+     {{0, 0.3385621722338523, 2, 0}, {0.3385621722338523, 2, 1, 0}, {2, 10, 0, -1}}},
     // Chamfer of 1 at the high end: down to 9.5 within 0.5, band 0.25.
     {treated (0, 2, 1), 0.5, {{0, 9, 0, -1}, {9, 9.75, 1, 1}, {9.75, 10, 2, 1}}},
     // A size no more than D + 1e-9 has no band.
     {treated (0, 2, 0.5 + 5e-10), 0.5, {{0, 9.5 - 5e-10, 0, -1}, {9.5 - 5e-10, 10, 1, 1}}},
     // Sizes adding up to the length leave a middle of length 0.
     // The high fillet of 8 at depth 2 falls to radius 8 within 8 - sqrt 28.
-    {treated (2, 1, 8), 2, {{0, 2, 1, 0}, {2, 2, 0, -1}, {2, 8.645751311064591, 1, 1},
-                            {8.645751311064591, 10, 2, 1}}},
+    {treated (2, 1, 8),
+     2,
+     {{0, 2, 1, 0}, {2, 2, 0, -1}, {2, 8.645751311064591, 1, 1}, {8.645751311064591, 10, 2, 1}}},
   };
   for (size_t i = 0; i < std::size (cases); i++)
     {
@@ -189,8 +190,8 @@ struct vertex
   char onblank;
 };
 
-void expectpatch (const patch &p, const std::vector<vertex> &v, int surface,
-                  const sheet &s, const char *what)
+void expectpatch (const patch &p, const std::vector<vertex> &v, int surface, const sheet &s,
+                  const char *what)
 {
   ASSERT_EQ (p.u.size (), v.size ()) << what;
   ASSERT_EQ (p.z.size (), v.size ()) << what;
@@ -266,8 +267,8 @@ TEST (split, dippingEdgeGainsTwoCrossings)
   ASSERT_TRUE (split (f, 0, cell, s, got));
   ASSERT_EQ (got.size (), 2u);
   expectpatch (got[0], {{0, z1, 0}, {0, z0, 1}}, 5, s, "lens");
-  expectpatch (got[1], {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}, {0, z1, 1}, {0, z0, 0}},
-               2, s, "dip");
+  expectpatch (got[1], {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}, {0, z1, 1}, {0, z0, 0}}, 2, s,
+               "dip");
 }
 
 TEST (split, threeCornersOnTheBlankFail)

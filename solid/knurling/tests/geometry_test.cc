@@ -16,8 +16,7 @@ namespace {
 
 const double twopi = 6.283185307179586;
 
-knurlspec makespec (std::vector<double> angles, double depth, knurlend low = {},
-                    knurlend high = {})
+knurlspec makespec (std::vector<double> angles, double depth, knurlend low = {}, knurlend high = {})
 {
   knurlspec s;
   s.pitch = 1;
@@ -62,8 +61,8 @@ TEST (geometry, helicalLayoutOnlyForOneTiltedSet)
   {
     std::vector<double> angles;
     bool helical;
-  } cases[] = {{{0}, false}, {{1e-13}, false}, {{-1e-12}, false}, {{2e-12}, true},
-               {{30}, true}, {{90}, true}, {{-90}, true}, {{30, -30}, false}, {{0, 90}, false}};
+  } cases[] = {{{0}, false}, {{1e-13}, false}, {{-1e-12}, false},  {{2e-12}, true}, {{30}, true},
+               {{90}, true}, {{-90}, true},    {{30, -30}, false}, {{0, 90}, false}};
   for (const auto &c : cases)
     EXPECT_EQ (helical (makespec (c.angles, 0)), c.helical) << c.angles[0];
 }
@@ -126,8 +125,8 @@ TEST (geometry, curvedEdgesFollowTheTorus)
         auto pts = edgepoints (l, p, int (i));
         const bool curved = p.onblank[i] && std::fabs (p.sheets[i].du) > 1e-12;
         const bool slanted = ! p.onblank[i] && p.surface == t.surface
-          && std::fabs (p.z[i] - p.z[(i + 1) % p.u.size ()]) > 1e-12
-          && std::fabs (p.u[i] - p.u[(i + 1) % p.u.size ()]) > 1e-12;
+                             && std::fabs (p.z[i] - p.z[(i + 1) % p.u.size ()]) > 1e-12
+                             && std::fabs (p.u[i] - p.u[(i + 1) % p.u.size ()]) > 1e-12;
         if (! curved && ! slanted)
           {
             EXPECT_TRUE (pts.empty ());
@@ -150,7 +149,8 @@ TEST (geometry, curvedEdgesFollowTheTorus)
                 EXPECT_NEAR (v, a.second + k * (b.second - a.second) / 32, 1e-12);
               }
             const double z = ontorus ? t.centre + t.size * std::sin (v) : v;
-            const double torus = t.major + std::sqrt (t.size * t.size - (z - t.centre) * (z - t.centre));
+            const double torus =
+              t.major + std::sqrt (t.size * t.size - (z - t.centre) * (z - t.centre));
             const sheet &s = p.sheets[i];
             if (curved)
               {

@@ -74,8 +74,8 @@ TEST (checkspec, refusesBadParametersSetCountFirst)
     {
       std::string got = failtext ([&] { checkspec (c.spec, "f"); });
       EXPECT_EQ (got, c.text.empty () ? "(no failure)" : c.text)
-        << "pitch " << c.spec.pitch << " tooth " << c.spec.tooth
-        << " sets " << c.spec.angles.size ();
+        << "pitch " << c.spec.pitch << " tooth " << c.spec.tooth << " sets "
+        << c.spec.angles.size ();
     }
 }
 
@@ -88,8 +88,8 @@ TEST (groovesets, straightSetFitsWholeGroovesRound)
   EXPECT_EQ (g[0].sine, 0.0);
   EXPECT_EQ (g[0].grooves, 63);
   EXPECT_EQ (g[0].pitch, 0.9973310011396168);
-  EXPECT_TRUE (g[0].starts.empty () && g[0].stops.empty ()
-               && g[0].heights.empty () && g[0].slopes.empty ());
+  EXPECT_TRUE (g[0].starts.empty () && g[0].stops.empty () && g[0].heights.empty ()
+               && g[0].slopes.empty ());
   // Tooth angle 90: the full depth is half the fitted pitch.
   EXPECT_NEAR (depth, 0.9973310011396168 / 2, 1e-15);
 }
@@ -100,8 +100,8 @@ TEST (groovesets, ringsAndNearRings)
   {
     double angle;
     double sine;
-  } cases[] = {{90, 1}, {-90, -1}, {90 - 1e-13, 1}, {90 + 1e-13, 1},
-               {-90 + 1e-13, -1}, {-90 - 1e-13, -1}};
+  } cases[] = {{90, 1},         {-90, -1},         {90 - 1e-13, 1},
+               {90 + 1e-13, 1}, {-90 + 1e-13, -1}, {-90 - 1e-13, -1}};
   for (const auto &c : cases)
     {
       double depth;
@@ -129,8 +129,8 @@ TEST (groovesets, grooveCountRoundsHalvesAwayAndNeverFallsBelowOne)
     double length;
     int grooves;
     double pitch;
-  } cases[] = {{1.4, 1, 1.4}, {0.4, 1, 0.4}, {1.5, 2, 0.75}, {2.5, 3, 2.5 / 3},
-               {1.6, 2, 0.8}, {3.49, 3, 3.49 / 3}};
+  } cases[] = {{1.4, 1, 1.4},     {0.4, 1, 0.4}, {1.5, 2, 0.75},
+               {2.5, 3, 2.5 / 3}, {1.6, 2, 0.8}, {3.49, 3, 3.49 / 3}};
   for (const auto &c : cases)
     {
       double depth;
@@ -160,16 +160,20 @@ TEST (groovesets, depthLimit)
   struct
   {
     double depth;
-    double expect; // 0: refused
-  } cases[] = {{0, full}, {-3, full}, {0.3, 0.3}, {full, full},
-               {full * (1 + 1e-13), full * (1 + 1e-13)}, {full * 1.00001, 0},
-               {1, 0}, {inf, 0}};
+    double expect;  // 0: refused
+  } cases[] = {{0, full},
+               {-3, full},
+               {0.3, 0.3},
+               {full, full},
+               {full * (1 + 1e-13), full * (1 + 1e-13)},
+               {full * 1.00001, 0},
+               {1, 0},
+               {inf, 0}};
   for (const auto &c : cases)
     {
       double depth = -7;
-      std::string got = failtext ([&] {
-        groovesets (10, 20, makespec ({0}, 1, 90, c.depth), depth, "f");
-      });
+      std::string got =
+        failtext ([&] { groovesets (10, 20, makespec ({0}, 1, 90, c.depth), depth, "f"); });
       if (c.expect == 0)
         EXPECT_EQ (got, text) << c.depth;
       else
@@ -219,9 +223,10 @@ TEST (groovesets, tooManyGroovesRefusedBeforeAnyWork)
   for (const auto &c : cases)
     {
       double depth;
-      EXPECT_EQ (failtext ([&] {
-                   groovesets (10, c.length, makespec (c.angles, c.pitch), depth, "f");
-                 }), text) << c.pitch;
+      EXPECT_EQ (
+        failtext ([&] { groovesets (10, c.length, makespec (c.angles, c.pitch), depth, "f"); }),
+        text)
+        << c.pitch;
     }
   // Fine but sane knurls pass: 6283 straight grooves, a diamond of pitch 0.1.
   double depth;
@@ -264,10 +269,14 @@ TEST (treatends, rowsPickTheirEnds)
     {{{0, 1, 0.3}}, {true, true}, {}, "f: F has no free end left to fillet."},
     {{{0, 1.5, 0.3}}, {true, true}, {}, "f: F has no free end left to chamfer."},
     {{{0, 1, 0.3}, {0, 1, 0.3}}, {false, false}, {}, "f: F has no free end left to fillet."},
-    {{{1, 1, 0.3}}, {true, false}, {},
+    {{{1, 1, 0.3}},
+     {true, false},
+     {},
      "f: edge 1 is where F meets a shoulder, so it cannot be filleted or chamfered."},
     {{{4, 1, 0.3}}, {false, false}, {}, "f: edge 4 is not at an end of F."},
-    {{{1, 1, 0.3}, {2, 2, 0.1}}, {false, false}, {},
+    {{{1, 1, 0.3}, {2, 2, 0.1}},
+     {false, false},
+     {},
      "f: an end of F can take one fillet or chamfer only."},
     {{{10, 1, 0.3}}, {false, false}, {}, "f: S has no edge 10."},
     {{{-2, 1, 0.3}}, {false, false}, {}, "f: S has no edge -2."},
@@ -277,9 +286,7 @@ TEST (treatends, rowsPickTheirEnds)
     {
       const auto &c = cases[i];
       std::array<knurlend, 2> got {};
-      std::string text = failtext ([&] {
-        got = treatends (c.rows, endof, c.shoulder, 9, "f");
-      });
+      std::string text = failtext ([&] { got = treatends (c.rows, endof, c.shoulder, 9, "f"); });
       EXPECT_EQ (text, c.text.empty () ? "(no failure)" : c.text) << "case " << i;
       if (c.text.empty ())
         for (int e = 0; e < 2; e++)

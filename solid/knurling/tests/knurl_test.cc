@@ -89,7 +89,7 @@ double side (const TopoDS_Shape &S, double r)
   return facewhere (S, [r] (const TopoDS_Face &f) {
     BRepAdaptor_Surface s (f);
     return s.GetType () == GeomAbs_Cylinder && std::fabs (s.Cylinder ().Radius () - r) < 1e-9
-      && f.Orientation () == TopAbs_FORWARD;
+           && f.Orientation () == TopAbs_FORWARD;
   });
 }
 
@@ -178,12 +178,20 @@ TEST (knurl, volumesOfTheUnrolledPlane)
     {"square", 5, 6, makespec ({0, 90}, 0.2), {}, 458.4229665701},
     {"fillets", 5, 6, makespec ({0}), {{0, 1, 1}}, 419.8744816967},
     {"chamfers", 5, 6, makespec ({0}), {{0, 2, 1}}, 408.6029427967},
-    {"diamond, chamfer and fillet", 5, 6, makespec ({30, -30}),
-     {{0, 1, 0.8}, {low, 2, 0.8}}, 406.0843427905},
+    {"diamond, chamfer and fillet",
+     5,
+     6,
+     makespec ({30, -30}),
+     {{0, 1, 0.8}, {low, 2, 0.8}},
+     406.0843427905},
     {"rings between fillets", 5, 6, makespec ({90}, 0.2), {{0, 1, 0.8}}, 456.7182520963},
     // Edges where the ridges cross dip below the fillets between corners
     // above them: the lenses under the fillets are faces too.
-    {"raised diamond between fillets", 5, 6, makespec ({45, -45}, 0, true), {{0, 1, 0.3}},
+    {"raised diamond between fillets",
+     5,
+     6,
+     makespec ({45, -45}, 0, true),
+     {{0, 1, 0.3}},
      439.9723100665},
   };
   for (const auto &c : cases)
@@ -233,8 +241,8 @@ TEST (knurl, refusals)
   const TopoDS_Shape holed = cut (plain, BRepPrimAPI_MakeCylinder (across, 0.5, 20).Shape ());
   gp_Trsf tilt;
   tilt.SetRotation (gp::OX (), 0.2);
-  const TopoDS_Shape slanted = cut (plain, moved (BRepPrimAPI_MakeBox (gp_Pnt (-20, -20, 5),
-                                                                       40, 40, 20).Shape (), tilt));
+  const TopoDS_Shape slanted =
+    cut (plain, moved (BRepPrimAPI_MakeBox (gp_Pnt (-20, -20, 5), 40, 40, 20).Shape (), tilt));
   const TopoDS_Shape capped = fuse (plain, BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 6), 5).Shape ());
   // F stands on two boxes, each under half of its low circle.
   const TopoDS_Shape south = BRepPrimAPI_MakeBox (gp_Pnt (-8, -8, -1), 16, 8, 1).Shape ();
@@ -274,61 +282,147 @@ TEST (knurl, refusals)
   } cases[] = {
     // The number of sets first, before anything about F.
     {"no sets", half, 1, makespec ({}), {}, "c: a knurl takes one or two groove sets."},
-    {"three sets", half, 1, makespec ({0, 30, -30}), {},
+    {"three sets",
+     half,
+     1,
+     makespec ({0, 30, -30}),
+     {},
      "c: a knurl takes one or two groove sets."},
     {"face 0", plain, 0, straight, {}, "c: there is no face number 0."},
     {"face beyond", plain, 4, straight, {}, "c: there is no face number 4."},
     {"face NaN", plain, NAN, straight, {}, "c: there is no face number NaN."},
-    {"edge beyond", plain, 1, straight, {{0, 1, 0.5}, {10, 1, 0.5}},
+    {"edge beyond",
+     plain,
+     1,
+     straight,
+     {{0, 1, 0.5}, {10, 1, 0.5}},
      "c: there is no edge number 10."},
     {"edge -1", plain, 1, straight, {{-1.5, 1, 0.5}}, "c: there is no edge number -1.5."},
     {"pitch 0", plain, 1, flat, {}, "c: the pitch must be greater than 0."},
-    {"tooth 180", plain, 1, blunt, {},
+    {"tooth 180",
+     plain,
+     1,
+     blunt,
+     {},
      "c: the tooth angle must lie strictly between 0 and 180 degrees."},
     {"angle 91", plain, 1, tilted, {}, "c: the groove angles must lie between -90 and 90 degrees."},
     {"angle NaN", plain, 1, nan, {}, "c: the groove angles must lie between -90 and 90 degrees."},
-    {"plane", plain, top, straight, {},
+    {"plane",
+     plain,
+     top,
+     straight,
+     {},
      "c: Open CASCADE failed: GeomAdaptor_Surface::Cylinder (Standard_NoSuchObject)."},
     {"half", half, 1, straight, {}, "c: F must go all the way round its axis."},
-    {"bore", tube, facewhere (tube, [] (const TopoDS_Face &f) {
-        BRepAdaptor_Surface s (f);
-        return s.GetType () == GeomAbs_Cylinder && s.Cylinder ().Radius () < 4; }),
-     straight, {}, "c: F must be an outside face, not a bore."},
-    {"hole", holed, side (holed, 5), straight, {},
+    {"bore",
+     tube,
+     facewhere (tube,
+                [] (const TopoDS_Face &f) {
+                  BRepAdaptor_Surface s (f);
+                  return s.GetType () == GeomAbs_Cylinder && s.Cylinder ().Radius () < 4;
+                }),
+     straight,
+     {},
+     "c: F must be an outside face, not a bore."},
+    {"hole",
+     holed,
+     side (holed, 5),
+     straight,
+     {},
      "c: F has a hole or pocket in it; knurl F first, then cut it."},
     {"slanted", slanted, side (slanted, 5), straight, {}, "c: F must end in a circle at each end."},
-    {"loose face", loose, 1, straight, {},
+    {"loose face",
+     loose,
+     1,
+     straight,
+     {},
      "c: each end of F must meet one flat face square to its axis."},
-    {"sphere", capped, side (capped, 5), straight, {},
+    {"sphere",
+     capped,
+     side (capped, 5),
+     straight,
+     {},
      "c: each end of F must meet one flat face square to its axis."},
-    {"two faces", halves, side (halves, 5), straight, {},
+    {"two faces",
+     halves,
+     side (halves, 5),
+     straight,
+     {},
      "c: each end of F must meet one flat face square to its axis."},
-    {"tilted 1e-8", tiltedtop (1e-8), 1, straight, {},
+    {"tilted 1e-8",
+     tiltedtop (1e-8),
+     1,
+     straight,
+     {},
      "c: each end of F must meet one flat face square to its axis."},
     {"tilted 1e-10", tiltedtop (1e-10), 1, straight, {}, "(no failure)"},
-    {"seam", plain, 1, straight, {{seam, 1, 0.5}},
+    {"seam",
+     plain,
+     1,
+     straight,
+     {{seam, 1, 0.5}},
      "c: edge " + std::to_string (int (seam)) + " is not at an end of F."},
-    {"shoulder", stepped, side (stepped, 5), straight, {{circle (stepped, 5, 0), 1, 0.5}},
+    {"shoulder",
+     stepped,
+     side (stepped, 5),
+     straight,
+     {{circle (stepped, 5, 0), 1, 0.5}},
      "c: edge " + std::to_string (int (circle (stepped, 5, 0)))
-     + " is where F meets a shoulder, so it cannot be filleted or chamfered."},
-    {"twice", plain, 1, straight, {{low, 1, 0.5}, {0, 2, 0.5}, {low, 2, 0.5}},
+       + " is where F meets a shoulder, so it cannot be filleted or chamfered."},
+    {"twice",
+     plain,
+     1,
+     straight,
+     {{low, 1, 0.5}, {0, 2, 0.5}, {low, 2, 0.5}},
      "c: an end of F can take one fillet or chamfer only."},
-    {"no free end", between, side (between, 5), straight, {{0, 2, 0.5}},
+    {"no free end",
+     between,
+     side (between, 5),
+     straight,
+     {{0, 2, 0.5}},
      "c: F has no free end left to chamfer."},
-    {"no free end to fillet", plain, 1, straight, {{0, 1, 0.5}, {0, 1, 0.5}},
+    {"no free end to fillet",
+     plain,
+     1,
+     straight,
+     {{0, 1, 0.5}, {0, 1, 0.5}},
      "c: F has no free end left to fillet."},
-    {"too deep", plain, 1, makespec ({0}, 0.6), {},
+    {"too deep",
+     plain,
+     1,
+     makespec ({0}, 0.6),
+     {},
      "c: DEPTH must be no more than 0.5067, the full depth of the teeth at the pitch fitted "
      "round F."},
-    {"thin wall", thin, side (thin, 5), makespec ({0}, 0.4), {},
+    {"thin wall",
+     thin,
+     side (thin, 5),
+     makespec ({0}, 0.4),
+     {},
      "c: the teeth, 0.4 deep, would cut into a bore of S."},
-    {"fillet into the bore", wide, side (wide, 5), straight, {{0, 1, 1.5}},
+    {"fillet into the bore",
+     wide,
+     side (wide, 5),
+     straight,
+     {{0, 1, 1.5}},
      "c: the fillet of 1.5 at an end of F would cut into a bore of S."},
-    {"chamfer into the bore", wide, side (wide, 5), straight, {{low, 2, 1.25}},
+    {"chamfer into the bore",
+     wide,
+     side (wide, 5),
+     straight,
+     {{low, 2, 1.25}},
      "c: the chamfer of 1.25 at an end of F would cut into a bore of S."},
-    {"as wide as F", plain, 1, straight, {{0, 2, 5}},
+    {"as wide as F",
+     plain,
+     1,
+     straight,
+     {{0, 2, 5}},
      "c: a fillet or chamfer must be smaller than the radius of F."},
-    {"overlap", plain, 1, straight, {{0, 1, 3.5}},
+    {"overlap",
+     plain,
+     1,
+     straight,
+     {{0, 1, 3.5}},
      "c: the fillets or chamfers at the two ends of F overlap."},
   };
   for (const auto &c : cases)
@@ -385,9 +479,8 @@ TEST (knurl, rebuildKeepsTheRestOfTheSolid)
   EXPECT_EQ (planes, 2);
 
   // A cavity's shell is kept.
-  const TopoDS_Shape hollow = knurled (cut (cylinder (5, 6),
-                                            BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 3), 1).Shape ()),
-                                       spec, {}, 5);
+  const TopoDS_Shape hollow = knurled (
+    cut (cylinder (5, 6), BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 3), 1).Shape ()), spec, {}, 5);
   EXPECT_TRUE (valid (hollow));
   EXPECT_EQ (solid::count (hollow, TopAbs_SHELL), 2);
   EXPECT_NEAR (volume (hollow), plainvolume - 4 * pi / 3, 1e-6);
@@ -447,8 +540,10 @@ TEST (knurl, wireArea)
   // area is counted the other way round.
   const gp_Ax3 up (gp_Pnt (0, 0, 0), gp::DZ (), gp::DX ());
   const gp_Ax3 down (gp_Pnt (1, 1, 5), -gp::DZ (), gp::DX ());
-  const TopoDS_Wire round = BRepBuilderAPI_MakeWire (BRepBuilderAPI_MakeEdge (
-                                gp_Circ (gp_Ax2 (gp_Pnt (3, 0, 2), gp::DZ ()), 2)).Edge ()).Wire ();
+  const TopoDS_Wire round =
+    BRepBuilderAPI_MakeWire (
+      BRepBuilderAPI_MakeEdge (gp_Circ (gp_Ax2 (gp_Pnt (3, 0, 2), gp::DZ ()), 2)).Edge ())
+      .Wire ();
   BRepBuilderAPI_MakePolygon p;
   for (auto xy : {std::pair<double, double> {0, 0}, {3, 0}, {3, 2}, {0, 2}})
     p.Add (gp_Pnt (xy.first, xy.second, 1));

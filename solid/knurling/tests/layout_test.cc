@@ -40,8 +40,8 @@ bool inside (const polygon &p, double u, double z)
 
   for (size_t i = 0, j = n - 1; i < n; j = i++)
     if ((p[i].second > z) != (p[j].second > z)
-        && u < p[j].first + (z - p[j].second) * (p[i].first - p[j].first)
-                             / (p[i].second - p[j].second))
+        && u < p[j].first
+                 + (z - p[j].second) * (p[i].first - p[j].first) / (p[i].second - p[j].second))
       in = ! in;
   return in;
 }
@@ -70,13 +70,14 @@ struct knurled
     for (int e = 0; e < 2; e++)
       {
         const knurlend &t = l.spec.ends[e];
-        const double d = e == 0 ? z - za : zb - z; // distance from the end face
+        const double d = e == 0 ? z - za : zb - z;  // distance from the end face
         if (t.kind == 0 || d >= t.size)
           continue;
         if (t.kind == 2)
           r = std::min (r, l.r - t.size + d);
         else
-          r = std::min (r, l.r - t.size + std::sqrt (t.size * t.size - (t.size - d) * (t.size - d)));
+          r =
+            std::min (r, l.r - t.size + std::sqrt (t.size * t.size - (t.size - d) * (t.size - d)));
       }
     return r;
   }
@@ -94,8 +95,8 @@ struct knurled
         if (l.spec.raised)
           w -= p / 2;
         const double off = std::fabs (w - p * std::round (w / p));
-        const double hg = l.spec.raised ? std::max (R - D, R - k * off)
-                                        : std::min (R, R - D + k * off);
+        const double hg =
+          l.spec.raised ? std::max (R - D, R - k * off) : std::min (R, R - D + k * off);
         h = l.spec.raised ? std::max (h, hg) : std::min (h, hg);
       }
     return std::min (h, blankat (z));
@@ -188,8 +189,8 @@ double cover (const skinlayout &l, double za, double zb, const char *what, int s
       EXPECT_GT (area (n == 2 ? bent.back () : corners (p)), 0) << what;
       box b {1e300, -1e300, 1e300, -1e300};
       for (const auto &q : bent.back ())
-        b = {std::min (b.ulo, q.first), std::max (b.uhi, q.first),
-             std::min (b.zlo, q.second), std::max (b.zhi, q.second)};
+        b = {std::min (b.ulo, q.first), std::max (b.uhi, q.first), std::min (b.zlo, q.second),
+             std::max (b.zhi, q.second)};
       boxes.push_back (b);
     }
   EXPECT_NEAR (total, twopi * (zb - za), 1e-9) << what;
@@ -292,7 +293,7 @@ TEST (layout, everyPointOnTheRightSurface)
     {"diamond chamfered", {30, -30}, 0, false, {2, 1.5}, {2, 0.3}},
     {"pockets chamfered", {30, -30}, 0.25, true, {2, 0.3}, {2, 2}},
     {"rings chamfered", {90}, 0.3, false, {2, 1.2}, {2, 1.2}},
-      {"straight filleted", {0}, 0.3, false, {1, 1.5}, {1, 0.2}},
+    {"straight filleted", {0}, 0.3, false, {1, 1.5}, {1, 0.2}},
     {"diamond filleted", {30, -30}, 0, false, {1, 1.5}, {1, 1.5}},
     {"rings filleted", {90}, 0.3, false, {1, 1.2}, {1, 2}},
     {"skewed filleted", {45, -20}, 0.2, true, {1, 2}, {1, 0.9}},
@@ -301,8 +302,8 @@ TEST (layout, everyPointOnTheRightSurface)
   for (const auto &c : cases)
     for (double za : {0.0, -2.7})
       {
-        skinlayout l = layout (10, za, za + 12, makespec (c.angles, c.depth, c.raised, c.low, c.high),
-                               "f");
+        skinlayout l =
+          layout (10, za, za + 12, makespec (c.angles, c.depth, c.raised, c.low, c.high), "f");
         EXPECT_LE (cover (l, za, za + 12, c.what), 1e-9) << c.what << " from " << za;
       }
 }
@@ -341,8 +342,8 @@ TEST (layout, bandJoinsTheTreatmentSurfaceAboveIt)
   // become one face all the way round.
   for (int kind : {1, 2})
     {
-      skinlayout l = layout (10, 0, 12, makespec ({0}, 0.3, false, {double (kind), 1.5},
-                                                  {double (kind), 2}), "f");
+      skinlayout l = layout (
+        10, 0, 12, makespec ({0}, 0.3, false, {double (kind), 1.5}, {double (kind), 2}), "f");
       for (int e = 0; e < 2; e++)
         {
           const double face = e == 0 ? 0 : 12;
@@ -403,21 +404,32 @@ TEST (layout, refusals)
     double length;
     std::string text;
   } cases[] = {
-    {makespec ({0}, 0, false, {1, 10}), 12, "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {}, {2, 11}), 12, "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {0, 10}), 12, "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {1, 6}, {2, 6.5}), 12, "f: the fillets or chamfers at the two ends of F overlap."},
+    {makespec ({0}, 0, false, {1, 10}), 12,
+     "f: a fillet or chamfer must be smaller than the radius of F."},
+    {makespec ({0}, 0, false, {}, {2, 11}), 12,
+     "f: a fillet or chamfer must be smaller than the radius of F."},
+    {makespec ({0}, 0, false, {0, 10}), 12,
+     "f: a fillet or chamfer must be smaller than the radius of F."},
+    {makespec ({0}, 0, false, {1, 6}, {2, 6.5}), 12,
+     "f: the fillets or chamfers at the two ends of F overlap."},
     {makespec ({0}, 0, false, {1, 6}, {2, 6}), 12, ""},
-    {makespec ({0}, 0, false, {3, 1}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {-1, 1}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {}, {NAN, 1}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {1, 0}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {2, -1}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {2, NAN}), 12, "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {3, 1}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {-1, 1}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {}, {NAN, 1}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {1, 0}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {2, -1}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
+    {makespec ({0}, 0, false, {2, NAN}), 12,
+     "f: an end of F takes a fillet or a chamfer of positive size."},
     {makespec ({0, 30, -30}, 0), 12, "f: a knurl takes one or two groove sets."},
     {makespec ({}, 0), 12, "f: a knurl takes one or two groove sets."},
-    {makespec ({0}, 0.6), 12, "f: DEPTH must be no more than 0.4987, the full depth of the teeth "
-                              "at the pitch fitted round F."},
+    {makespec ({0}, 0.6), 12,
+     "f: DEPTH must be no more than 0.4987, the full depth of the teeth "
+     "at the pitch fitted round F."},
     // Rings whose flank runs along the chamfer: every slice has a cell on
     // the blank throughout, up to 256 slices.
     {makespec ({90}, 0.4, false, {2, 0.4}), 10,

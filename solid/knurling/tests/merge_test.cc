@@ -109,7 +109,8 @@ TEST (merge, whatNeverJoins)
   } cases[] = {
     {"other surfaces", {make (1, 0, square (0, 0)), make (2, 1, square (1, 0))}, {1, 2}},
     {"curved shared edge",
-     {make (1, 0, square (0, 0), {0, 1, 0, 0}), make (2, 0, square (1, 0), {0, 0, 0, 1})}, {1, 2}},
+     {make (1, 0, square (0, 0), {0, 1, 0, 0}), make (2, 0, square (1, 0), {0, 0, 0, 1})},
+     {1, 2}},
     {"corner only", {make (1, 0, square (0, 0)), make (2, 0, square (1, 1))}, {1, 2}},
     {"seam", {make (1, 0, square (0, 0)), make (2, 0, square (twopi - 1, 0))}, {1, 2}},
     // The keys are 1e-9 apart: the edges differ.
@@ -119,16 +120,19 @@ TEST (merge, whatNeverJoins)
     // Edge (1, 0)-(1, 1) of A, B and C: shared thrice joins nothing.
     {"shared thrice",
      {make (1, 0, square (0, 0)), make (2, 0, square (1, 0)),
-      make (3, 0, {{1, 0}, {1.5, 0.5}, {1, 1}})}, {1, 2, 3}},
+      make (3, 0, {{1, 0}, {1.5, 0.5}, {1, 1}})},
+     {1, 2, 3}},
     // B's straight left side is the reverse of A's curved right side, so
     // it does not count as shared; A's curved side stays on the outline and
     // meets B's bottom at (1, 0): no simple loop.
     {"curved side inside a group",
      {make (1, 0, square (0, 0), {0, 1, 0, 0}), make (2, 0, square (1, 0)),
-      make (3, 0, square (0, 1)), make (4, 0, square (1, 1))}, {1, 2, 3, 4}},
+      make (3, 0, square (0, 1)), make (4, 0, square (1, 1))},
+     {1, 2, 3, 4}},
     // One square twice, facing both ways: every side is interior, no
     // outline is left to trace.
-    {"nothing left", {make (1, 0, square (0, 0)), make (2, 0, {{0, 0}, {0, 1}, {1, 1}, {1, 0}})},
+    {"nothing left",
+     {make (1, 0, square (0, 0)), make (2, 0, {{0, 0}, {0, 1}, {1, 1}, {1, 0}})},
      {1, 2}},
     // A patch along one edge twice (a slit) joins nothing with itself.
     {"slit", {make (1, 0, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 1}, {0, 1}})}, {1}},
