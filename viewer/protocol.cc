@@ -100,38 +100,13 @@ void expect (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> term
     throw Standard_ProgramError ("the payload does not match the counts on its line");
 }
 
-// Reads the payload in place; the shape reader seeks, so seeking works.
-struct bytesource : std::streambuf
-{
-  bytesource (const char *p, std::size_t n)
-  {
-    char *b = const_cast<char *> (p);
-    setg (b, b, b + n);
-  }
-
-  pos_type seekoff (off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
-  {
-    char *base = dir == std::ios_base::beg   ? eback ()
-                 : dir == std::ios_base::cur ? gptr ()
-                                             : egptr ();
-    if (off < eback () - base || off > egptr () - base)
-      return pos_type (off_type (-1));
-    setg (eback (), base + off, egptr ());
-    return pos_type (gptr () - eback ());
-  }
-
-  pos_type seekpos (pos_type pos, std::ios_base::openmode mode) override
-  {
-    return seekoff (off_type (pos), std::ios_base::beg, mode);
-  }
-};
-
+// Reads the payload in place, through the shape data's own stream buffer.
 TopoDS_Shape readshape (const char *p, std::size_t n)
 {
-  if (solid::shapedata::check (reinterpret_cast<const unsigned char *> (p), n)
-      != solid::shapedata::verdict::ok)
+  const auto *bytes = reinterpret_cast<const unsigned char *> (p);
+  if (solid::shapedata::check (bytes, n) != solid::shapedata::verdict::ok)
     throw Standard_Failure ("the shape data is damaged");
-  bytesource source (p, n - solid::shapedata::trailer);
+  solid::shapedata::bytesource source (bytes, n - solid::shapedata::trailer);
   std::istream in (&source);
   TopoDS_Shape shape;
   BinTools::Read (shape, in, Message_ProgressRange ());

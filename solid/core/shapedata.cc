@@ -1,5 +1,6 @@
 #include "shapedata.h"
 
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -40,8 +41,8 @@ std::vector<unsigned char> encode (const TopoDS_Shape &shape)
 
 TopoDS_Shape decode (const unsigned char *p, std::size_t n)
 {
-  std::istringstream is (std::string (reinterpret_cast<const char *> (p), n - trailer),
-                         std::ios::binary);
+  bytesource source (p, n - trailer);
+  std::istream is (&source);
   TopoDS_Shape shape;
   BinTools::Read (shape, is, Message_ProgressRange ());
   return shape;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
+#include <streambuf>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,33 @@ inline verdict check (const unsigned char *p, std::size_t n)
     return verdict::damaged;
   return verdict::ok;
 }
+
+// A seekable read-only stream buffer over bytes that are already in memory,
+// so that the binary reader takes them in place instead of from a copy.
+struct bytesource : std::streambuf
+{
+  bytesource (const unsigned char *p, std::size_t n)
+  {
+    char *b = const_cast<char *> (reinterpret_cast<const char *> (p));
+    setg (b, b, b + n);
+  }
+
+  pos_type seekoff (off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+  {
+    char *base = dir == std::ios_base::beg   ? eback ()
+                 : dir == std::ios_base::cur ? gptr ()
+                                             : egptr ();
+    if (off < eback () - base || off > egptr () - base)
+      return pos_type (off_type (-1));
+    setg (eback (), base + off, egptr ());
+    return pos_type (gptr () - eback ());
+  }
+
+  pos_type seekpos (pos_type pos, std::ios_base::openmode mode) override
+  {
+    return seekoff (off_type (pos), std::ios_base::beg, mode);
+  }
+};
 
 // The bytes of a shape, empty for a shape without faces.
 std::vector<unsigned char> encode (const TopoDS_Shape &shape);
