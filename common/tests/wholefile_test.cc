@@ -27,6 +27,22 @@ std::string tmpdir ()
   return mkdtemp (t);
 }
 
+// Runs body with files limited to two bytes, so that a write fails after
+// its first bytes (with SIGXFSZ ignored, as an error rather than a signal).
+template <class F>
+auto undersizelimit (F &&body)
+{
+  struct rlimit old;
+  getrlimit (RLIMIT_FSIZE, &old);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 2;
+  signal (SIGXFSZ, SIG_IGN);
+  setrlimit (RLIMIT_FSIZE, &tiny);
+  const auto r = body ();
+  setrlimit (RLIMIT_FSIZE, &old);
+  return r;
+}
+
 TEST (wholefile, round_trip_and_refusals)
 {
   const std::string dir = tmpdir ();
@@ -53,14 +69,7 @@ TEST (wholefile, failed_write_leaves_no_file)
 {
   // A file size limit makes the write fail after its first bytes.
   const std::string f = tmpdir () + "/big";
-  struct rlimit old;
-  getrlimit (RLIMIT_FSIZE, &old);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 2;
-  signal (SIGXFSZ, SIG_IGN);
-  setrlimit (RLIMIT_FSIZE, &tiny);
-  const fileresult r = writewhole (f, "abcdef");
-  setrlimit (RLIMIT_FSIZE, &old);
+  const fileresult r = undersizelimit ([&] () { return writewhole (f, "abcdef"); });
   EXPECT_EQ (r, fileresult::failed);
   EXPECT_NE (access (f.c_str (), F_OK), 0);
 }
@@ -120,14 +129,7 @@ TEST (wholefile, a_failed_write_keeps_the_old_file)
   const std::string dir = tmpdir ();
   const std::string f = dir + "/kept";
   ASSERT_EQ (writewhole (f, "old"), fileresult::ok);
-  struct rlimit old;
-  getrlimit (RLIMIT_FSIZE, &old);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 2;
-  signal (SIGXFSZ, SIG_IGN);
-  setrlimit (RLIMIT_FSIZE, &tiny);
-  const fileresult r = writewhole (f, "abcdef");
-  setrlimit (RLIMIT_FSIZE, &old);
+  const fileresult r = undersizelimit ([&] () { return writewhole (f, "abcdef"); });
   EXPECT_EQ (r, fileresult::failed);
   EXPECT_EQ (contents (f), "old");
   EXPECT_EQ (names (dir), std::vector<std::string> {"kept"});  // no temporary left
@@ -211,22 +213,18 @@ TEST (filetexts, names_and_write_messages)
         }
     }
 
-  struct rlimit old;
-  getrlimit (RLIMIT_FSIZE, &old);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 2;
-  signal (SIGXFSZ, SIG_IGN);
-  setrlimit (RLIMIT_FSIZE, &tiny);
   std::string said;
-  try
-    {
-      putwhole (dir + "/big", "abcdef", "f");
-    }
-  catch (const failure &e)
-    {
-      said = e.what ();
-    }
-  setrlimit (RLIMIT_FSIZE, &old);
+  undersizelimit ([&] () {
+    try
+      {
+        putwhole (dir + "/big", "abcdef", "f");
+      }
+    catch (const failure &e)
+      {
+        said = e.what ();
+      }
+    return 0;
+  });
   EXPECT_EQ (said, "f: cannot write '" + dir + "/big'.");
 }
 
