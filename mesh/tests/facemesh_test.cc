@@ -1,6 +1,5 @@
 // Polygon faces to triangles (ear clipping from position 0, then the fan)
 // and the report of lines and points left out.
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -321,10 +320,9 @@ TEST (facemesh, hundredthousandcorners)
       const double t = 2 * M_PI * double (i) / double (m);
       xyz.insert (xyz.end (), {std::cos (t), std::sin (t), 0});
     }
-  const auto t0 = std::chrono::steady_clock::now ();
+  // About a second; the plain scan takes hours, which the test's time limit
+  // in CMakeLists.txt catches (speed itself is measured by make bench).
   const iv got = onefacemesh (xyz);
-  // About a second on its own; the plain scan takes hours.
-  EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count (), 6.0);
   ASSERT_EQ (got.size (), 3 * (m - 2));
   // Ears at the start: (m-1, 0, 1), (m-1, 1, 2), ...; the last three fan.
   for (std::size_t k = 0; k + 1 < m - 2; k++)
@@ -349,10 +347,6 @@ TEST (facemesh, hundredthousandcorners)
           else
             xyz.insert (xyz.end (), {double (i), 1e-13 * r, 0});
         }
-      const auto t1 = std::chrono::steady_clock::now ();
       EXPECT_EQ (onefacemesh (xyz).size (), 3 * (m - 2)) << shape;
-      EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - t1).count (),
-                 6.0)
-        << shape;
     }
 }
