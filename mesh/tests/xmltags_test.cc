@@ -1,4 +1,4 @@
-// The XML tag scanner: tags, attributes, references and what is skipped,
+// The XML tag scanner: tags, attributes, references and what the scanner passes over,
 // as one table of texts and the tags they give.
 #include <string>
 #include <vector>

@@ -57,9 +57,9 @@ int findtwin (std::vector<int> &parent, int x)
 
 }
 
-bool helical (const knurlspec &spec)
+bool helical (const knurlsettings &settings)
 {
-  return spec.angles.size () == 1 && std::fabs (spec.angles[0]) > 1e-12;
+  return settings.angles.size () == 1 && std::fabs (settings.angles[0]) > 1e-12;
 }
 
 int surfacekind (const skinlayout &l, int surface)
@@ -82,7 +82,7 @@ bool onflank (const skinlayout &l, const patch &p)
 
 std::pair<double, double> uvof (const skinlayout &l, const patch &p, double u, double z)
 {
-  if (onflank (l, p) && helical (l.spec))
+  if (onflank (l, p) && helical (l.settings))
     {
       const double c0 = l.sets[0].cosine, s0 = l.sets[0].sine;
       return {l.r * c0 * u - s0 * z, l.r * s0 * u + c0 * z};
@@ -151,7 +151,7 @@ flankgrid flanknodes (const skinlayout &l, const patch &p)
     const double r = s.h0 + s.du * u + s.dz * z;
     return point3 {r * std::cos (u), r * std::sin (u), z};
   };
-  if (! helical (l.spec))
+  if (! helical (l.settings))
     {
       double umin = 1e300, umax = -1e300, zmin = 1e300, zmax = -1e300;
       for (const auto &q : pts)

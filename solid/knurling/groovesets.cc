@@ -22,13 +22,13 @@ bool ringangle (double a)
   return std::fabs (std::fabs (a) - 90) < 1e-12;
 }
 
-void checkvalues (const knurlspec &spec, const std::string &caller)
+void checkvalues (const knurlsettings &settings, const std::string &caller)
 {
-  if (! (spec.pitch > 0))
+  if (! (settings.pitch > 0))
     throw failure (caller + ": the pitch must be greater than 0.");
-  if (! (spec.tooth > 0 && spec.tooth < 180))
+  if (! (settings.tooth > 0 && settings.tooth < 180))
     throw failure (caller + ": the tooth angle must lie strictly between 0 and 180 degrees.");
-  for (double a : spec.angles)
+  for (double a : settings.angles)
     if (! (std::fabs (a) <= 90 || ringangle (a)))
       throw failure (caller + ": the groove angles must lie between -90 and 90 degrees.");
 }
@@ -42,29 +42,29 @@ std::string formatted (const char *format, double x)
   return buf;
 }
 
-void checkspec (const knurlspec &spec, const std::string &caller)
+void checksettings (const knurlsettings &settings, const std::string &caller)
 {
   // The layout cuts two sets at most and needs one.
-  if (spec.angles.empty () || spec.angles.size () > 2)
+  if (settings.angles.empty () || settings.angles.size () > 2)
     throw failure (caller + ": a knurl takes one or two groove sets.");
-  checkvalues (spec, caller);
+  checkvalues (settings, caller);
 }
 
-std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, double &depth,
+std::vector<grooveset> groovesets (double R, double L, const knurlsettings &settings, double &depth,
                                    const std::string &caller)
 {
-  checkvalues (spec, caller);
+  checkvalues (settings, caller);
   const std::string toomany = caller
                               + ": the grooves would be too many to lay out "
                                 "round F; choose a coarser pitch or another angle.";
   std::vector<grooveset> sets;
   double full = 1e300;
   double cells = 1;
-  if (! spec.angles.empty ())
+  if (! settings.angles.empty ())
     {
       const double W = 6.283185307179586 * R;
-      const double k = 2 * std::tan (spec.tooth * M_PI / 180 / 2);
-      for (double a : spec.angles)
+      const double k = 2 * std::tan (settings.tooth * M_PI / 180 / 2);
+      for (double a : settings.angles)
         {
           grooveset g;
           double span;
@@ -82,7 +82,7 @@ std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, do
               g.sine = std::sin (rad);
               span = g.cosine * W;
             }
-          const double q = span / spec.pitch;
+          const double q = span / settings.pitch;
           if (! (std::fabs (q) <= maxgrooves))
             throw failure (toomany);
           long n = std::lround (q);
@@ -99,7 +99,7 @@ std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, do
           full = std::min (full, g.pitch / k);
         }
     }
-  depth = spec.depth > 0 ? spec.depth : full;
+  depth = settings.depth > 0 ? settings.depth : full;
   if (depth > full * 1.000000000001)
     throw failure (caller + ": DEPTH must be no more than " + formatted ("%.4g", full)
                    + ", the full depth of the teeth at the pitch fitted round F.");

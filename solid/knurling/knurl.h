@@ -20,17 +20,17 @@ namespace knurling {
 // S with face number `face` knurled: the first solid holding F is rebuilt,
 // the others come back as they were, gathered in their order. Face and edge
 // numbers name sub-shapes of S.
-TopoDS_Shape knurl (const TopoDS_Shape &S, double face, const knurlspec &spec,
+TopoDS_Shape knurl (const TopoDS_Shape &S, double face, const knurlsettings &settings,
                     const std::vector<endrow> &ends, const std::string &caller);
 
 // One solid with F replaced by the skin; edges is the edge map of the whole
 // shape the ends' edge numbers count in.
 TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
-                         const TopTools_IndexedMapOfShape &edges, knurlspec spec,
+                         const TopTools_IndexedMapOfShape &edges, knurlsettings settings,
                          const std::vector<endrow> &ends, const std::string &caller);
 
 // The sewn skin in F's local frame (Z along the axis) between za and zb.
-TopoDS_Shape skin (double R, double za, double zb, const knurlspec &spec,
+TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings,
                    const std::string &caller);
 
 // The faces of a laid-out skin, sewn.

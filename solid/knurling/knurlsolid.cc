@@ -188,10 +188,10 @@ double wirearea (const TopoDS_Wire &wire, const gp_Ax3 &frame)
 }
 
 TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
-                         const TopTools_IndexedMapOfShape &edges, knurlspec spec,
+                         const TopTools_IndexedMapOfShape &edges, knurlsettings settings,
                          const std::vector<endrow> &ends, const std::string &caller)
 {
-  checkspec (spec, caller);
+  checksettings (settings, caller);
   const std::string square = caller + ": each end of F must meet one flat face square to its axis.";
 
   // Cylinder, whole turn, outside.
@@ -291,17 +291,17 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     const TopoDS_Shape &edge = edges.FindKey (e);
     return among (fends[0].edges, edge) ? 0 : among (fends[1].edges, edge) ? 1 : -1;
   };
-  spec.ends =
+  settings.ends =
     treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
   const double L = zmax - zmin;
   double D;
-  groovesets (R, L, spec, D, caller);
+  groovesets (R, L, settings, D, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
     throw failure (caller + ": the teeth, " + formatted ("%.4g", D)
                    + " deep, would cut into a bore of S.");
   for (int e = 0; e < 2; e++)
     {
-      const knurlend &t = spec.ends[e];
+      const knurlend &t = settings.ends[e];
       const double s = t.size;
       if (t.kind == 0 || ! (s < R && s < L))
         continue;
@@ -316,7 +316,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   gp_Trsf move;
   move.SetDisplacement (gp_Ax3 (gp::XOY ()), frame);
   const TopoDS_Shape skinshape =
-    BRepBuilderAPI_Transform (skin (R, zmin, zmax, spec, caller), move, false).Shape ();
+    BRepBuilderAPI_Transform (skin (R, zmin, zmax, settings, caller), move, false).Shape ();
   const std::array<TopoDS_Wire, 2> loops = freeloops (skinshape, frame, zmin, zmax, caller);
   std::array<TopoDS_Face, 2> endfaces;
   for (int e = 0; e < 2; e++)
@@ -352,7 +352,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   return result;
 }
 
-TopoDS_Shape knurl (const TopoDS_Shape &S, double face, const knurlspec &spec,
+TopoDS_Shape knurl (const TopoDS_Shape &S, double face, const knurlsettings &settings,
                     const std::vector<endrow> &ends, const std::string &caller)
 {
   const TopoDS_Face F = TopoDS::Face (solid::picked (S, TopAbs_FACE, &face, 1, caller).First ());
@@ -372,7 +372,7 @@ TopoDS_Shape knurl (const TopoDS_Shape &S, double face, const knurlspec &spec,
       TopExp::MapShapes (s, TopAbs_FACE, faces);
       if (faces.Contains (F))
         {
-          s = knurlsolid (s, F, edges, spec, ends, caller);
+          s = knurlsolid (s, F, edges, settings, ends, caller);
           break;
         }
     }

@@ -27,7 +27,7 @@ struct knurlend
   double size = 0;
 };
 
-struct knurlspec
+struct knurlsettings
 {
   double pitch = 0;
   double depth = 0;            // <= 0: full depth at the fitted pitch
@@ -126,7 +126,7 @@ struct skinlayout
 {
   double r = 0;
   double depth = 0;
-  knurlspec spec;
+  knurlsettings settings;
   std::vector<grooveset> sets;
   blank stock;
   registry surfaces;
@@ -138,11 +138,11 @@ std::string formatted (const char *format, double x);
 
 // Checks of the knurl's parameters, first the number of groove sets; the
 // command runs it before anything else.
-void checkspec (const knurlspec &spec, const std::string &caller);
+void checksettings (const knurlsettings &settings, const std::string &caller);
 
 // One set per angle, fitted round a cylinder of radius R and length L;
 // depth receives the tooth depth. Refuses a DEPTH beyond full depth.
-std::vector<grooveset> groovesets (double R, double L, const knurlspec &spec, double &depth,
+std::vector<grooveset> groovesets (double R, double L, const knurlsettings &settings, double &depth,
                                    const std::string &caller);
 
 // The end treatments asked for by the rows of the ends matrix. endof (e)
@@ -185,14 +185,14 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s,
 std::vector<patch> merge (const std::vector<patch> &patches);
 
 // The whole layout of the skin between za and zb on a cylinder of radius R;
-// spec.ends must be filled in.
-skinlayout layout (double R, double za, double zb, const knurlspec &spec,
+// settings.ends must be filled in.
+skinlayout layout (double R, double za, double zb, const knurlsettings &settings,
                    const std::string &caller);
 
 // ---- What the geometry stage asks of a layout ----
 
 // True when flank surfaces are parameterised along and across the grooves.
-bool helical (const knurlspec &spec);
+bool helical (const knurlsettings &settings);
 
 // Surface kind of a registry index: 0 cylinder or flank, 1 torus, 2 cone;
 // and the treatment (0, 1) it belongs to, -1 for none.

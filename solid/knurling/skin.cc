@@ -85,7 +85,7 @@ Handle (Geom_BSplineSurface) flanksurface (const skinlayout &l, const patch &p)
   std::vector<Handle (Geom_BSplineCurve)> rows;
   for (const std::vector<point3> &row : g.rows)
     rows.push_back (through (points (row), g.params));
-  if (! helical (l.spec))
+  if (! helical (l.settings))
     {
       TColStd_Array1OfReal vknots (1, 2);
       TColStd_Array1OfInteger vmults (1, 2);
@@ -196,9 +196,9 @@ TopoDS_Shape sewskin (const skinlayout &l)
   return sewing.SewedShape ();
 }
 
-TopoDS_Shape skin (double R, double za, double zb, const knurlspec &spec, const std::string &caller)
+TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings, const std::string &caller)
 {
-  return sewskin (layout (R, za, zb, spec, caller));
+  return sewskin (layout (R, za, zb, settings, caller));
 }
 
 }

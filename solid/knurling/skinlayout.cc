@@ -307,15 +307,15 @@ std::vector<zone> zones (const blank &b, double D)
   return out;
 }
 
-skinlayout layout (double R, double za, double zb, const knurlspec &spec, const std::string &caller)
+skinlayout layout (double R, double za, double zb, const knurlsettings &settings, const std::string &caller)
 {
-  checkspec (spec, caller);
+  checksettings (settings, caller);
   skinlayout l;
   l.r = R;
-  l.spec = spec;
-  const double t = std::tan (spec.tooth * M_PI / 180 / 2);
+  l.settings = settings;
+  const double t = std::tan (settings.tooth * M_PI / 180 / 2);
   const double k = 1 / t;
-  l.sets = groovesets (R, zb - za, spec, l.depth, caller);
+  l.sets = groovesets (R, zb - za, settings, l.depth, caller);
   const double D = l.depth;
   l.surfaces.add ("cylinder R");
   l.surfaces.add ("cylinder R-D");
@@ -327,7 +327,7 @@ skinlayout layout (double R, double za, double zb, const knurlspec &spec, const 
     {
       // Only fillets and chamfers have a surface to lay the end on; a size
       // that is not positive would turn the zones inside out.
-      const knurlend &end = spec.ends[e];
+      const knurlend &end = settings.ends[e];
       const bool known = end.kind > -1 && end.kind < 3;
       if (! known || (std::trunc (end.kind) != 0 && ! (end.size > 0)))
         throw failure (caller + ": an end of F takes a fillet or a chamfer of positive size.");
@@ -339,7 +339,7 @@ skinlayout layout (double R, double za, double zb, const knurlspec &spec, const 
   if (lo.size + hi.size > zb - za)
     throw failure (caller + ": the fillets or chamfers at the two ends of F overlap.");
   for (grooveset &g : l.sets)
-    profile (g, R, D, k, hw, za, zb, spec.raised);
+    profile (g, R, D, k, hw, za, zb, settings.raised);
   if (l.sets.size () == 1)
     {
       grooveset flat;
@@ -354,7 +354,7 @@ skinlayout layout (double R, double za, double zb, const knurlspec &spec, const 
       l.sets.push_back (flat);
     }
   const std::vector<zone> zs = zones (l.stock, D);
-  builder b {R, l.stock, l.sets, l.surfaces, spec.raised, {}};
+  builder b {R, l.stock, l.sets, l.surfaces, settings.raised, {}};
   std::vector<patch> patches;
   for (const zone &z : zs)
     b.lay (z, caller, patches);

@@ -170,7 +170,7 @@ TEST (massprops, simple_shapes)
 {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox (gp_Pnt (1, 2, 3), 1, 2, 3).Shape ();
   BRep_Builder b;
-  // The unit box without its top: open shells are integrated, not skipped
+  // The unit box without its top: open shells are integrated too, not left out
   // (the numbers are Open CASCADE's for an open shell).
   TopoDS_Shell open;
   b.MakeShell (open);

@@ -16,9 +16,9 @@ namespace {
 
 const double twopi = 6.283185307179586;
 
-knurlspec makespec (std::vector<double> angles, double depth, knurlend low = {}, knurlend high = {})
+knurlsettings makesettings (std::vector<double> angles, double depth, knurlend low = {}, knurlend high = {})
 {
-  knurlspec s;
+  knurlsettings s;
   s.pitch = 1;
   s.tooth = 90;
   s.depth = depth;
@@ -64,13 +64,13 @@ TEST (geometry, helicalLayoutOnlyForOneTiltedSet)
   } cases[] = {{{0}, false}, {{1e-13}, false}, {{-1e-12}, false},  {{2e-12}, true}, {{30}, true},
                {{90}, true}, {{-90}, true},    {{30, -30}, false}, {{0, 90}, false}};
   for (const auto &c : cases)
-    EXPECT_EQ (helical (makespec (c.angles, 0)), c.helical) << c.angles[0];
+    EXPECT_EQ (helical (makesettings (c.angles, 0)), c.helical) << c.angles[0];
 }
 
 TEST (geometry, parametersOnEachSurface)
 {
   // Fillet 1.5 at the low end (torus 2), chamfer 1 at the high end (cone 3).
-  skinlayout l = layout (10, 0, 12, makespec ({30}, 0.25, {1, 1.5}, {2, 1}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({30}, 0.25, {1, 1.5}, {2, 1}), "f");
   EXPECT_EQ (surfacekind (l, 0), 0);
   EXPECT_EQ (surfacekind (l, 2), 1);
   EXPECT_EQ (surfacekind (l, 3), 2);
@@ -104,7 +104,7 @@ TEST (geometry, parametersOnEachSurface)
       EXPECT_NEAR (uv.second, k.V, 1e-14) << k.surface << " " << k.z;
     }
   // In a diamond flanks keep (u, z).
-  skinlayout d = layout (10, 0, 12, makespec ({30, -30}, 0.25), "f");
+  skinlayout d = layout (10, 0, 12, makesettings ({30, -30}, 0.25), "f");
   int f = firstflank (d);
   ASSERT_GE (f, 0);
   auto uv = uvof (d, d.patches[f], 0.1, 2);
@@ -116,7 +116,7 @@ TEST (geometry, curvedEdgesFollowTheTorus)
 {
   // A straight knurl into a fillet: flank edges along the crossing with the
   // torus are sampled, their points on the torus and on the flank at once.
-  skinlayout l = layout (10, 0, 12, makespec ({0}, 0.3, {1, 1.5}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({0}, 0.3, {1, 1.5}), "f");
   const treatment &t = l.stock.treatments[0];
   int sampled = 0;
   for (const patch &p : l.patches)
@@ -170,7 +170,7 @@ TEST (geometry, curvedEdgesFollowTheTorus)
       EXPECT_NEAR (q.first, 1 - (z - 0.2) * 0.5 / 0.8, 1e-12);
     }
   // Chamfers have straight crossings only.
-  skinlayout c = layout (10, 0, 12, makespec ({0}, 0.3, {2, 1.5}), "f");
+  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, {2, 1.5}), "f");
   for (const patch &q : c.patches)
     for (size_t i = 0; i < q.u.size (); i++)
       EXPECT_TRUE (edgepoints (c, q, int (i)).empty ());
@@ -181,7 +181,7 @@ TEST (geometry, flankNodesCoverThePatch)
   // Straight knurl at full depth: a flank spans hw / R = 0.0498666 rad;
   // with half a degree each side that is 15.4 quarter degrees, so 16
   // intervals.
-  skinlayout l = layout (10, 0, 12, makespec ({0}, 0), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({0}, 0), "f");
   int f = firstflank (l);
   ASSERT_GE (f, 0);
   const patch &p = l.patches[f];
@@ -264,17 +264,17 @@ void helicalnodes (const skinlayout &l, double angle)
 
 TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
 {
-  helicalnodes (layout (10, 0, 12, makespec ({30}, 0.3, {1, 1.5}), "f"), 30);
+  helicalnodes (layout (10, 0, 12, makesettings ({30}, 0.3, {1, 1.5}), "f"), 30);
   // At 45 degrees into a small fillet, crossings bulge well beyond the
   // vertices of their patches.
-  helicalnodes (layout (10, 0, 12, makespec ({45}, 0, {1, 0.6}), "f"), 45);
+  helicalnodes (layout (10, 0, 12, makesettings ({45}, 0, {1, 0.6}), "f"), 45);
 }
 
 TEST (geometry, verticesMeetingInSpaceAreTwins)
 {
   // Rings with a fillet: every patch goes all the way round, and its
   // vertices at u = 0 and u = 2 pi are one point in space.
-  skinlayout l = layout (10, 0, 12, makespec ({90}, 0.3, {1, 1.2}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({90}, 0.3, {1, 1.2}), "f");
   int pairs = 0;
   for (const patch &p : l.patches)
     {
@@ -315,7 +315,7 @@ TEST (geometry, verticesMeetingInSpaceAreTwins)
   EXPECT_NEAR (std::hypot (q.x, q.y), 8.8 + std::sqrt (1.2 * 1.2 - 0.6 * 0.6), 1e-14);
   // On the cones of a chamfer of 1.5 at each end: radius R - 1.5 at the end
   // faces, R where the chamfers end.
-  skinlayout c = layout (10, 0, 12, makespec ({0}, 0.3, {2, 1.5}, {2, 1.5}), "f");
+  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, {2, 1.5}, {2, 1.5}), "f");
   struct
   {
     int surface;

@@ -18,10 +18,10 @@ namespace {
 const double notanumber = std::numeric_limits<double>::quiet_NaN ();
 const double inf = std::numeric_limits<double>::infinity ();
 
-knurlspec makespec (std::vector<double> angles, double pitch = 1, double tooth = 90,
+knurlsettings makesettings (std::vector<double> angles, double pitch = 1, double tooth = 90,
                     double depth = 0)
 {
-  knurlspec s;
+  knurlsettings s;
   s.pitch = pitch;
   s.depth = depth;
   s.tooth = tooth;
@@ -31,7 +31,7 @@ knurlspec makespec (std::vector<double> angles, double pitch = 1, double tooth =
 
 }
 
-TEST (checkspec, refusesBadParametersSetCountFirst)
+TEST (checksettings, refusesBadParametersSetCountFirst)
 {
   const std::string sets = "f: a knurl takes one or two groove sets.";
   const std::string pitch = "f: the pitch must be greater than 0.";
@@ -39,50 +39,50 @@ TEST (checkspec, refusesBadParametersSetCountFirst)
   const std::string angle = "f: the groove angles must lie between -90 and 90 degrees.";
   struct
   {
-    knurlspec spec;
+    knurlsettings settings;
     std::string text;
   } cases[] = {
-    {makespec ({}), sets},
-    {makespec ({0, 30, -30}), sets},
-    {makespec ({0, 30, -30, 60}, 0, 0), sets},
-    {makespec ({}, -1, notanumber), sets},
-    {makespec ({0}, 0), pitch},
-    {makespec ({0}, -1), pitch},
-    {makespec ({0}, notanumber), pitch},
-    {makespec ({0}, -inf), pitch},
-    {makespec ({0}, 0, 0), pitch},
-    {makespec ({0}, 1, 0), tooth},
-    {makespec ({0}, 1, 180), tooth},
-    {makespec ({0}, 1, -30), tooth},
-    {makespec ({0}, 1, notanumber), tooth},
-    {makespec ({0}, 1, inf), tooth},
-    {makespec ({0, notanumber}), angle},
-    {makespec ({inf}), angle},
-    {makespec ({-inf}), angle},
-    {makespec ({91}), angle},
-    {makespec ({0, -90.00001}), angle},
-    {makespec ({90 + 2e-12}), angle},
-    {makespec ({0}), ""},
-    {makespec ({30, -30}, 0.5, 120), ""},
-    {makespec ({90}, 1, 0.001), ""},
-    {makespec ({-90}, 1, 179.999), ""},
-    {makespec ({90 + 1e-13}), ""},
-    {makespec ({-90 - 1e-13, 0}), ""},
-    {makespec ({0}, inf), ""},
+    {makesettings ({}), sets},
+    {makesettings ({0, 30, -30}), sets},
+    {makesettings ({0, 30, -30, 60}, 0, 0), sets},
+    {makesettings ({}, -1, notanumber), sets},
+    {makesettings ({0}, 0), pitch},
+    {makesettings ({0}, -1), pitch},
+    {makesettings ({0}, notanumber), pitch},
+    {makesettings ({0}, -inf), pitch},
+    {makesettings ({0}, 0, 0), pitch},
+    {makesettings ({0}, 1, 0), tooth},
+    {makesettings ({0}, 1, 180), tooth},
+    {makesettings ({0}, 1, -30), tooth},
+    {makesettings ({0}, 1, notanumber), tooth},
+    {makesettings ({0}, 1, inf), tooth},
+    {makesettings ({0, notanumber}), angle},
+    {makesettings ({inf}), angle},
+    {makesettings ({-inf}), angle},
+    {makesettings ({91}), angle},
+    {makesettings ({0, -90.00001}), angle},
+    {makesettings ({90 + 2e-12}), angle},
+    {makesettings ({0}), ""},
+    {makesettings ({30, -30}, 0.5, 120), ""},
+    {makesettings ({90}, 1, 0.001), ""},
+    {makesettings ({-90}, 1, 179.999), ""},
+    {makesettings ({90 + 1e-13}), ""},
+    {makesettings ({-90 - 1e-13, 0}), ""},
+    {makesettings ({0}, inf), ""},
   };
   for (const auto &c : cases)
     {
-      std::string got = failtext ([&] { checkspec (c.spec, "f"); });
+      std::string got = failtext ([&] { checksettings (c.settings, "f"); });
       EXPECT_EQ (got, c.text.empty () ? "(no failure)" : c.text)
-        << "pitch " << c.spec.pitch << " tooth " << c.spec.tooth << " sets "
-        << c.spec.angles.size ();
+        << "pitch " << c.settings.pitch << " tooth " << c.settings.tooth << " sets "
+        << c.settings.angles.size ();
     }
 }
 
 TEST (groovesets, straightSetFitsWholeGroovesRound)
 {
   double depth = -1;
-  std::vector<grooveset> g = groovesets (10, 20, makespec ({0}), depth, "f");
+  std::vector<grooveset> g = groovesets (10, 20, makesettings ({0}), depth, "f");
   ASSERT_EQ (g.size (), 1u);
   EXPECT_EQ (g[0].cosine, 1.0);
   EXPECT_EQ (g[0].sine, 0.0);
@@ -105,7 +105,7 @@ TEST (groovesets, ringsAndNearRings)
   for (const auto &c : cases)
     {
       double depth;
-      std::vector<grooveset> g = groovesets (10, 5, makespec ({c.angle}), depth, "f");
+      std::vector<grooveset> g = groovesets (10, 5, makesettings ({c.angle}), depth, "f");
       ASSERT_EQ (g.size (), 1u);
       EXPECT_EQ (g[0].cosine, 0.0) << c.angle;
       EXPECT_EQ (g[0].sine, c.sine) << c.angle;
@@ -116,7 +116,7 @@ TEST (groovesets, ringsAndNearRings)
   // 89.9 degrees is helical: cos 89.9 deg * 20 pi rounds to no groove, so
   // one groove takes the whole span.
   double depth;
-  std::vector<grooveset> g = groovesets (10, 5, makespec ({89.9}), depth, "f");
+  std::vector<grooveset> g = groovesets (10, 5, makesettings ({89.9}), depth, "f");
   EXPECT_NEAR (g[0].cosine, 0.0017453283658982615, 1e-17);
   EXPECT_EQ (g[0].grooves, 1);
   EXPECT_NEAR (g[0].pitch, 0.10966221544815714, 1e-15);
@@ -134,7 +134,7 @@ TEST (groovesets, grooveCountRoundsHalvesAwayAndNeverFallsBelowOne)
   for (const auto &c : cases)
     {
       double depth;
-      std::vector<grooveset> g = groovesets (10, c.length, makespec ({90}), depth, "f");
+      std::vector<grooveset> g = groovesets (10, c.length, makesettings ({90}), depth, "f");
       EXPECT_EQ (g[0].grooves, c.grooves) << c.length;
       EXPECT_DOUBLE_EQ (g[0].pitch, c.pitch) << c.length;
     }
@@ -143,7 +143,7 @@ TEST (groovesets, grooveCountRoundsHalvesAwayAndNeverFallsBelowOne)
 TEST (groovesets, crossingSetsShareTheirFit)
 {
   double depth;
-  std::vector<grooveset> g = groovesets (10, 5, makespec ({30, -30}), depth, "f");
+  std::vector<grooveset> g = groovesets (10, 5, makesettings ({30, -30}), depth, "f");
   ASSERT_EQ (g.size (), 2u);
   EXPECT_EQ (g[0].grooves, 54);
   EXPECT_EQ (g[1].grooves, 54);
@@ -173,7 +173,7 @@ TEST (groovesets, depthLimit)
     {
       double depth = -7;
       std::string got =
-        failtext ([&] { groovesets (10, 20, makespec ({0}, 1, 90, c.depth), depth, "f"); });
+        failtext ([&] { groovesets (10, 20, makesettings ({0}, 1, 90, c.depth), depth, "f"); });
       if (c.expect == 0)
         EXPECT_EQ (got, text) << c.depth;
       else
@@ -185,19 +185,19 @@ TEST (groovesets, depthLimit)
   // The smallest fitted pitch sets the limit: rings of pitch 0.2 along a
   // length of 1 beside a straight set of pitch about 1.
   double depth;
-  groovesets (10, 1, makespec ({0, 90}, 0.2), depth, "f");
+  groovesets (10, 1, makesettings ({0, 90}, 0.2), depth, "f");
   EXPECT_NEAR (depth, 0.1, 1e-15);
   // A tooth of 60 degrees: a V of depth 1 is 2 tan 30 wide.
-  groovesets (10, 1, makespec ({90}, 0.5, 60), depth, "f");
+  groovesets (10, 1, makesettings ({90}, 0.5, 60), depth, "f");
   EXPECT_NEAR (depth, 0.5 / (2 / std::sqrt (3.0)), 1e-15);
 }
 
 TEST (groovesets, noAnglesNoSets)
 {
   double depth = 0;
-  EXPECT_TRUE (groovesets (10, 5, makespec ({}, 1, 90, 2.5), depth, "f").empty ());
+  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 1, 90, 2.5), depth, "f").empty ());
   EXPECT_EQ (depth, 2.5);
-  EXPECT_TRUE (groovesets (10, 5, makespec ({}, 1, 90, 0), depth, "f").empty ());
+  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 1, 90, 0), depth, "f").empty ());
   EXPECT_EQ (depth, 1e300);
 }
 
@@ -224,14 +224,14 @@ TEST (groovesets, tooManyGroovesRefusedBeforeAnyWork)
     {
       double depth;
       EXPECT_EQ (
-        failtext ([&] { groovesets (10, c.length, makespec (c.angles, c.pitch), depth, "f"); }),
+        failtext ([&] { groovesets (10, c.length, makesettings (c.angles, c.pitch), depth, "f"); }),
         text)
         << c.pitch;
     }
   // Fine but sane knurls pass: 6283 straight grooves, a diamond of pitch 0.1.
   double depth;
-  EXPECT_EQ (groovesets (10, 10, makespec ({0}, 0.01), depth, "f")[0].grooves, 6283);
-  EXPECT_EQ (groovesets (10, 10, makespec ({30, -30}, 0.1), depth, "f").size (), 2u);
+  EXPECT_EQ (groovesets (10, 10, makesettings ({0}, 0.01), depth, "f")[0].grooves, 6283);
+  EXPECT_EQ (groovesets (10, 10, makesettings ({30, -30}, 0.1), depth, "f").size (), 2u);
 }
 
 namespace {

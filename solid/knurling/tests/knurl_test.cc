@@ -45,10 +45,10 @@ namespace {
 
 const double pi = M_PI;
 
-knurlspec makespec (std::vector<double> angles, double depth = 0, bool raised = false,
+knurlsettings makesettings (std::vector<double> angles, double depth = 0, bool raised = false,
                     double pitch = 1)
 {
-  knurlspec s;
+  knurlsettings s;
   s.pitch = pitch;
   s.tooth = 90;
   s.depth = depth;
@@ -110,23 +110,23 @@ double circle (const TopoDS_Shape &S, double r, double z)
 
 // The knurled shape, or the text it fails with (Open CASCADE's own
 // exceptions worded as the command words them).
-std::string attempt (const TopoDS_Shape &S, double face, const knurlspec &spec,
+std::string attempt (const TopoDS_Shape &S, double face, const knurlsettings &settings,
                      const std::vector<endrow> &rows, TopoDS_Shape *out = nullptr)
 {
   return failtext ([&] {
     solid::shielded ("c", [&] {
-      const TopoDS_Shape r = knurl (S, face, spec, rows, "c");
+      const TopoDS_Shape r = knurl (S, face, settings, rows, "c");
       if (out)
         *out = r;
     });
   });
 }
 
-TopoDS_Shape knurled (const TopoDS_Shape &S, const knurlspec &spec,
+TopoDS_Shape knurled (const TopoDS_Shape &S, const knurlsettings &settings,
                       const std::vector<endrow> &rows = {}, double r = 0)
 {
   TopoDS_Shape out;
-  const std::string got = attempt (S, r > 0 ? side (S, r) : 1, spec, rows, &out);
+  const std::string got = attempt (S, r > 0 ? side (S, r) : 1, settings, rows, &out);
   EXPECT_EQ (got, "(no failure)");
   return out;
 }
@@ -164,40 +164,40 @@ TEST (knurl, volumesOfTheUnrolledPlane)
   {
     const char *name;
     double r, l;
-    knurlspec spec;
+    knurlsettings settings;
     std::vector<endrow> rows;
     double volume;
   } cases[] = {
-    {"straight at full depth", 10, 20, makespec ({0}), {}, 5975.0726079043},
-    {"straight 0.3 deep", 10, 20, makespec ({0}, 0.3), {}, 6170.9193071779},
-    {"raised 0.3 deep", 10, 20, makespec ({0}, 0.3, true), {}, 6022.9810555249},
-    {"rings 0.3 deep", 10, 20, makespec ({90}, 0.3), {}, 6171.2189450054},
-    {"helical", 5, 6, makespec ({30}), {}, 425.3487148040},
-    {"diamond", 5, 6, makespec ({30, -30}), {}, 410.2178841755},
-    {"raised diamond", 5, 6, makespec ({30, -30}, 0.2, true), {}, 446.9737813853},
-    {"square", 5, 6, makespec ({0, 90}, 0.2), {}, 458.4229665701},
-    {"fillets", 5, 6, makespec ({0}), {{0, 1, 1}}, 419.8744816967},
-    {"chamfers", 5, 6, makespec ({0}), {{0, 2, 1}}, 408.6029427967},
+    {"straight at full depth", 10, 20, makesettings ({0}), {}, 5975.0726079043},
+    {"straight 0.3 deep", 10, 20, makesettings ({0}, 0.3), {}, 6170.9193071779},
+    {"raised 0.3 deep", 10, 20, makesettings ({0}, 0.3, true), {}, 6022.9810555249},
+    {"rings 0.3 deep", 10, 20, makesettings ({90}, 0.3), {}, 6171.2189450054},
+    {"helical", 5, 6, makesettings ({30}), {}, 425.3487148040},
+    {"diamond", 5, 6, makesettings ({30, -30}), {}, 410.2178841755},
+    {"raised diamond", 5, 6, makesettings ({30, -30}, 0.2, true), {}, 446.9737813853},
+    {"square", 5, 6, makesettings ({0, 90}, 0.2), {}, 458.4229665701},
+    {"fillets", 5, 6, makesettings ({0}), {{0, 1, 1}}, 419.8744816967},
+    {"chamfers", 5, 6, makesettings ({0}), {{0, 2, 1}}, 408.6029427967},
     {"diamond, chamfer and fillet",
      5,
      6,
-     makespec ({30, -30}),
+     makesettings ({30, -30}),
      {{0, 1, 0.8}, {low, 2, 0.8}},
      406.0843427905},
-    {"rings between fillets", 5, 6, makespec ({90}, 0.2), {{0, 1, 0.8}}, 456.7182520963},
+    {"rings between fillets", 5, 6, makesettings ({90}, 0.2), {{0, 1, 0.8}}, 456.7182520963},
     // Edges where the ridges cross dip below the fillets between corners
     // above them: the lenses under the fillets are faces too.
     {"raised diamond between fillets",
      5,
      6,
-     makespec ({45, -45}, 0, true),
+     makesettings ({45, -45}, 0, true),
      {{0, 1, 0.3}},
      439.9723100665},
   };
   for (const auto &c : cases)
     {
       const TopoDS_Shape S = cylinder (c.r, c.l);
-      const TopoDS_Shape k = knurled (S, c.spec, c.rows, c.r);
+      const TopoDS_Shape k = knurled (S, c.settings, c.rows, c.r);
       EXPECT_TRUE (valid (k)) << c.name;
       EXPECT_NEAR (volume (k), c.volume, 1e-7 * c.volume) << c.name;
     }
@@ -265,8 +265,8 @@ TEST (knurl, refusals)
   const double top = facewhere (plain, [] (const TopoDS_Face &f) {
     return BRepAdaptor_Surface (f).GetType () == GeomAbs_Plane;
   });
-  const knurlspec straight = makespec ({0}, 0.3);
-  knurlspec flat = straight, blunt = straight, tilted = straight, nan = straight;
+  const knurlsettings straight = makesettings ({0}, 0.3);
+  knurlsettings flat = straight, blunt = straight, tilted = straight, nan = straight;
   flat.pitch = 0;
   blunt.tooth = 180;
   tilted.angles = {91};
@@ -276,16 +276,16 @@ TEST (knurl, refusals)
     const char *name;
     TopoDS_Shape S;
     double face;
-    knurlspec spec;
+    knurlsettings settings;
     std::vector<endrow> rows;
     std::string text;
   } cases[] = {
     // The number of sets first, before anything about F.
-    {"no sets", half, 1, makespec ({}), {}, "c: a knurl takes one or two groove sets."},
+    {"no sets", half, 1, makesettings ({}), {}, "c: a knurl takes one or two groove sets."},
     {"three sets",
      half,
      1,
-     makespec ({0, 30, -30}),
+     makesettings ({0, 30, -30}),
      {},
      "c: a knurl takes one or two groove sets."},
     {"face 0", plain, 0, straight, {}, "c: there is no face number 0."},
@@ -390,14 +390,14 @@ TEST (knurl, refusals)
     {"too deep",
      plain,
      1,
-     makespec ({0}, 0.6),
+     makesettings ({0}, 0.6),
      {},
      "c: DEPTH must be no more than 0.5067, the full depth of the teeth at the pitch fitted "
      "round F."},
     {"thin wall",
      thin,
      side (thin, 5),
-     makespec ({0}, 0.4),
+     makesettings ({0}, 0.4),
      {},
      "c: the teeth, 0.4 deep, would cut into a bore of S."},
     {"fillet into the bore",
@@ -426,7 +426,7 @@ TEST (knurl, refusals)
      "c: the fillets or chamfers at the two ends of F overlap."},
   };
   for (const auto &c : cases)
-    EXPECT_EQ (attempt (c.S, c.face, c.spec, c.rows), c.text) << c.name;
+    EXPECT_EQ (attempt (c.S, c.face, c.settings, c.rows), c.text) << c.name;
 }
 
 TEST (knurl, rowsPickTheEnds)
@@ -451,7 +451,7 @@ TEST (knurl, rowsPickTheEnds)
   };
   for (const auto &c : cases)
     {
-      const TopoDS_Shape k = knurled (c.S, makespec ({0}, 0.3), c.rows, 5);
+      const TopoDS_Shape k = knurled (c.S, makesettings ({0}, 0.3), c.rows, 5);
       EXPECT_TRUE (valid (k)) << c.name;
       EXPECT_EQ (surfaces (k, GeomAbs_Torus, -1, 3) > 0, c.toruslow) << c.name;
       EXPECT_EQ (surfaces (k, GeomAbs_Cone, -1, 3) > 0, c.conelow) << c.name;
@@ -462,11 +462,11 @@ TEST (knurl, rowsPickTheEnds)
 
 TEST (knurl, rebuildKeepsTheRestOfTheSolid)
 {
-  const knurlspec spec = makespec ({0}, 0.3);
-  const double plainvolume = volume (knurled (cylinder (5, 6), spec, {}, 5));
+  const knurlsettings settings = makesettings ({0}, 0.3);
+  const double plainvolume = volume (knurled (cylinder (5, 6), settings, {}, 5));
 
   // A tube's end faces keep their inner circle; the bore is untouched.
-  const TopoDS_Shape tube = knurled (cut (cylinder (5, 6), cylinder (3, 6)), spec, {}, 5);
+  const TopoDS_Shape tube = knurled (cut (cylinder (5, 6), cylinder (3, 6)), settings, {}, 5);
   EXPECT_TRUE (valid (tube));
   EXPECT_NEAR (volume (tube), plainvolume - pi * 9 * 6, 1e-6);
   int planes = 0;
@@ -480,14 +480,14 @@ TEST (knurl, rebuildKeepsTheRestOfTheSolid)
 
   // A cavity's shell is kept.
   const TopoDS_Shape hollow = knurled (
-    cut (cylinder (5, 6), BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 3), 1).Shape ()), spec, {}, 5);
+    cut (cylinder (5, 6), BRepPrimAPI_MakeSphere (gp_Pnt (0, 0, 3), 1).Shape ()), settings, {}, 5);
   EXPECT_TRUE (valid (hollow));
   EXPECT_EQ (solid::count (hollow, TopAbs_SHELL), 2);
   EXPECT_NEAR (volume (hollow), plainvolume - 4 * pi / 3, 1e-6);
 
   // Faces away from F and its end faces are the same faces as before.
   const TopoDS_Shape stepped = fuse (cylinder (8, 2, -2), cylinder (5, 6));
-  const TopoDS_Shape k = knurled (stepped, spec, {}, 5);
+  const TopoDS_Shape k = knurled (stepped, settings, {}, 5);
   EXPECT_TRUE (valid (k));
   TopTools_IndexedMapOfShape after;
   TopExp::MapShapes (k, TopAbs_FACE, after);
@@ -517,7 +517,7 @@ TEST (knurl, onlyTheSolidHoldingFChanges)
 
   // F on the second solid: the first comes back as it was, first.
   TopoDS_Shape k;
-  ASSERT_EQ (attempt (pair, solid::count (a, TopAbs_FACE) + 1, makespec ({0}, 0.3), {}, &k),
+  ASSERT_EQ (attempt (pair, solid::count (a, TopAbs_FACE) + 1, makesettings ({0}, 0.3), {}, &k),
              "(no failure)");
   ASSERT_EQ (solid::count (k, TopAbs_SOLID), 2);
   TopTools_IndexedMapOfShape solids;
@@ -528,7 +528,7 @@ TEST (knurl, onlyTheSolidHoldingFChanges)
   EXPECT_TRUE (valid (solids (2)));
 
   // A loose face beside the solid is not part of the result.
-  ASSERT_EQ (attempt (withface, 1, makespec ({0}, 0.3), {}, &k), "(no failure)");
+  ASSERT_EQ (attempt (withface, 1, makesettings ({0}, 0.3), {}, &k), "(no failure)");
   EXPECT_EQ (k.ShapeType (), TopAbs_SOLID);
 }
 

@@ -20,10 +20,10 @@ namespace {
 
 const double twopi = 2 * M_PI;
 
-knurlspec makespec (std::vector<double> angles, double depth, bool raised = false,
+knurlsettings makesettings (std::vector<double> angles, double depth, bool raised = false,
                     knurlend low = {}, knurlend high = {})
 {
-  knurlspec s;
+  knurlsettings s;
   s.pitch = 1;
   s.tooth = 90;
   s.depth = depth;
@@ -69,7 +69,7 @@ struct knurled
     double r = l.r;
     for (int e = 0; e < 2; e++)
       {
-        const knurlend &t = l.spec.ends[e];
+        const knurlend &t = l.settings.ends[e];
         const double d = e == 0 ? z - za : zb - z;  // distance from the end face
         if (t.kind == 0 || d >= t.size)
           continue;
@@ -85,19 +85,19 @@ struct knurled
   double at (double u, double z) const
   {
     const double R = l.r, D = l.depth;
-    const double k = 1 / std::tan (l.spec.tooth * M_PI / 360);
-    double h = l.spec.raised ? -1e300 : 1e300;
-    for (size_t g = 0; g < l.spec.angles.size (); g++)
+    const double k = 1 / std::tan (l.settings.tooth * M_PI / 360);
+    double h = l.settings.raised ? -1e300 : 1e300;
+    for (size_t g = 0; g < l.settings.angles.size (); g++)
       {
         const grooveset &s = l.sets[g];
         const double p = s.pitch;
         double w = R * s.cosine * u - s.sine * z + s.sine * za;
-        if (l.spec.raised)
+        if (l.settings.raised)
           w -= p / 2;
         const double off = std::fabs (w - p * std::round (w / p));
         const double hg =
-          l.spec.raised ? std::max (R - D, R - k * off) : std::min (R, R - D + k * off);
-        h = l.spec.raised ? std::max (h, hg) : std::min (h, hg);
+          l.settings.raised ? std::max (R - D, R - k * off) : std::min (R, R - D + k * off);
+        h = l.settings.raised ? std::max (h, hg) : std::min (h, hg);
       }
     return std::min (h, blankat (z));
   }
@@ -132,7 +132,7 @@ polygon curved (const knurled &k, const patch &p)
       out.push_back ({p.u[i], p.z[i]});
       const int e = p.blankends[i];
       const sheet &s = p.sheets[i];
-      if (! p.onblank[i] || e < 0 || k.l.spec.ends[e].kind != 1 || std::fabs (s.du) <= 1e-12)
+      if (! p.onblank[i] || e < 0 || k.l.settings.ends[e].kind != 1 || std::fabs (s.du) <= 1e-12)
         continue;
       const double z0 = p.z[i], z1 = p.z[(i + 1) % n];
       for (int j = 1; j < 200; j++)
@@ -228,7 +228,7 @@ TEST (layout, straightKnurlAtFullDepth)
 {
   for (bool raised : {false, true})
     {
-      skinlayout l = layout (10, 0, 20, makespec ({0}, 0, raised), "f");
+      skinlayout l = layout (10, 0, 20, makesettings ({0}, 0, raised), "f");
       ASSERT_EQ (l.patches.size (), 126u);
       // Half r squared integrated round the axis: the area of the toothed
       // cross-section, found independently from the 63 V-grooves.
@@ -257,7 +257,7 @@ TEST (layout, straightKnurlAtFullDepth)
     for (double R : {3.0, 10.0, 17.3})
       for (const std::vector<double> &angles : {std::vector<double> {0}, {35, -35}})
         {
-          knurlspec s = makespec (angles, 0);
+          knurlsettings s = makesettings (angles, 0);
           s.tooth = tooth;
           skinlayout l = layout (R, 0, 5, s, "f");
           for (size_t g = 0; g < angles.size (); g++)
@@ -303,7 +303,7 @@ TEST (layout, everyPointOnTheRightSurface)
     for (double za : {0.0, -2.7})
       {
         skinlayout l =
-          layout (10, za, za + 12, makespec (c.angles, c.depth, c.raised, c.low, c.high), "f");
+          layout (10, za, za + 12, makesettings (c.angles, c.depth, c.raised, c.low, c.high), "f");
         EXPECT_LE (cover (l, za, za + 12, c.what), 1e-9) << c.what << " from " << za;
       }
 }
@@ -313,7 +313,7 @@ TEST (layout, slicesAlongATreatmentJoinAgain)
   // Rings at full depth into a fillet of 0.7: one slice leaves cells
   // crossing the torus more than twice, two slices do. The zone runs from
   // half the untoothed depth, (0.7 - sqrt (0.7^2 - 0.2^2)) / 2, to 0.7.
-  skinlayout l = layout (10, 0, 12, makespec ({90}, 0, false, {1, 0.7}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({90}, 0, false, {1, 0.7}), "f");
   EXPECT_LE (cover (l, 0, 12, "rings sliced"), 1e-9);
   const double zband = (0.7 - std::sqrt (0.45)) / 2, mid = (zband + 0.7) / 2;
   int across = 0;
@@ -331,7 +331,7 @@ TEST (layout, slicesAlongATreatmentJoinAgain)
     }
   EXPECT_GT (across, 0);
   // Crossed flanks raised into a fillet take four slices.
-  skinlayout d = layout (10, 0, 12, makespec ({45, -45}, 0, true, {1, 0.7}), "f");
+  skinlayout d = layout (10, 0, 12, makesettings ({45, -45}, 0, true, {1, 0.7}), "f");
   EXPECT_LE (cover (d, 0, 12, "diamond sliced"), 1e-9);
 }
 
@@ -343,7 +343,7 @@ TEST (layout, bandJoinsTheTreatmentSurfaceAboveIt)
   for (int kind : {1, 2})
     {
       skinlayout l = layout (
-        10, 0, 12, makespec ({0}, 0.3, false, {double (kind), 1.5}, {double (kind), 2}), "f");
+        10, 0, 12, makesettings ({0}, 0.3, false, {double (kind), 1.5}, {double (kind), 2}), "f");
       for (int e = 0; e < 2; e++)
         {
           const double face = e == 0 ? 0 : 12;
@@ -371,7 +371,7 @@ TEST (layout, bandJoinsTheTreatmentSurfaceAboveIt)
 
 TEST (layout, surfacesRegisteredInOrder)
 {
-  skinlayout l = layout (10, 0, 12, makespec ({30, -30}, 0.25, false, {1, 1.5}, {2, 1}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({30, -30}, 0.25, false, {1, 1.5}, {2, 1}), "f");
   const std::vector<std::string> &n = l.surfaces.names;
   ASSERT_GE (n.size (), 6u);
   EXPECT_EQ (n[0], "cylinder R");
@@ -390,7 +390,7 @@ TEST (layout, surfacesRegisteredInOrder)
   EXPECT_EQ (l.stock.treatments[1].sign, -1);
   EXPECT_EQ (l.stock.treatments[1].face, 12);
   // A single set gets the flat second set.
-  skinlayout one = layout (10, 0, 12, makespec ({0}, 0.25), "f");
+  skinlayout one = layout (10, 0, 12, makesettings ({0}, 0.25), "f");
   ASSERT_EQ (one.sets.size (), 2u);
   EXPECT_EQ (one.sets[1].pitch, 0);
   EXPECT_EQ (one.sets[1].heights, std::vector<double> {10});
@@ -400,44 +400,44 @@ TEST (layout, refusals)
 {
   struct
   {
-    knurlspec spec;
+    knurlsettings settings;
     double length;
     std::string text;
   } cases[] = {
-    {makespec ({0}, 0, false, {1, 10}), 12,
+    {makesettings ({0}, 0, false, {1, 10}), 12,
      "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {}, {2, 11}), 12,
+    {makesettings ({0}, 0, false, {}, {2, 11}), 12,
      "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {0, 10}), 12,
+    {makesettings ({0}, 0, false, {0, 10}), 12,
      "f: a fillet or chamfer must be smaller than the radius of F."},
-    {makespec ({0}, 0, false, {1, 6}, {2, 6.5}), 12,
+    {makesettings ({0}, 0, false, {1, 6}, {2, 6.5}), 12,
      "f: the fillets or chamfers at the two ends of F overlap."},
-    {makespec ({0}, 0, false, {1, 6}, {2, 6}), 12, ""},
-    {makespec ({0}, 0, false, {3, 1}), 12,
+    {makesettings ({0}, 0, false, {1, 6}, {2, 6}), 12, ""},
+    {makesettings ({0}, 0, false, {3, 1}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {-1, 1}), 12,
+    {makesettings ({0}, 0, false, {-1, 1}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {}, {NAN, 1}), 12,
+    {makesettings ({0}, 0, false, {}, {NAN, 1}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {1, 0}), 12,
+    {makesettings ({0}, 0, false, {1, 0}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {2, -1}), 12,
+    {makesettings ({0}, 0, false, {2, -1}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0}, 0, false, {2, NAN}), 12,
+    {makesettings ({0}, 0, false, {2, NAN}), 12,
      "f: an end of F takes a fillet or a chamfer of positive size."},
-    {makespec ({0, 30, -30}, 0), 12, "f: a knurl takes one or two groove sets."},
-    {makespec ({}, 0), 12, "f: a knurl takes one or two groove sets."},
-    {makespec ({0}, 0.6), 12,
+    {makesettings ({0, 30, -30}, 0), 12, "f: a knurl takes one or two groove sets."},
+    {makesettings ({}, 0), 12, "f: a knurl takes one or two groove sets."},
+    {makesettings ({0}, 0.6), 12,
      "f: DEPTH must be no more than 0.4987, the full depth of the teeth "
      "at the pitch fitted round F."},
     // Rings whose flank runs along the chamfer: every slice has a cell on
     // the blank throughout, up to 256 slices.
-    {makespec ({90}, 0.4, false, {2, 0.4}), 10,
+    {makesettings ({90}, 0.4, false, {2, 0.4}), 10,
      "f: the knurl could not be laid out along the fillet or chamfer of F."},
   };
   for (const auto &c : cases)
     {
-      std::string got = failtext ([&] { layout (10, 0, c.length, c.spec, "f"); });
+      std::string got = failtext ([&] { layout (10, 0, c.length, c.settings, "f"); });
       EXPECT_EQ (got, c.text.empty () ? "(no failure)" : c.text);
     }
 }
@@ -446,7 +446,7 @@ TEST (layout, fullTurnPatchesKeepBothSeamEdges)
 {
   // Rings: every patch goes all the way round, with vertices at u = 0 and
   // at u = 2 pi that no merge joins.
-  skinlayout l = layout (10, 0, 12, makespec ({90}, 0.3, false, {1, 1.2}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({90}, 0.3, false, {1, 1.2}), "f");
   int fullturn = 0;
   for (const patch &p : l.patches)
     {
