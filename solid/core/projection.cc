@@ -40,6 +40,7 @@
 #include <gp_Vec.hxx>
 
 #include "reporting.h"
+#include "shapes.h"
 
 namespace solid {
 
@@ -226,14 +227,11 @@ TopoDS_Face joinstraight (const TopoDS_Face &face, double t)
 
 std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string &caller)
 {
-  if (shape.IsNull ())
-    return {};
-  Bnd_Box box;
-  BRepBndLib::Add (shape, box, true);
-  if (box.IsVoid ())
+  const std::optional<Bnd_Box> box = tolerantbox (shape);
+  if (! box)
     return {};
   double xmin, ymin, zmin, xmax, ymax, zmax;
-  box.Get (xmin, ymin, zmin, xmax, ymax, zmax);
+  box->Get (xmin, ymin, zmin, xmax, ymax, zmax);
   const double t = 1e-5 * ((xmax - xmin) + (ymax - ymin) + (zmax - zmin));
   const std::string failed = caller + ": Open CASCADE could not compute the projection.";
 

@@ -6,7 +6,6 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -25,6 +24,7 @@
 
 #include "boolean.h"
 #include "reporting.h"
+#include "shapes.h"
 
 namespace solid {
 
@@ -205,13 +205,11 @@ TopoDS_Wire chamferwire (const TopoDS_Wire &wire, const TopoDS_Face &face, doubl
 
 double areascale (const TopoDS_Shape &shape)
 {
-  Bnd_Box box;
-  if (! shape.IsNull ())
-    BRepBndLib::Add (shape, box, true);
-  if (box.IsVoid ())
+  const std::optional<Bnd_Box> box = tolerantbox (shape);
+  if (! box)
     return 1;
   double xmin, ymin, zmin, xmax, ymax, zmax;
-  box.Get (xmin, ymin, zmin, xmax, ymax, zmax);
+  box->Get (xmin, ymin, zmin, xmax, ymax, zmax);
   return (xmax - xmin) * (ymax - ymin) + 1;
 }
 

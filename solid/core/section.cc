@@ -5,7 +5,6 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Builder.hxx>
@@ -21,6 +20,7 @@
 #include <gp_Vec.hxx>
 
 #include "reporting.h"
+#include "shapes.h"
 
 namespace solid {
 
@@ -55,15 +55,12 @@ bool cutbroken (const TopoDS_Shape &shape, BRepAlgoAPI_BuilderAlgo &common, doub
 std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &caller)
 {
   // Empty shape data is a shape the plane cannot meet.
-  if (shape.IsNull ())
-    return {};
-  Bnd_Box box;
-  BRepBndLib::Add (shape, box, true);
-  if (box.IsVoid ())
+  const std::optional<Bnd_Box> box = tolerantbox (shape);
+  if (! box)
     return {};
   double xmin, ymin, zmin, xmax, ymax, zmax;
-  box.Get (xmin, ymin, zmin, xmax, ymax, zmax);
-  const double gap = box.GetGap ();
+  box->Get (xmin, ymin, zmin, xmax, ymax, zmax);
+  const double gap = box->GetGap ();
   if (zmin > gap + 1e-7 || zmax < -(gap + 1e-7))
     return {};
 
@@ -74,7 +71,7 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
   BRepAlgoAPI_Common common (shape, plane);
   if (! common.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! common.IsDone ())
     throw failure (caller + ": Open CASCADE could not compute the section.");
-  if (cutbroken (shape, common, 1e-5 * std::sqrt (box.SquareExtent ())))
+  if (cutbroken (shape, common, 1e-5 * std::sqrt (box->SquareExtent ())))
     throw failure (caller + ": Open CASCADE returned the cut with a piece missing.");
   common.SimplifyResult (true, true, 1e-12);
 

@@ -110,6 +110,17 @@ std::array<double, 6> bounds (const TopoDS_Shape &shape)
   return b;
 }
 
+std::optional<Bnd_Box> tolerantbox (const TopoDS_Shape &shape)
+{
+  if (shape.IsNull ())
+    return std::nullopt;
+  Bnd_Box box;
+  BRepBndLib::Add (shape, box, true);
+  if (box.IsVoid ())
+    return std::nullopt;
+  return box;
+}
+
 lineagesets itself (int n)
 {
   lineagesets sets (n > 0 ? n : 0);

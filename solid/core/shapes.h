@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <Bnd_Box.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
@@ -36,6 +38,10 @@ TopoDS_Shape gather (const std::vector<TopoDS_Shape> &shapes);
 
 // xmin, ymin, zmin, xmax, ymax, zmax without shape tolerances.
 std::array<double, 6> bounds (const TopoDS_Shape &shape);
+
+// The box with shape tolerances (its gap), or nothing for a null shape or
+// one without geometry.
+std::optional<Bnd_Box> tolerantbox (const TopoDS_Shape &shape);
 
 // Writes the bounds into row r (0-based) of any matrix with m(r, c).
 template <class M>
