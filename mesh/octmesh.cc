@@ -73,16 +73,16 @@ Matrix faces (const bigvec<std::uint32_t> &tri)
   return out;
 }
 
-matview view (const Matrix &a)
-{
-  return {a.data (), std::size_t (a.rows ()), std::size_t (a.columns ())};
-}
-
 void warnnow (const std::string &text)
 {
   warning ("%s", text.c_str ());
 }
 
+}
+
+matview view (const Matrix &a)
+{
+  return {a.data (), std::size_t (a.rows ()), std::size_t (a.columns ())};
 }
 
 namespace cmd {
