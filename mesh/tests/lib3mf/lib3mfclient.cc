@@ -109,7 +109,10 @@ int dump (const char *path)
       if (name (o, n))
         return 1;
       std::printf ("object %u %s '%s'\n", unsigned (id),
-                   mesh ? "mesh" : components ? "components" : "other", n.c_str ());
+                   mesh         ? "mesh"
+                   : components ? "components"
+                                : "other",
+                   n.c_str ());
       if (mesh)
         {
           DWORD nv, nt;
@@ -131,7 +134,9 @@ int dump (const char *path)
               std::printf (" triangle %u %u %u", unsigned (t.m_nIndices[0]),
                            unsigned (t.m_nIndices[1]), unsigned (t.m_nIndices[2]));
               DWORD group, index;
-              if (lib3mf_propertyhandler_getbasematerial (ph, i, &group, &index) == LIB3MF_OK)
+              // Group 0 is no material.
+              if (lib3mf_propertyhandler_getbasematerial (ph, i, &group, &index) == LIB3MF_OK
+                  && group != 0)
                 std::printf (" material %u %u", unsigned (group), unsigned (index));
               std::printf ("\n");
             }
