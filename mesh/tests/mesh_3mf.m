@@ -29,6 +29,65 @@ assert (FC, [1 0 0; 0.72 0.74 0.78]);
 fid = fopen (pkg, 'w'); fputs (fid, 'PK not really'); fclose (fid);
 expect_error (@() __mesh__ ('read', 'readmesh', pkg, 0, '3mf'), ...
               'readmesh: FILE is not a readable 3MF file.');
+
+% write3mf and read3mftree: an assembly placing a coloured tetrahedron twice
+% (once turned a quarter about z and moved) beside an uncoloured plate.
+T = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+TF = [1 3 2; 1 2 4; 1 4 3; 2 3 4];
+TC = [1 0 0; 0 0 1; [51 102 153] / 255; 1 0 0];
+P = [0 0 0; 4 0 0; 4 4 0; 0 4 0];
+PF = [1 2 3; 1 3 4];
+% write3mf takes the origin first, then the x, y and z axes.
+K = [1, 5 0 0, 0 1 0, -1 0 0, 0 0 1; 2, 0 0 -1, 1 0 0, 0 1 0, 0 0 1; 1, 0 0 0, 1 0 0, 0 1 0, 0 0 1];
+out = fullfile (dir, 'tree.3mf');
+__mesh__ ('write3mf', 'c', out, {'bolt', 'plate', 'asm'}, {T, P, []}, {TF, PF, []}, ...
+          {TC, [], []}, {[], [], K});
+t = __mesh__ ('read3mftree', 'c', out, 'unused');
+assert (size (t), [1 5]);
+assert (t{1}, {'bolt', 'plate', 'asm'});
+assert (t{2}, {T, P, []});
+assert (t{3}, {TF, PF, []});
+assert (t{4}{1}, TC);
+assert (size (t{4}{2}), [0 3]);
+% read3mftree gives the origin last.
+assert (t{5}{3}, [1, 0 1 0, -1 0 0, 0 0 1, 5 0 0; 2, 1 0 0, 0 1 0, 0 0 1, 0 0 -1; ...
+                  1, 1 0 0, 0 1 0, 0 0 1, 0 0 0]);
+assert (isempty (t{5}{1}) && isempty (t{2}{3}));
+% As one mesh: the turned tetrahedron's (1, 0, 0) lands on (5, 1, 0).
+[V, F, VC, FC] = __mesh__ ('read', 'c', out, 0, '3mf');
+assert (rows (F), 10);
+assert (ismember ([5 1 0], V, 'rows') && ismember ([4 4 -1], V, 'rows'));
+assert (FC(1:4, :), TC);
+assert (FC(5, :), [0.72 0.74 0.78]);
+
+% What write3mf would read out of bounds is refused under the caller's name.
+expect_error (@() __mesh__ ('write3mf', 'c', out, {'a', 'b'}, {T, []}, {TF}, {[], []}, {[], []}), ...
+              'c: V, F, COLOURS and COMPONENTS need an entry per name.');
+expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {T}, {[1 2 5]}, {[]}, {[]}), ...
+              'c: F refers to a vertex that V does not have.');
+expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {T}, {TF}, {[1 0 0]}, {[]}), ...
+              'c: COLOURS needs three columns and a row per triangle.');
+expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {[]}, {[]}, {[]}, {[2, K(1, 2:end)]}), ...
+              'c: COMPONENTS refers to a node that NAMES does not have.');
+% The refused calls left the package as it was.
+assert (__mesh__ ('read3mftree', 'c', out, 'r'), t);
+
+% lib3mf's own package (data/make-3mf-fixtures.sh) ends in the 64-bit end
+% records, which are not read; its parts packed again are.
+expect_error (@() __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair.3mf'), 'r'), ...
+              'c: FILE is not a readable 3MF file.');
+t = __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair-zip32.3mf'), 'r');
+assert (t{1}, {'tetra', 'pair'});
+assert (t{2}{1}, T);
+assert (t{3}{1}, [1 3 2; 1 2 4; 1 4 3; 2 3 4]);
+assert (t{4}{1}, [1 0 0; 0 0 1; 1 0 0; 0 0 1]);
+assert (t{5}{2}, [1, 1 0 0, 0 1 0, 0 0 1, 0 0 0; 1, 1 0 0, 0 1 0, 0 0 1, 10 0 0]);
+[V, F, VC, FC] = __mesh__ ('read', 'c', fullfile ('data', 'lib3mf-pair-zip32.3mf'), 0, '3mf');
+% Welding numbers the vertices in the order the triangles reach them.
+assert (sortrows (V), sortrows ([T; T + [10 0 0]]));
+assert (V(F(1, :), :), T(TF(1, :), :));
+assert (rows (F), 8);
+assert (FC, repmat ([1 0 0; 0 0 1], 4, 1));
 confirm_recursive_rmdir (false);
 rmdir (dir, 's');
 disp ('done');
