@@ -4,7 +4,12 @@
 // warning ends it with status 1.
 // lib3mfclient --make FILE: writes the fixture package through lib3mf: a
 // base material per triangle and a components object placing a mesh twice.
+// lib3mfclient --time R FILE: reads FILE R times (for make bench); prints
+// the median seconds and the triangles of its mesh objects.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -246,15 +251,52 @@ int make (const char *path)
   return 0;
 }
 
+int timed (int runs, const char *path)
+{
+  std::vector<double> times;
+  unsigned long long triangles = 0;
+  for (int r = 0; r < runs; r++)
+    {
+      const auto t0 = std::chrono::steady_clock::now ();
+      PLib3MFModel *model;
+      CHECK (lib3mf_createmodel (&model));
+      PLib3MFModelReader *reader;
+      CHECK (lib3mf_model_queryreader (model, "3mf", &reader));
+      CHECK (lib3mf_reader_readfromfileutf8 (reader, path));
+      PLib3MFModelResourceIterator *it;
+      BOOL more;
+      triangles = 0;
+      CHECK (lib3mf_model_getmeshobjects (model, &it));
+      while (lib3mf_resourceiterator_movenext (it, &more) == LIB3MF_OK && more)
+        {
+          PLib3MFModelResource *o;
+          DWORD nt;
+          CHECK (lib3mf_resourceiterator_getcurrent (it, &o));
+          CHECK (lib3mf_meshobject_gettrianglecount (o, &nt));
+          triangles += nt;
+        }
+      lib3mf_release (it);
+      lib3mf_release (reader);
+      lib3mf_release (model);
+      times.push_back (
+        std::chrono::duration<double> (std::chrono::steady_clock::now () - t0).count ());
+    }
+  std::sort (times.begin (), times.end ());
+  std::printf ("%.4f %llu\n", times[times.size () / 2], triangles);
+  return 0;
+}
+
 }
 
 int main (int argc, char **argv)
 {
   if (argc == 3 && std::strcmp (argv[1], "--make") == 0)
     return make (argv[2]);
+  if (argc == 4 && std::strcmp (argv[1], "--time") == 0 && std::atoi (argv[2]) > 0)
+    return timed (std::atoi (argv[2]), argv[3]);
   if (argc != 2)
     {
-      std::fprintf (stderr, "usage: lib3mfclient FILE | lib3mfclient --make FILE\n");
+      std::fprintf (stderr, "usage: lib3mfclient FILE | --make FILE | --time RUNS FILE\n");
       return 2;
     }
   return dump (argv[1]);
