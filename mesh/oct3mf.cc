@@ -76,13 +76,7 @@ octave_value_list read3mftree (const arglist &args, const std::string &caller)
       colours (i) = frommajor (d.colours, 3);
       components (i) = Matrix ();
     }
-  Cell out (1, 5);
-  out (0) = names;
-  out (1) = v;
-  out (2) = f;
-  out (3) = colours;
-  out (4) = components;
-  return ovl (out);
+  return ovl (Cell (ovl (names, v, f, colours, components)));
 }
 
 }

@@ -25,11 +25,13 @@ nodeout node (const std::string &name, const mat &v, const mat &f, const mat &c,
 
 const mat none {{}, 0, 0};
 
-std::string errorof (const std::vector<nodeout> &nodes)
+// The message of what f raises, or nothing.
+template <class F>
+std::string errorof (F f)
 {
   try
     {
-      checknodes (nodes, "w");
+      f ();
     }
   catch (const failure &e)
     {
@@ -45,15 +47,7 @@ std::vector<nodein> tree (const std::string &model)
 
 std::string treeerror (const std::string &model)
 {
-  try
-    {
-      tree (model);
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "";
+  return errorof ([&] { tree (model); });
 }
 
 std::string model (const std::string &resources, const std::string &build,
@@ -239,7 +233,7 @@ TEST (write3mf, refuses)
     {{node ("a", none, none, none, knan)}, child},
   };
   for (std::size_t i = 0; i < sizeof rows / sizeof rows[0]; i++)
-    EXPECT_EQ (errorof (rows[i].nodes), rows[i].error) << "row " << i;
+    EXPECT_EQ (errorof ([&] { checknodes (rows[i].nodes, "w"); }), rows[i].error) << "row " << i;
 }
 
 TEST (read3mftree, root)

@@ -34,6 +34,17 @@ int failed (const char *what)
     }                                                                                              \
   while (0)
 
+// lib3mf's own account of a failed read or write.
+int said (PLib3MFBase *from, const char *what, const char *path)
+{
+  DWORD code = 0;
+  LPCSTR text = nullptr;
+  lib3mf_getlasterror (from, &code, &text);
+  std::fprintf (stderr, "lib3mfclient: cannot %s %s: error %u %s\n", what, path, unsigned (code),
+                text ? text : "");
+  return 1;
+}
+
 // Rows in file order: x axis, y axis, z axis, origin.
 void puttransform (const MODELTRANSFORM &t)
 {
@@ -60,14 +71,7 @@ int dump (const char *path)
   CHECK (lib3mf_model_queryreader (model, "3mf", &reader));
   CHECK (lib3mf_reader_setstrictmodeactive (reader, true));
   if (lib3mf_reader_readfromfileutf8 (reader, path) != LIB3MF_OK)
-    {
-      DWORD code = 0;
-      LPCSTR text = nullptr;
-      lib3mf_getlasterror (reader, &code, &text);
-      std::fprintf (stderr, "lib3mfclient: cannot read %s: error %u %s\n", path, unsigned (code),
-                    text ? text : "");
-      return 1;
-    }
+    return said (reader, "read", path);
   DWORD warnings = 0;
   CHECK (lib3mf_reader_getwarningcount (reader, &warnings));
   for (DWORD i = 0; i < warnings; i++)
@@ -235,14 +239,7 @@ int make (const char *path)
   PLib3MFModelWriter *writer;
   CHECK (lib3mf_model_querywriter (model, "3mf", &writer));
   if (lib3mf_writer_writetofileutf8 (writer, path) != LIB3MF_OK)
-    {
-      DWORD code = 0;
-      LPCSTR text = nullptr;
-      lib3mf_getlasterror (writer, &code, &text);
-      std::fprintf (stderr, "lib3mfclient: cannot write %s: error %u %s\n", path, unsigned (code),
-                    text ? text : "");
-      return 1;
-    }
+    return said (writer, "write", path);
   lib3mf_release (writer);
   lib3mf_release (pair);
   lib3mf_release (mesh);
