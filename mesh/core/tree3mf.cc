@@ -1,5 +1,6 @@
 #include "tree3mf.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -26,7 +27,8 @@ const char startpart[] = "http://schemas.microsoft.com/3dmanufacturing/2013/01/3
 
 void putint (std::string &out, long long n)
 {
-  out += std::to_string (n);
+  char buf[24];
+  out.append (buf, std::to_chars (buf, buf + sizeof buf, n).ptr);
 }
 
 void putname (std::string &out, const std::string &name)
@@ -104,8 +106,15 @@ std::string modeltext (const std::vector<nodeout> &nodes)
     for (std::size_t r = 0; r < d.colours.rows; r++)
       p.of (d.colours, r);
   const long long t = p.entries.empty () ? 0 : 1;
-  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" "
-                  "xml:lang=\"en-US\" xmlns=\"";
+  // The longest vertex and triangle lines: reserved, not touched, so the
+  // text never moves as it grows.
+  std::size_t most = 4096 + 64 * p.entries.size ();
+  for (const nodeout &d : nodes)
+    most += 256 + d.name.size () * 6 + d.components.rows * 400 + d.v.rows * 102 + d.f.rows * 140;
+  std::string s;
+  s.reserve (most);
+  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" "
+       "xml:lang=\"en-US\" xmlns=\"";
   s += corens;
   s += "\">\n <metadata name=\"Application\">GNU Octave tavorine package</metadata>\n"
        " <resources>\n";
@@ -213,10 +222,12 @@ std::string package3mfbytes (const std::vector<nodeout> &nodes, const std::strin
   rels += "\">\n <Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" Type=\"";
   rels += startpart;
   rels += "\"/>\n</Relationships>\n";
-  return writezip ({{"[Content_Types].xml", std::move (types)},
-                    {"_rels/.rels", std::move (rels)},
-                    {"3D/3dmodel.model", modeltext (nodes)}},
-                   caller);
+  // Moved in one by one: a braced list would copy the model text.
+  std::vector<std::pair<std::string, std::string>> list (3);
+  list[0] = {"[Content_Types].xml", std::move (types)};
+  list[1] = {"_rels/.rels", std::move (rels)};
+  list[2] = {"3D/3dmodel.model", modeltext (nodes)};
+  return writezip (list, caller);
 }
 
 namespace {

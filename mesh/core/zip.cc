@@ -172,15 +172,23 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       z_stream z {};
       if (deflateInit2 (&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         fail (says ("%s: zlib could not compress.", caller.c_str ()));
-      std::string packed (deflateBound (&z, uLong (content.size ())), '\0');
       char none = 0;
       z.next_in =
         reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
       z.avail_in = uInt (content.size ());
-      z.next_out = reinterpret_cast<Bytef *> (&packed[0]);
-      z.avail_out = uInt (packed.size ());
-      const int rc = deflate (&z, Z_FINISH);
-      packed.resize (z.total_out);
+      // In slices: a buffer of the worst-case size up front would touch as
+      // many fresh pages as the content has.
+      std::string packed;
+      char slice[1 << 16];
+      int rc;
+      do
+        {
+          z.next_out = reinterpret_cast<Bytef *> (slice);
+          z.avail_out = sizeof slice;
+          rc = deflate (&z, Z_FINISH);
+          packed.append (slice, sizeof slice - z.avail_out);
+        }
+      while (rc == Z_OK);
       deflateEnd (&z);
       if (rc != Z_STREAM_END)
         fail (says ("%s: zlib could not compress.", caller.c_str ()));

@@ -72,8 +72,9 @@ expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {[]}, {[]}, {[]}, {[2, 
 % The refused calls left the package as it was.
 assert (__mesh__ ('read3mftree', 'c', out, 'r'), t);
 
-% lib3mf's own package (data/make-3mf-fixtures.sh) ends in the 64-bit end
-% records, which are not read; its parts packed again are.
+% lib3mf's own package (data/make-3mf-fixtures.sh) keeps every size and
+% offset in ZIP's 64-bit records only, which are not read; its parts packed
+% again are.
 expect_error (@() __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair.3mf'), 'r'), ...
               'c: FILE is not a readable 3MF file.');
 t = __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair-zip32.3mf'), 'r');
