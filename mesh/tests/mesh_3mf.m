@@ -25,6 +25,14 @@ assert (V, [50 0 0; 50 10 0; 60 0 0; 50 0 10]);
 assert (F, [1 2 3; 1 3 4]);
 assert (isempty (VC));
 assert (FC, [1 0 0; 0.72 0.74 0.78]);
+% As a tree: the moved item on a mesh gets a root of the given name; the
+% centimetres become millimetres in the vertices and the item's origin.
+t = __mesh__ ('read3mftree', 'c', pkg, 'top');
+assert (t{1}, {'object1', 'top'});
+assert (t{2}{1}, [0 0 0; 10 0 0; 0 10 0; 0 0 10]);
+assert (t{3}{1}, [1 3 2; 1 2 4]);
+assert (t{4}{1}, [1 0 0; 0.72 0.74 0.78]);
+assert (t{5}, {[], [1, 1 0 0, 0 1 0, 0 0 1, 50 0 0]});
 
 fid = fopen (pkg, 'w'); fputs (fid, 'PK not really'); fclose (fid);
 expect_error (@() __mesh__ ('read', 'readmesh', pkg, 0, '3mf'), ...
