@@ -13,9 +13,12 @@ namespace {
 // "fit" reads eight arguments but has no checked count: a longer list is
 // taken, a shorter one is a usage error.
 const cmdrow commands[] = {
-  {"read", exactly (5), cmd::read},         {"write", exactly (9), cmd::write},
-  {"write3mf", exactly (8), cmd::write3mf}, {"read3mftree", exactly (4), cmd::read3mftree},
-  {"fit", atleast (8), cmd::fit},           {"alive", exactly (3), cmd::alive},
+  {"read", exactly (5), cmd::read},
+  {"write", exactly (9), cmd::write},
+  {"write3mf", exactly (8), cmd::write3mf},        // FILE, NAMES, V, F, COLOURS, COMPONENTS
+  {"read3mftree", exactly (4), cmd::read3mftree},  // FILE, ROOTNAME
+  {"fit", atleast (8), cmd::fit},
+  {"alive", exactly (3), cmd::alive},
 };
 
 }
