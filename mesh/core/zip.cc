@@ -43,19 +43,20 @@ struct entry
   std::uint64_t start;
 };
 
-// Raw inflate of exactly u bytes; zlib's counters are 32 bits wide, so both
-// sides are fed in slices, and the output grows as it fills rather than
-// trusting the declared size up front.
+// Raw inflate of exactly u bytes. zlib's counters are 32 bits wide, so the
+// input is fed in slices; the output passes through a small buffer into a
+// string that grows as it fills. The first reservation is bounded by the
+// compressed size, not the declared one, and reserving touches no page.
 bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
 {
   z_stream z {};
   if (inflateInit2 (&z, -15) != Z_OK)
     return false;
   const std::uint64_t slice = UINT_MAX;
-  char spare = 0;
+  char buf[1 << 16];
   out.clear ();
-  out.resize (std::min<std::uint64_t> (u, 1 << 16));
-  std::uint64_t fed = 0, made = 0;
+  out.reserve (std::min<std::uint64_t> (u, 8 * c + 1024));
+  std::uint64_t fed = 0;
   int rc;
   do
     {
@@ -65,21 +66,20 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
           z.avail_in = uInt (std::min (c - fed, slice));
           fed += z.avail_in;
         }
-      if (made == out.size () && made < u)
-        out.resize (std::min (u, std::max<std::uint64_t> (made * 2, 1)));
-      // One byte beyond u catches a stream that goes on; the pointer is never
-      // null, even for empty content.
-      const bool spared = made == out.size ();
-      z.next_out = reinterpret_cast<Bytef *> (spared ? &spare : &out[made]);
-      z.avail_out = uInt (spared ? 1 : std::min (out.size () - made, slice));
-      const uInt room = z.avail_out;
+      z.next_out = reinterpret_cast<Bytef *> (buf);
+      z.avail_out = sizeof buf;
       // Without finish mode, no progress (input cut short) is Z_BUF_ERROR.
       rc = inflate (&z, Z_NO_FLUSH);
-      made += room - z.avail_out;
+      const std::uint64_t made = sizeof buf - z.avail_out;
+      // A stream that goes on beyond u stops here, before it is kept.
+      if (made > u - out.size ())
+        rc = Z_DATA_ERROR;
+      else
+        out.append (buf, made);
     }
-  while (rc == Z_OK && made <= u);
+  while (rc == Z_OK);
   inflateEnd (&z);
-  return rc == Z_STREAM_END && made == u;
+  return rc == Z_STREAM_END && out.size () == u;
 }
 
 }
