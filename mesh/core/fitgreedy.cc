@@ -35,6 +35,7 @@ struct fitter
   int mode;
   double tol, extent;
   std::size_t last;
+  coverindex index;
   cursor at;
   pt tangent;
   bool smooth = false;
@@ -42,9 +43,10 @@ struct fitter
   std::vector<piece> out;
 
   fitter (const run &rr, int m, double t, double e)
-    : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1)
+    : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1), index (makeindex (rr))
   {
     at.r = &r;
+    at.index = &index;
     at.S = r.points[0];
     at.tol = tol;
   }
@@ -159,7 +161,7 @@ struct fitter
     smooth = false;
   }
 
-  void fit ()
+  void fit (std::size_t most)
   {
     while (at.i < last)
       {
@@ -208,7 +210,8 @@ struct fitter
             const std::size_t j0 = best.j;
             const std::size_t lo = std::max (at.i + 1, j0 > 64 ? j0 - 64 : 0);
             std::size_t far = reach (j0, best.p);
-            for (std::size_t k = j0 - 1; k >= lo && k > at.i; k--)
+            // Nothing reaches past the run's end.
+            for (std::size_t k = j0 - 1; k >= lo && k > at.i && far < last; k--)
               {
                 found f {k, piece ()};
                 if (! trial (isarc, k, t, f))
@@ -229,6 +232,9 @@ struct fitter
         at.i = best.j;
         smooth = true;
         emit (std::move (best.p), i, best.j);
+        // Pieces once made stay as they are: the first ones are final.
+        if (out.size () >= most)
+          return;
       }
     if (pending)
       bridge (last, r.points[last], std::nullopt);
@@ -237,12 +243,12 @@ struct fitter
 
 }
 
-std::vector<piece> fitrun (const run &r, int mode, double tol, double extent)
+std::vector<piece> fitrun (const run &r, int mode, double tol, double extent, std::size_t most)
 {
   if (r.points.size () < 2 || r.lengths.size () != r.points.size ())
     return {};
   fitter f (r, mode, tol, extent);
-  f.fit ();
+  f.fit (most);
   return std::move (f.out);
 }
 

@@ -94,7 +94,8 @@ std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, d
       if (a > sharpest)
         sharpest = a, start = k;
     }
-  out = fitrun (around (p, start), mode, tol, extent);
+  // Only the first piece's end is needed from this pass.
+  out = fitrun (around (p, start), mode, tol, extent, 2);
   if (out.size () < 2)
     return out;
   const run r = around (p, (start + out[0].to) % n);
