@@ -70,47 +70,72 @@ double spread (const coverblock &b)
 }
 
 // Every block point within tol of the segment from a to e, its foot inside it.
-bool linecleared (const coverblock &b, pt a, pt e, double tol, double scale)
+struct linetest
 {
-  const pt d = e - a;
-  const double len = norm (d);
-  const pt h = (1 / len) * d, n {-h.y, h.x};
-  const double m = slack * (scale + norm (a) + norm (e));
-  const pt base = b.q0 - a;
-  const span along = linear (b, h), across = linear (b, n);
-  const double at = dot (base, h), off = dot (base, n);
-  return at + along.lo >= m && at + along.hi <= len - m && off + across.lo >= m - tol
-         && off + across.hi <= tol - m;
-}
+  pt a, h, n;
+  double len, tol, m;
+
+  linetest (pt from, pt e, double t, double scale)
+    : a (from), len (norm (e - from)), tol (t), m (slack * (scale + norm (from) + norm (e)))
+  {
+    h = (1 / len) * (e - a);
+    n = {-h.y, h.x};
+  }
+
+  bool operator() (const coverblock &b) const
+  {
+    const pt base = b.q0 - a;
+    const span along = linear (b, h), across = linear (b, n);
+    const double at = dot (base, h), off = dot (base, n);
+    return at + along.lo >= m && at + along.hi <= len - m && off + across.lo >= m - tol
+           && off + across.hi <= tol - m;
+  }
+};
 
 // Every block point between the rays of the arc (of at most half a turn) and
 // within tol of its circle.
-bool arccleared (const coverblock &b, const arc &a, double tol, double scale)
+struct arctest
 {
-  const pt sc = a.start - a.centre, ec = a.end - a.centre, g = b.q0 - a.centre;
-  const double big = scale + norm (a.centre), reach = norm (g) + spread (b);
-  const double mw = slack * (norm (sc) + norm (ec) + big) * (reach + big);
-  const span s = linear (b, pt {-sc.y, sc.x}), e = linear (b, pt {ec.y, -ec.x});
-  const double s0 = cross (sc, g), e0 = cross (g, ec);
-  if (a.ccw ? ! (s0 + s.lo >= mw && e0 + e.lo >= mw) : ! (s0 + s.hi <= -mw && e0 + e.hi <= -mw))
-    return false;
-  const pt v {-b.u.y, b.u.x};
-  const span x = squares (dot (g, b.u), b.t0, b.t1), y = squares (dot (g, v), b.o0, b.o1);
-  double lo = x.lo + y.lo, hi = x.hi + y.hi, size = big + reach + a.radius;
-  if (b.round)
-    {
-      // |q - c|^2 = |q - o|^2 + 2 (o - c) . (q - q0) + |q0 - c|^2 - |q0 - o|^2
-      const pt oc = b.centre - a.centre;
-      const double k = dot (g, g) - dot (b.q0 - b.centre, b.q0 - b.centre);
-      const span l = linear (b, 2.0 * oc);
-      lo = std::max (lo, b.d0 * b.d0 + k + l.lo);
-      hi = std::min (hi, b.d1 * b.d1 + k + l.hi);
-      size += norm (b.q0 - b.centre) + b.d1;
-    }
-  const double err = slack * size * size, d = slack * (big + a.radius);
-  const double inner = a.radius - tol + d, outer = a.radius + tol - d;
-  return (inner <= 0 || lo - err >= inner * inner) && outer > 0 && hi + err <= outer * outer;
-}
+  const arc &a;
+  pt sc, ec;
+  double big, legs, inner, outer;
+
+  arctest (const arc &c, double tol, double scale)
+    : a (c), sc (c.start - c.centre), ec (c.end - c.centre), big (scale + norm (c.centre))
+  {
+    legs = norm (sc) + norm (ec) + big;
+    const double d = slack * (big + a.radius);
+    inner = a.radius - tol + d;
+    outer = a.radius + tol - d;
+  }
+
+  bool operator() (const coverblock &b) const
+  {
+    if (! (a.sweep <= 3.141592653589793) || ! (outer > 0))
+      return false;
+    const pt g = b.q0 - a.centre;
+    const double reach = std::fabs (g.x) + std::fabs (g.y) + spread (b);
+    const double mw = slack * legs * (reach + big);
+    const span s = linear (b, pt {-sc.y, sc.x}), e = linear (b, pt {ec.y, -ec.x});
+    const double s0 = cross (sc, g), e0 = cross (g, ec);
+    if (a.ccw ? ! (s0 + s.lo >= mw && e0 + e.lo >= mw) : ! (s0 + s.hi <= -mw && e0 + e.hi <= -mw))
+      return false;
+    const span x = squares (dot (g, b.u), b.t0, b.t1),
+               y = squares (dot (g, pt {-b.u.y, b.u.x}), b.o0, b.o1);
+    double lo = x.lo + y.lo, hi = x.hi + y.hi, size = big + reach + a.radius;
+    if (b.round)
+      {
+        // |q - c|^2 = |q - o|^2 + 2 (o - c) . (q - q0) + |q0 - c|^2 - |q0 - o|^2
+        const double k = dot (g, g) - b.q0o * b.q0o;
+        const span l = linear (b, 2.0 * (b.centre - a.centre));
+        lo = std::max (lo, b.d0 * b.d0 + k + l.lo);
+        hi = std::min (hi, b.d1 * b.d1 + k + l.hi);
+        size += b.q0o + b.d1;
+      }
+    const double err = slack * size * size;
+    return (inner <= 0 || lo - err >= inner * inner) && hi + err <= outer * outer;
+  }
+};
 
 template <class distance>
 bool pointwise (const std::vector<pt> &p, std::size_t k, double tol, const distance &d)
@@ -173,7 +198,7 @@ void addblock (const run &r, std::vector<coverblock> &out, std::size_t lo, std::
     b.round = hi - lo >= 3 && arc3 (p[lo], p[lo + (hi - lo) / 2], p[hi - 1], a)
               && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
     b.centre = a.centre;
-    b.d0 = b.d1 = b.round ? dist (p[lo], a.centre) : 0;
+    b.d0 = b.d1 = b.q0o = b.round ? dist (p[lo], a.centre) : 0;
     auto take = [&] (pt q) {
       const pt w = q - b.q0;
       b.t0 = std::min (b.t0, dot (w, b.u));
@@ -412,7 +437,7 @@ bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &
     return false;
   if (! covers (
         c, j, [&] (pt q) { return segdist (q, c.S, e); },
-        [&] (const coverblock &b) { return linecleared (b, c.S, e, c.tol, c.index->scale); }))
+        linetest (c.S, e, c.tol, c.index ? c.index->scale : 0)))
     return false;
   out = piece ();
   out.type = piece::line;
@@ -458,10 +483,7 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
   if (! (a.radius <= (l.back () + 1) * 1e6))
     return false;
   if (! covers (
-        c, j, [&] (pt q) { return a.dist (q); },
-        [&] (const coverblock &b) {
-          return a.sweep <= 3.141592653589793 && arccleared (b, a, c.tol, c.index->scale);
-        }))
+        c, j, [&] (pt q) { return a.dist (q); }, arctest (a, c.tol, c.index ? c.index->scale : 0)))
     return false;
   out = piece ();
   out.type = piece::arc;

@@ -52,11 +52,11 @@ struct coverblock
   // A frame at q0 along the unit u, and the block's extent in it.
   pt q0, u;
   double t0 = 0, t1 = 0, o0 = 0, o1 = 0;
-  // When round: a circle through three of its points, and the nearest and
-  // farthest distance of the block from its centre.
+  // When round: a circle through three of its points, the distance of q0
+  // from its centre, and the nearest and farthest of the block's.
   bool round = false;
   pt centre;
-  double d0 = 0, d1 = 0;
+  double q0o = 0, d0 = 0, d1 = 0;
 };
 
 struct coverindex
