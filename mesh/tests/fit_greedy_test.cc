@@ -372,6 +372,22 @@ std::vector<runcase> runcases ()
       l.push_back ({(k <= 200 ? k : 400 - k) * 0.05, (k <= 200 ? k : 400 - k) * 0.02});
     out.push_back ({"retraced line", l, {1e-3}});
   }
+  // Lines running on into tangent arcs, the run's last points nudged: the
+  // split tuning decides whether the next piece reaches the end.
+  for (int v = 0; v < 6; v++)
+    {
+      std::vector<pt> p;
+      for (int k = 0; k <= 40; k++)
+        p.push_back ({k * 0.25, 0});
+      for (int k = 1; k <= 60 + 7 * v; k++)
+        {
+          const double a = -pi / 2 + k * pi / 120;
+          p.push_back ({10 + 20 * std::cos (a), 20 + 20 * std::sin (a)});
+        }
+      for (std::size_t k = p.size () - 3; k < p.size (); k++)
+        p[k] = p[k] + 0.02 * pt {unit (), unit ()};
+      out.push_back ({"line into arc " + std::to_string (v), p, {0.01, 0.02}});
+    }
   // A closed loop once round, starting and ending on one point.
   {
     std::vector<pt> p = arcpts ({0, 0}, 4, 0, 2 * pi, 400);
