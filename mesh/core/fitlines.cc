@@ -76,7 +76,7 @@ struct linetest
   double len, tol, m;
 
   linetest (pt from, pt e, double t, double scale)
-    : a (from), len (norm (e - from)), tol (t), m (slack * (scale + norm (from) + norm (e)))
+    : a (from), len (norm (e - from)), tol (t), m (slack * (scale + norm (from) + norm (e) + t))
   {
     h = (1 / len) * (e - a);
     n = {-h.y, h.x};
@@ -101,7 +101,7 @@ struct arctest
   double big, legs, inner, outer;
 
   arctest (const arc &c, double tol, double scale)
-    : a (c), sc (c.start - c.centre), ec (c.end - c.centre), big (scale + norm (c.centre))
+    : a (c), sc (c.start - c.centre), ec (c.end - c.centre), big (scale + norm (c.centre) + tol)
   {
     legs = norm (sc) + norm (ec) + big;
     const double d = slack * (big + a.radius);
@@ -122,18 +122,17 @@ struct arctest
       return false;
     const span x = squares (dot (g, b.u), b.t0, b.t1),
                y = squares (dot (g, pt {-b.u.y, b.u.x}), b.o0, b.o1);
-    double lo = x.lo + y.lo, hi = x.hi + y.hi, size = big + reach + a.radius;
+    const double size = big + reach + a.radius, err = slack * size * size;
+    double lo = x.lo + y.lo - err, hi = x.hi + y.hi + err;
     if (b.round)
       {
         // |q - c|^2 = |q - o|^2 + 2 (o - c) . (q - q0) + |q0 - c|^2 - |q0 - o|^2
-        const double k = dot (g, g) - b.q0o * b.q0o;
+        const double k = dot (g, g) - b.q0o * b.q0o, more = size + b.q0o + b.d1;
         const span l = linear (b, 2.0 * (b.centre - a.centre));
-        lo = std::max (lo, b.d0 * b.d0 + k + l.lo);
-        hi = std::min (hi, b.d1 * b.d1 + k + l.hi);
-        size += b.q0o + b.d1;
+        lo = std::max (lo, b.d0 * b.d0 + k + l.lo - slack * more * more);
+        hi = std::min (hi, b.d1 * b.d1 + k + l.hi + slack * more * more);
       }
-    const double err = slack * size * size;
-    return (inner <= 0 || lo - err >= inner * inner) && hi + err <= outer * outer;
+    return (inner <= 0 || lo >= inner * inner) && hi <= outer * outer;
   }
 };
 
