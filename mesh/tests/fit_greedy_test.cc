@@ -415,15 +415,25 @@ TEST (fitgreedy, fastfitmatchesplainfitbitforbit)
               hi = {std::max (hi.x, q.x), std::max (hi.y, q.y)};
             }
           const double extent = dist (lo, hi);
-          std::vector<piece> want = plain (r, mode, tol, extent);
+          const std::vector<piece> want = plain (r, mode, tol, extent);
           const std::vector<piece> got = fitrun (r, mode, tol, extent);
           EXPECT_EQ (differs (got, want), "") << c.name << ", tol " << tol << ", mode " << mode;
-          // Stopped after two pieces, the fit has made the first ones of the
-          // whole fit, or all of them.
-          std::vector<piece> head = fitrun (r, mode, tol, extent, 2);
-          EXPECT_GE (head.size (), std::min<std::size_t> (2, want.size ())) << c.name;
-          if (head.size () <= want.size ())
-            want.resize (head.size ());
-          EXPECT_EQ (differs (head, want), "") << c.name << ", tol " << tol << ", mode " << mode;
+          // Stopped early, the fit has made the first pieces of the whole
+          // fit, and more follow just when the last of them ends short.
+          for (std::size_t most : {1, 2})
+            {
+              const std::vector<piece> head = fitrun (r, mode, tol, extent, most);
+              ASSERT_LE (head.size (), want.size ()) << c.name;
+              EXPECT_GE (head.size (), std::min (most, want.size ())) << c.name;
+              EXPECT_EQ (differs (head, std::vector<piece> (want.begin (),
+                                                            want.begin () + long (head.size ()))),
+                         "")
+                << c.name << ", tol " << tol << ", mode " << mode;
+              if (! head.empty ())
+                {
+                  EXPECT_EQ (head.size () < want.size (), head.back ().to < r.points.size () - 1)
+                    << c.name;
+                }
+            }
         }
 }
