@@ -35,6 +35,7 @@ struct fitter
   int mode;
   double tol, extent;
   std::size_t last;
+  coverindex index;
   cursor at;
   pt tangent;
   bool smooth = false;
@@ -42,9 +43,10 @@ struct fitter
   std::vector<piece> out;
 
   fitter (const run &rr, int m, double t, double e)
-    : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1)
+    : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1), index (makeindex (rr))
   {
     at.r = &r;
+    at.index = &index;
     at.S = r.points[0];
     at.tol = tol;
   }
@@ -59,45 +61,72 @@ struct fitter
     return true;
   }
 
-  // The longest line or arc from the cursor: offsets double until a trial
-  // fails or the run's end is reached, then bisection.
-  found longest (bool isarc, const std::optional<pt> &t) const
+  // The search for the longest line or arc from the cursor: offsets double
+  // until a trial fails or the run's end is reached (grow), then bisection
+  // between the last success and the first failure (narrow). Once grown, the
+  // search cannot end beyond bound ().
+  struct search
   {
-    found f {at.i, piece ()};
-    std::size_t off = isarc && ! t ? 2 : 1;
-    if (off > last - at.i || ! trial (isarc, at.i + off, t, f))
-      return f;
+    found f;
     std::size_t bad = 0;
-    while (f.j < last)
+
+    std::size_t bound () const { return bad ? bad - 1 : f.j; }
+  };
+
+  search grow (bool isarc, const std::optional<pt> &t) const
+  {
+    search s {found {at.i, piece ()}};
+    std::size_t off = isarc && ! t ? 2 : 1;
+    if (off > last - at.i || ! trial (isarc, at.i + off, t, s.f))
+      return s;
+    while (s.f.j < last)
       {
         off *= 2;
         const std::size_t j = off >= last - at.i ? last : at.i + off;
-        if (! trial (isarc, j, t, f))
+        if (! trial (isarc, j, t, s.f))
           {
-            bad = j;
+            s.bad = j;
             break;
           }
       }
-    if (bad)
-      while (bad - f.j > 1)
-        {
-          const std::size_t mid = f.j + (bad - f.j) / 2;
-          if (! trial (isarc, mid, t, f))
-            bad = mid;
-        }
-    return f;
+    return s;
   }
 
-  // How far the next piece could reach after p, ending at run index k.
-  std::size_t reach (std::size_t k, const piece &p)
+  found narrow (bool isarc, const std::optional<pt> &t, search s) const
+  {
+    if (s.bad)
+      while (s.bad - s.f.j > 1)
+        {
+          const std::size_t mid = s.f.j + (s.bad - s.f.j) / 2;
+          if (! trial (isarc, mid, t, s.f))
+            s.bad = mid;
+        }
+    return std::move (s.f);
+  }
+
+  found longest (bool isarc, const std::optional<pt> &t) const
+  {
+    return narrow (isarc, t, grow (isarc, t));
+  }
+
+  // How far the next piece could reach after p, ending at run index k; floor
+  // when it could not reach past floor.
+  std::size_t reach (std::size_t k, const piece &p, std::size_t floor = 0)
   {
     const cursor saved = at;
     at.i = k;
     at.S = p.points.back ();
     const std::optional<pt> t = endtangent (p);
-    std::size_t far = longest (false, t).j;
+    search l = grow (false, t), a {found {k, piece ()}};
     if (mode >= 2)
-      far = std::max (far, longest (true, t).j);
+      a = grow (true, t);
+    std::size_t far = floor;
+    if (l.bound () > floor || a.bound () > floor)
+      {
+        far = narrow (false, t, std::move (l)).j;
+        if (mode >= 2)
+          far = std::max (far, narrow (true, t, std::move (a)).j);
+      }
     at = saved;
     return far;
   }
@@ -159,15 +188,24 @@ struct fitter
     smooth = false;
   }
 
-  void fit ()
+  void fit (std::size_t most)
   {
     while (at.i < last)
       {
         std::optional<pt> t;
         if (smooth && ! pending)
           t = tangent;
-        found fl = longest (false, t);
         found fa = mode >= 2 ? longest (true, t) : found {at.i, piece ()};
+        search l = grow (false, t);
+        // Behind a pending stretch (no tangent then), an arc too small to
+        // stand defers the cursor unless a line reaches as far, which
+        // growing alone can rule out.
+        if (mode == 3 && pending && fa.j > l.bound () && refused (true, fa))
+          {
+            defer ();
+            continue;
+          }
+        found fl = narrow (false, t, std::move (l));
         if (t && fl.j == at.i && fa.j == at.i)
           {
             t.reset ();
@@ -208,12 +246,13 @@ struct fitter
             const std::size_t j0 = best.j;
             const std::size_t lo = std::max (at.i + 1, j0 > 64 ? j0 - 64 : 0);
             std::size_t far = reach (j0, best.p);
-            for (std::size_t k = j0 - 1; k >= lo && k > at.i; k--)
+            // Nothing reaches past the run's end.
+            for (std::size_t k = j0 - 1; k >= lo && k > at.i && far < last; k--)
               {
                 found f {k, piece ()};
                 if (! trial (isarc, k, t, f))
                   continue;
-                const std::size_t rk = reach (k, f.p);
+                const std::size_t rk = reach (k, f.p, far);
                 if (rk > far)
                   {
                     far = rk;
@@ -229,6 +268,9 @@ struct fitter
         at.i = best.j;
         smooth = true;
         emit (std::move (best.p), i, best.j);
+        // Pieces once made stay as they are: the first ones are final.
+        if (out.size () >= most)
+          return;
       }
     if (pending)
       bridge (last, r.points[last], std::nullopt);
@@ -237,12 +279,12 @@ struct fitter
 
 }
 
-std::vector<piece> fitrun (const run &r, int mode, double tol, double extent)
+std::vector<piece> fitrun (const run &r, int mode, double tol, double extent, std::size_t most)
 {
   if (r.points.size () < 2 || r.lengths.size () != r.points.size ())
     return {};
   fitter f (r, mode, tol, extent);
-  f.fit ();
+  f.fit (most);
   return std::move (f.out);
 }
 

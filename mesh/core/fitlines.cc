@@ -35,22 +35,211 @@ pt rotated (pt p, pt centre, double a)
   return centre + pt {c * r.x - s * r.y, s * r.x + c * r.y};
 }
 
-// Every run point from i+1 to j, and every midpoint of the segment leading to
-// it (from S for the first), lies within tol by the distance given.
-template <class distance>
-bool covers (const cursor &c, std::size_t j, distance d)
+// Blocks of at most this many run points are tested point by point.
+constexpr std::size_t leafsize = 16;
+
+// Rounding in any of the sums here or in the distances the trials compute
+// stays far below this share of the magnitudes involved.
+constexpr double slack = 1e-11;
+
+struct span
 {
+  double lo, hi;
+};
+
+// The values of g . (q - q0) over the block's frame box.
+span linear (const coverblock &b, pt g)
+{
+  const double gu = dot (g, b.u), gv = dot (g, pt {-b.u.y, b.u.x});
+  return {std::min (gu * b.t0, gu * b.t1) + std::min (gv * b.o0, gv * b.o1),
+          std::max (gu * b.t0, gu * b.t1) + std::max (gv * b.o0, gv * b.o1)};
+}
+
+// The squares of x + s for s in [s0, s1].
+span squares (double x, double s0, double s1)
+{
+  const double a = x + s0, b = x + s1;
+  const double lo = a <= 0 && b >= 0 ? 0 : std::min (a * a, b * b);
+  return {lo, std::max (a * a, b * b)};
+}
+
+// The farthest a block point lies from q0.
+double spread (const coverblock &b)
+{
+  return std::max (-b.t0, b.t1) + std::max (-b.o0, b.o1);
+}
+
+// Every block point within tol of the segment from a to e, its foot inside it.
+struct linetest
+{
+  pt a, h, n;
+  double len, tol, m;
+
+  linetest (pt from, pt e, double t, double scale)
+    : a (from), len (norm (e - from)), tol (t), m (slack * (scale + norm (from) + norm (e) + t))
+  {
+    h = (1 / len) * (e - a);
+    n = {-h.y, h.x};
+  }
+
+  bool operator() (const coverblock &b) const
+  {
+    const pt base = b.q0 - a;
+    const span along = linear (b, h), across = linear (b, n);
+    const double at = dot (base, h), off = dot (base, n);
+    return at + along.lo >= m && at + along.hi <= len - m && off + across.lo >= m - tol
+           && off + across.hi <= tol - m;
+  }
+};
+
+// Every block point between the rays of the arc (of at most half a turn) and
+// within tol of its circle.
+struct arctest
+{
+  const arc &a;
+  pt sc, ec;
+  double big, legs, inner, outer;
+
+  arctest (const arc &c, double tol, double scale)
+    : a (c), sc (c.start - c.centre), ec (c.end - c.centre), big (scale + norm (c.centre) + tol)
+  {
+    legs = norm (sc) + norm (ec) + big;
+    const double d = slack * (big + a.radius);
+    inner = a.radius - tol + d;
+    outer = a.radius + tol - d;
+  }
+
+  bool operator() (const coverblock &b) const
+  {
+    if (! (a.sweep <= 3.141592653589793) || ! (outer > 0))
+      return false;
+    const pt g = b.q0 - a.centre;
+    const double reach = std::fabs (g.x) + std::fabs (g.y) + spread (b);
+    const double mw = slack * legs * (reach + big);
+    const span s = linear (b, pt {-sc.y, sc.x}), e = linear (b, pt {ec.y, -ec.x});
+    const double s0 = cross (sc, g), e0 = cross (g, ec);
+    if (a.ccw ? ! (s0 + s.lo >= mw && e0 + e.lo >= mw) : ! (s0 + s.hi <= -mw && e0 + e.hi <= -mw))
+      return false;
+    const span x = squares (dot (g, b.u), b.t0, b.t1),
+               y = squares (dot (g, pt {-b.u.y, b.u.x}), b.o0, b.o1);
+    const double size = big + reach + a.radius, err = slack * size * size;
+    double lo = x.lo + y.lo - err, hi = x.hi + y.hi + err;
+    if (b.round)
+      {
+        // |q - c|^2 = |q - o|^2 + 2 (o - c) . (q - q0) + |q0 - c|^2 - |q0 - o|^2
+        const double k = dot (g, g) - b.q0o * b.q0o, more = size + b.q0o + b.d1;
+        const span l = linear (b, 2.0 * (b.centre - a.centre));
+        lo = std::max (lo, b.d0 * b.d0 + k + l.lo - slack * more * more);
+        hi = std::min (hi, b.d1 * b.d1 + k + l.hi + slack * more * more);
+      }
+    return (inner <= 0 || lo >= inner * inner) && hi <= outer * outer;
+  }
+};
+
+template <class distance>
+bool pointwise (const std::vector<pt> &p, std::size_t k, double tol, const distance &d)
+{
+  return d (p[k]) <= tol && d (0.5 * (p[k - 1] + p[k])) <= tol;
+}
+
+// The run points from a to z and their segment midpoints in block b and its
+// children, skipping what the block test clears.
+template <class distance, class clearing>
+bool within (const cursor &c, std::size_t b, std::size_t a, std::size_t z, const distance &d,
+             const clearing &cleared)
+{
+  const coverblock &n = c.index->blocks[b];
+  if (n.hi <= a || n.lo > z)
+    return true;
+  if (a <= n.lo && n.hi - 1 <= z && cleared (n))
+    return true;
+  if (n.left)
+    return within (c, n.left, a, z, d, cleared) && within (c, n.right, a, z, d, cleared);
   const std::vector<pt> &p = c.r->points;
-  pt prev = c.S;
-  for (std::size_t k = c.i + 1; k <= j; k++)
-    {
-      if (! (d (p[k]) <= c.tol) || ! (d (0.5 * (prev + p[k])) <= c.tol))
-        return false;
-      prev = p[k];
-    }
+  for (std::size_t k = std::max (a, n.lo); k < n.hi && k <= z; k++)
+    if (! pointwise (p, k, c.tol, d))
+      return false;
   return true;
 }
 
+// Every run point from i+1 to j, and every midpoint of the segment leading to
+// it (from S for the first), lies within tol by the distance given.
+template <class distance, class clearing>
+bool covers (const cursor &c, std::size_t j, const distance &d, const clearing &cleared)
+{
+  const std::vector<pt> &p = c.r->points;
+  const std::size_t first = c.i + 1;
+  if (! (d (p[first]) <= c.tol) || ! (d (0.5 * (c.S + p[first])) <= c.tol))
+    return false;
+  if (c.index && ! c.index->blocks.empty () && j > first + leafsize)
+    return within (c, 0, first + 1, j, d, cleared);
+  for (std::size_t k = first + 1; k <= j; k++)
+    if (! pointwise (p, k, c.tol, d))
+      return false;
+  return true;
+}
+
+void addblock (const run &r, std::vector<coverblock> &out, std::size_t lo, std::size_t hi)
+{
+  const std::size_t at = out.size ();
+  out.emplace_back ();
+  {
+    const std::vector<pt> &p = r.points;
+    coverblock b;
+    b.lo = lo;
+    b.hi = hi;
+    b.q0 = p[lo];
+    const pt d = p[hi - 1] - p[lo];
+    const double dn = norm (d);
+    b.u = dn > 0 ? (1 / dn) * d : pt {1, 0};
+    const pt v {-b.u.y, b.u.x};
+    arc a;
+    b.round = hi - lo >= 3 && arc3 (p[lo], p[lo + (hi - lo) / 2], p[hi - 1], a)
+              && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
+    b.centre = a.centre;
+    b.d0 = b.d1 = b.q0o = b.round ? dist (p[lo], a.centre) : 0;
+    auto take = [&] (pt q) {
+      const pt w = q - b.q0;
+      b.t0 = std::min (b.t0, dot (w, b.u));
+      b.t1 = std::max (b.t1, dot (w, b.u));
+      b.o0 = std::min (b.o0, dot (w, v));
+      b.o1 = std::max (b.o1, dot (w, v));
+      if (b.round)
+        {
+          const double e = dist (q, b.centre);
+          b.d0 = std::min (b.d0, e);
+          b.d1 = std::max (b.d1, e);
+        }
+    };
+    for (std::size_t k = lo; k < hi; k++)
+      {
+        take (p[k]);
+        take (0.5 * (p[k - 1] + p[k]));
+      }
+    out[at] = b;
+  }
+  if (hi - lo <= leafsize)
+    return;
+  const std::size_t mid = lo + (hi - lo) / 2;
+  out[at].left = out.size ();
+  addblock (r, out, lo, mid);
+  out[at].right = out.size ();
+  addblock (r, out, mid, hi);
+}
+
+}
+
+coverindex makeindex (const run &r)
+{
+  coverindex x;
+  const std::size_t n = r.points.size ();
+  if (n < 4 * leafsize)
+    return x;
+  for (const pt &q : r.points)
+    x.scale = std::max ({x.scale, std::fabs (q.x), std::fabs (q.y)});
+  x.blocks.reserve (4 * n / leafsize);
+  addblock (r, x.blocks, 1, n);
+  return x;
 }
 
 std::vector<double> cumulative (const std::vector<pt> &points, bool closed)
@@ -245,7 +434,9 @@ bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &
     }
   if (! (dist (e, c.S) > 0))
     return false;
-  if (! covers (c, j, [&] (pt q) { return segdist (q, c.S, e); }))
+  if (! covers (
+        c, j, [&] (pt q) { return segdist (q, c.S, e); },
+        linetest (c.S, e, c.tol, c.index ? c.index->scale : 0)))
     return false;
   out = piece ();
   out.type = piece::line;
@@ -290,7 +481,8 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
     }
   if (! (a.radius <= (l.back () + 1) * 1e6))
     return false;
-  if (! covers (c, j, [&] (pt q) { return a.dist (q); }))
+  if (! covers (
+        c, j, [&] (pt q) { return a.dist (q); }, arctest (a, c.tol, c.index ? c.index->scale : 0)))
     return false;
   out = piece ();
   out.type = piece::arc;

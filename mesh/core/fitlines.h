@@ -40,14 +40,44 @@ void fitline (const std::vector<pt> &points, const std::vector<double> &lengths,
 
 double segdist (pt q, pt a, pt b);
 
+// A run's points and segment midpoints summarised in nested blocks, so that
+// a line or arc that plainly keeps a whole block within tol need not test its
+// points one by one. A block passes only with a margin that rounding cannot
+// eat, so the trials answer exactly as they do point by point.
+struct coverblock
+{
+  // Run indices k in [lo, hi): the point k and the midpoint of the segment
+  // leading to it. Children in the index; none for a leaf.
+  std::size_t lo = 0, hi = 0, left = 0, right = 0;
+  // A frame at q0 along the unit u, and the block's extent in it.
+  pt q0, u;
+  double t0 = 0, t1 = 0, o0 = 0, o1 = 0;
+  // When round: a circle through three of its points, the distance of q0
+  // from its centre, and the nearest and farthest of the block's.
+  bool round = false;
+  pt centre;
+  double q0o = 0, d0 = 0, d1 = 0;
+};
+
+struct coverindex
+{
+  std::vector<coverblock> blocks;  // the first holds the whole run
+  double scale = 0;                // the largest coordinate magnitude
+};
+
+// Empty for a run too short to gain from it.
+coverindex makeindex (const run &r);
+
 // Where the piece fitter stands: the next piece starts at run index i, at
 // the point S (the end of the previous piece, which need not be a run point).
+// With an index (built on the same run) the trials skip the blocks it clears.
 struct cursor
 {
   const run *r = nullptr;
   std::size_t i = 0;
   pt S;
   double tol = 0;
+  const coverindex *index = nullptr;
 };
 
 // One line (arc) from the cursor to run index j > i within tol of every run

@@ -94,8 +94,10 @@ std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, d
       if (a > sharpest)
         sharpest = a, start = k;
     }
-  out = fitrun (around (p, start), mode, tol, extent);
-  if (out.size () < 2)
+  // Only the first piece's end is needed from this pass, and whether others
+  // follow it.
+  out = fitrun (around (p, start), mode, tol, extent, 1);
+  if (out.empty () || (out.size () == 1 && out[0].to == n))
     return out;
   const run r = around (p, (start + out[0].to) % n);
   out = fitrun (r, mode, tol, extent);
