@@ -10,12 +10,13 @@
 
 namespace {
 
-// "fit" reads eight arguments but has no checked count: a longer list is
-// taken, a shorter one is a usage error.
+// "section", "fit", "hull" and "crossings" read 5, 8, 4 and 4 arguments but
+// have no checked count: a longer list is taken, a shorter one is a usage
+// error.
 const cmdrow commands[] = {
-  {"read", exactly (5), cmd::read},
-  {"write", exactly (9), cmd::write},
-  {"fit", atleast (8), cmd::fit},
+  {"read", exactly (5), cmd::read},       {"write", exactly (9), cmd::write},
+  {"section", atleast (5), cmd::section}, {"fit", atleast (8), cmd::fit},
+  {"hull", atleast (4), cmd::hull},       {"crossings", atleast (4), cmd::crossings},
   {"alive", exactly (3), cmd::alive},
 };
 
