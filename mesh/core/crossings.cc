@@ -15,7 +15,9 @@ bool cross (pt p0, pt p1, pt q0, pt q1)
     {
       if (! (std::abs (mesh::cross (e, r)) <= 1e-12 * lr * (lr + norm (e))) || ! (lr > 0))
         return false;
-      const double t0 = dot (e, r) / (lr * lr), t1 = t0 + dot (s, r) / (lr * lr);
+      // |r|^2 as the dot product: the square of the rounded root can miss
+      // an end that touches exactly.
+      const double rr = dot (r, r), t0 = dot (e, r) / rr, t1 = t0 + dot (s, r) / rr;
       return std::max (t0, t1) >= 0 && std::min (t0, t1) <= 1;
     }
   const double t = mesh::cross (e, s) / rs, v = mesh::cross (e, r) / rs;

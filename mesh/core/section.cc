@@ -477,11 +477,11 @@ std::vector<char> crossed (const std::vector<std::vector<pt>> &loops, double sca
     }
   const double side =
     std::max ({1e-9 * scale, 2 * length / double (count), (x1 - x0) / 1e9, (y1 - y0) / 1e9});
-  const double eps = 1e-5 + 4e-12 * std::max (x1 - x0, y1 - y0) / side;
-  const double lastx = std::floor ((x1 - x0) / side), lasty = std::floor ((y1 - y0) / side);
-  auto clamp = [] (double c, double last) {
-    return std::uint64_t (std::min (std::max (std::floor (c), 0.0), last));
-  };
+  const cellgrid g {{x0, y0},
+                    side,
+                    1e-5 + 4e-12 * std::max (x1 - x0, y1 - y0) / side,
+                    std::floor ((x1 - x0) / side),
+                    std::floor ((y1 - y0) / side)};
 
   struct entry
   {
@@ -489,32 +489,14 @@ std::vector<char> crossed (const std::vector<std::vector<pt>> &loops, double sca
     std::size_t loop, i;
   };
   std::vector<entry> grid;
+  std::vector<std::uint64_t> cells;
   for (std::size_t l = 0; l < loops.size (); l++)
     for (std::size_t i = 0; i < loops[l].size (); i++)
       {
-        const pt a = loops[l][i], b = loops[l][(i + 1) % loops[l].size ()];
-        const double ax = (a.x - x0) / side, ay = (a.y - y0) / side;
-        const double bx = (b.x - x0) / side, by = (b.y - y0) / side;
-        const double xlo = std::min (ax, bx), xhi = std::max (ax, bx);
-        const double ylo = std::min (ay, by), yhi = std::max (ay, by);
-        const std::uint64_t c0 = clamp (xlo - eps, lastx), c1 = clamp (xhi + eps, lastx);
-        for (std::uint64_t cx = c0; cx <= c1; cx++)
-          {
-            // The segment's y extent over this column, widened by eps.
-            double ya = ylo, yb = yhi;
-            const double lo = std::max (xlo, double (cx) - eps);
-            const double hi = std::min (xhi, double (cx) + 1 + eps);
-            if (bx != ax && lo <= hi)
-              {
-                const double s = (by - ay) / (bx - ax);
-                const double ylo2 = ay + (lo - ax) * s, yhi2 = ay + (hi - ax) * s;
-                ya = std::max (ylo, std::min (ylo2, yhi2));
-                yb = std::min (yhi, std::max (ylo2, yhi2));
-              }
-            const std::uint64_t r0 = clamp (ya - eps, lasty), r1 = clamp (yb + eps, lasty);
-            for (std::uint64_t cy = r0; cy <= r1; cy++)
-              grid.push_back ({cx << 32 | cy, l, i});
-          }
+        cells.clear ();
+        g.cells (loops[l][i], loops[l][(i + 1) % loops[l].size ()], cells);
+        for (const std::uint64_t c : cells)
+          grid.push_back ({c, l, i});
       }
   std::sort (grid.begin (), grid.end (),
              [] (const entry &a, const entry &b) { return a.key < b.key; });
@@ -613,6 +595,35 @@ std::vector<region> nest (std::vector<std::vector<pt>> loops)
   return out;
 }
 
+}
+
+void cellgrid::cells (pt a, pt b, std::vector<std::uint64_t> &out) const
+{
+  auto clamp = [] (double c, double last) {
+    return std::uint64_t (std::min (std::max (std::floor (c), 0.0), last));
+  };
+  const double ax = (a.x - corner.x) / side, ay = (a.y - corner.y) / side;
+  const double bx = (b.x - corner.x) / side, by = (b.y - corner.y) / side;
+  const double xlo = std::min (ax, bx), xhi = std::max (ax, bx);
+  const double ylo = std::min (ay, by), yhi = std::max (ay, by);
+  const std::uint64_t c0 = clamp (xlo - eps, lastx), c1 = clamp (xhi + eps, lastx);
+  for (std::uint64_t cx = c0; cx <= c1; cx++)
+    {
+      // The segment's y extent over this column, widened by eps.
+      double ya = ylo, yb = yhi;
+      const double lo = std::max (xlo, double (cx) - eps);
+      const double hi = std::min (xhi, double (cx) + 1 + eps);
+      if (bx != ax && lo <= hi)
+        {
+          const double s = (by - ay) / (bx - ax);
+          const double y0 = ay + (lo - ax) * s, y1 = ay + (hi - ax) * s;
+          ya = std::max (ylo, std::min (y0, y1));
+          yb = std::min (yhi, std::max (y0, y1));
+        }
+      const std::uint64_t r0 = clamp (ya - eps, lasty), r1 = clamp (yb + eps, lasty);
+      for (std::uint64_t cy = r0; cy <= r1; cy++)
+        out.push_back (cx << 32 | cy);
+    }
 }
 
 sectioned section (matview v, const std::vector<std::size_t> &tri, double gap)
