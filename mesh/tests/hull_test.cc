@@ -143,37 +143,61 @@ TEST (hull, arcrows)
     }
 }
 
-// SciPy's hull vertices, counter-clockwise, of the points written to a file.
-std::vector<pt> scipyhull (const std::vector<pt> &p)
+// SciPy's hull vertices, counter-clockwise, of each point set: one run of
+// Python for all of them.
+std::vector<std::vector<pt>> scipyhulls (const std::vector<std::vector<pt>> &sets)
 {
   char name[] = "/tmp/hullXXXXXX";
   const int fd = mkstemp (name);
   EXPECT_GE (fd, 0);
   FILE *f = fdopen (fd, "w");
-  for (const pt &q : p)
-    std::fprintf (f, "%.17g %.17g\n", q.x, q.y);
-  std::fclose (f);
-  const std::string cmd = std::string ("/usr/bin/python3 -c 'import sys, numpy\n"
-                                       "from scipy.spatial import ConvexHull\n"
-                                       "p = numpy.loadtxt(sys.argv[1], ndmin=2)\n"
-                                       "for i in ConvexHull(p).vertices: print(i)' ")
-                          + name + " 2>&1";
-  FILE *in = popen (cmd.c_str (), "r");
-  std::vector<pt> out;
-  char line[256];
-  std::string text;
-  while (std::fgets (line, sizeof line, in))
+  for (const std::vector<pt> &p : sets)
     {
-      text += line;
-      char *end;
-      const long i = std::strtol (line, &end, 10);
-      if (end != line && i >= 0 && std::size_t (i) < p.size ())
-        out.push_back (p[std::size_t (i)]);
+      std::fprintf (f, "%zu\n", p.size ());
+      for (const pt &q : p)
+        std::fprintf (f, "%.17g %.17g\n", q.x, q.y);
+    }
+  std::fclose (f);
+  const std::string cmd =
+    std::string ("/usr/bin/python3 -c 'import sys\n"
+                 "from scipy.spatial import ConvexHull\n"
+                 "w = open(sys.argv[1]).read().split()\n"
+                 "k = 0\n"
+                 "while k < len(w):\n"
+                 "  n = int(w[k]); k += 1\n"
+                 "  p = [(float(w[k + 2 * i]), float(w[k + 2 * i + 1])) for i in range(n)]\n"
+                 "  k += 2 * n\n"
+                 "  print(*ConvexHull(p).vertices)' ")
+    + name + " 2>&1";
+  FILE *in = popen (cmd.c_str (), "r");
+  std::vector<std::vector<pt>> out;
+  std::string text, line;
+  for (int c; (c = std::fgetc (in)) != EOF;)
+    {
+      text += char (c);
+      if (c != '\n')
+        {
+          line += char (c);
+          continue;
+        }
+      std::vector<pt> h;
+      const char *q = line.c_str ();
+      for (char *end;; q = end)
+        {
+          const long i = std::strtol (q, &end, 10);
+          if (end == q)
+            break;
+          if (out.size () < sets.size () && i >= 0 && std::size_t (i) < sets[out.size ()].size ())
+            h.push_back (sets[out.size ()][std::size_t (i)]);
+        }
+      out.push_back (h);
+      line.clear ();
     }
   EXPECT_EQ (pclose (in), 0) << "SciPy's ConvexHull did not run (make deps installs "
                                 "python3-scipy):\n"
                              << text;
   std::remove (name);
+  out.resize (sets.size ());
   return out;
 }
 
@@ -191,7 +215,8 @@ TEST (hull, againstscipy)
   std::mt19937 rng (11);
   std::uniform_real_distribution<double> u (-5, 5);
   std::normal_distribution<double> g (0, 3);
-  for (int round = 0; round < 12; round++)
+  std::vector<std::vector<pt>> sets;
+  for (int round = 0; round < 30; round++)
     {
       std::vector<pt> p;
       const int n = 5 + round * 40;
@@ -199,16 +224,25 @@ TEST (hull, againstscipy)
         p.push_back (round % 3 == 0   ? pt {u (rng), u (rng)}
                      : round % 3 == 1 ? pt {g (rng), g (rng) * 0.1}
                                       : polar ({1, 2}, 4 + u (rng) * 1e-3, u (rng)));
-      const std::vector<pt> want = fromleast (scipyhull (p));
-      const std::vector<pt> got = pointhull (p);
+      sets.push_back (p);
+    }
+  const std::vector<std::vector<pt>> hulls = scipyhulls (sets);
+  for (std::size_t round = 0; round < sets.size (); round++)
+    {
+      const std::vector<pt> want = fromleast (hulls[round]);
+      const std::vector<pt> got = pointhull (sets[round]);
       ASSERT_EQ (got.size (), want.size ()) << "round " << round;
       for (std::size_t i = 0; i < got.size (); i++)
         EXPECT_TRUE (got[i] == want[i]) << "round " << round << " vertex " << i;
-      // The hull of the points alone: one line per edge.
-      const std::vector<piece> lines = hull (p, {});
+      // The hull of the points alone: one line along each edge.
+      const std::vector<piece> lines = hull (sets[round], {});
       ASSERT_EQ (lines.size (), want.size ());
-      for (const piece &l : lines)
-        EXPECT_EQ (l.type, piece::line);
+      for (std::size_t i = 0; i < lines.size (); i++)
+        {
+          EXPECT_EQ (lines[i].type, piece::line);
+          EXPECT_TRUE (lines[i].points[0]
+                       == lines[(i + lines.size () - 1) % lines.size ()].points[1]);
+        }
     }
 }
 
@@ -222,11 +256,12 @@ TEST (hull, manyvertices)
     p.push_back (polar ({0, 0}, 10, 2 * pi * k / n));
   std::vector<prim> arcs {arcrow (20, 0, 1, 0, 2 * pi)};
   const std::vector<piece> got = hull (p, arcs);
-  // Around the circle's far side point by point, along the arc's outer side.
+  // The outline starts on the arc, runs around the far side of the circle
+  // point by point and ends on the arc again.
   std::size_t lines = 0, arcpieces = 0;
   for (const piece &q : got)
     (q.type == piece::line ? lines : arcpieces)++;
-  EXPECT_EQ (arcpieces, 1u);
+  EXPECT_EQ (arcpieces, 2u);
   EXPECT_GT (lines, std::size_t (n) / 2);
   EXPECT_LT (lines, std::size_t (n));
   for (std::size_t k = 1; k < got.size (); k++)
