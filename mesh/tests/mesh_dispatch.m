@@ -5,7 +5,8 @@ assert (strncmp (usage, 'Invalid call to __mesh__', 24));
 wrong = {{'read'}, {'read', 'c', 'f', 0}, {'read', 'c', 'f', 0, 'stl', 1}, ...
          {'write', 'c', 'f', 1, 2, 3, 4, 'stl'}, ...
          {'write', 'c', 'f', 1, 2, 3, 4, 'stl', true, 1}, ...
-         {'alive', 'c'}, {'alive', 'c', 1, 2}};
+         {'alive', 'c'}, {'alive', 'c', 1, 2}, ...
+         {'section', 'c', 1, 2}, {'hull', 'c', 1}, {'crossings', 'c', [0 0; 1 1]}};
 for k = 1:numel (wrong)
   assert (strcmp (errmsg (@() __mesh__ (wrong{k}{:})), usage), ...
           'no usage error for %s with %d arguments', wrong{k}{1}, numel (wrong{k}));
@@ -16,7 +17,7 @@ expect_error (@() __mesh__ ('Read', 'c', 'f', 0, 'stl'), "__mesh__: unknown comm
 expect_error (@() __mesh__ ('', 'c'), "__mesh__: unknown command ''.");
 expect_error (@() __mesh__ ('%s%n', 'c'), "__mesh__: unknown command '%s%n'.");
 % Commands of this plug-in that are not built yet answer as unknown words.
-for w = {'write3mf', 'read3mftree', 'section', 'hull', 'crossings'}
+for w = {'write3mf', 'read3mftree'}
   expect_error (@() __mesh__ (w{1}, 'c', 1, 2, 3), sprintf ("__mesh__: unknown command '%s'.", w{1}));
 end
 % An unknown word is reported before its argument count is looked at.
