@@ -80,7 +80,9 @@ bool meet (ip a, ip b, ip c, ip d)
 }
 
 // Random chains on a small grid, so that touching, collinear and repeated
-// crossings are common; consecutive points differ.
+// crossings are common; consecutive points differ. In every other round
+// some points are NaN or infinite: their segments cross nothing, and the
+// others must still be swept in order.
 TEST (crossings, againstallpairs)
 {
   std::mt19937 rng (7);
@@ -97,13 +99,20 @@ TEST (crossings, againstallpairs)
             q.push_back (p);
         }
       std::vector<pt> p;
+      std::vector<bool> bad;
       for (const ip &a : q)
-        p.push_back ({double (a.first) * 0.5 - 1, double (a.second) * 0.5 + 3});
+        {
+          bad.push_back (round % 2 && rng () % 6 == 0);
+          p.push_back ({double (a.first) * 0.5 - 1, double (a.second) * 0.5 + 3});
+          if (bad.back ())
+            (rng () % 2 ? p.back ().x : p.back ().y) = rng () % 2 ? NAN : -INFINITY;
+        }
       const std::size_t segs = closed ? q.size () : q.size () - 1;
       pairs want;
       for (std::size_t i = 0; i < segs; i++)
         for (std::size_t j = i + 2; j < segs; j++)
-          if (! (closed && i == 0 && j == segs - 1)
+          if (! (closed && i == 0 && j == segs - 1) && ! bad[i] && ! bad[(i + 1) % q.size ()]
+              && ! bad[j] && ! bad[(j + 1) % q.size ()]
               && meet (q[i], q[(i + 1) % q.size ()], q[j], q[(j + 1) % q.size ()]))
             want.push_back ({i, j});
       ASSERT_EQ (crossings (p, closed), want) << "round " << round;

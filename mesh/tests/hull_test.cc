@@ -122,6 +122,29 @@ TEST (hull, cases)
     expectpieces (hull (c.points, c.arcs), c.pieces, c.name);
 }
 
+// Collinear and repeated points are not vertices; two points or fewer come
+// back sorted.
+TEST (hull, pointhull)
+{
+  const struct
+  {
+    std::vector<pt> in, out;
+  } cases[] = {
+    {{{2, 2}, {1, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 1}, {1, 1}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+    {{{3, 3}, {1, 1}, {2, 2}, {0, 0}}, {{0, 0}, {3, 3}}},
+    {{{1, 5}, {1, -5}}, {{1, -5}, {1, 5}}},
+    {{{4, 4}, {4, 4}}, {{4, 4}, {4, 4}}},
+    {{}, {}},
+  };
+  for (const auto &c : cases)
+    {
+      const std::vector<pt> got = pointhull (c.in);
+      ASSERT_EQ (got.size (), c.out.size ());
+      for (std::size_t i = 0; i < got.size (); i++)
+        EXPECT_TRUE (got[i] == c.out[i]) << i;
+    }
+}
+
 TEST (hull, arcrows)
 {
   const struct
