@@ -116,7 +116,7 @@ public:
     for (std::size_t i = 0; i < order.size (); i++)
       order[i] = i;
     for (const prim &l : prims)
-      scale = std::max (scale, norm (l.centre) + std::abs (l.radius));
+      scale = std::max (scale, std::hypot (l.centre.x, l.centre.y) + std::abs (l.radius));
     const std::size_t arcs = prims.size () - vertices;
     if (vertices && arcs)
       {
