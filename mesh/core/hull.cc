@@ -144,11 +144,11 @@ public:
     const pt u {std::cos (psi), std::sin (psi)};
     double top = -INFINITY;
     visitsupport (0, psi, u, top);
-    // Near-ties are settled among every primitive close to the top, in
-    // list order, as a scan of the whole list settles them.
+    // Near-ties are settled among every primitive within a thousand eps
+    // of the top, in list order, as a scan of the whole list settles them.
     std::vector<std::size_t> near;
     if (top > -INFINITY)
-      gather (0, psi, u, top - 64 * eps - fudge (), near);
+      gather (0, psi, u, top - fudge (), near);
     std::sort (near.begin (), near.end ());
     return best (
       prims, near, eps, [&] (const prim &l) { return supportvalue (l, psi); },
@@ -383,7 +383,7 @@ std::vector<pt> pointhull (std::vector<pt> points)
   return h;
 }
 
-std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> &arcs)
+std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> &arcs, bool pruned)
 {
   std::vector<pt> set;
   for (const pt &p : points)
@@ -434,7 +434,15 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
           if (theta + d > theta + 1e-12)
             next = theta + d;
         }
-      next = tree.tangents (cur, theta, next);
+      if (pruned)
+        next = tree.tangents (cur, theta, next);
+      else
+        for (std::size_t i = 0; i < prims.size (); i++)
+          {
+            const double phi = i == cur ? NAN : tangent (m, prims[i], theta);
+            if (phi < next && within (prims[i], phi))
+              next = phi;
+          }
 
       if (m.isarc)
         {
@@ -463,7 +471,11 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
             out.back ().points.back () = start;
           break;
         }
-      cur = tree.support (next + 1e-9, eps);
+      const double ahead = next + 1e-9;
+      cur = pruned ? tree.support (ahead, eps)
+                   : best (
+                     prims, all, eps, [&] (const prim &l) { return supportvalue (l, ahead); },
+                     [&] (const prim &l) { return within (l, ahead); });
       const pt v = along (prims[cur], next);
       if (dist (v, u) > eps)
         {

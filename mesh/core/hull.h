@@ -28,7 +28,10 @@ std::vector<pt> pointhull (std::vector<pt> points);
 
 // The hull outline: line pieces (type line) and arc pieces (type arc, start,
 // middle, end), no arc turning by more than half a circle. Points and arcs
-// with a value that is not finite are left out.
-std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> &arcs);
+// with a value that is not finite are left out. Each step looks only at the
+// primitives that can decide it; pruned false looks at every one, the slow
+// plain way the pruning must agree with.
+std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> &arcs,
+                         bool pruned = true);
 
 }

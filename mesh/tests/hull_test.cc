@@ -269,6 +269,41 @@ TEST (hull, againstscipy)
     }
 }
 
+// The pruned wrap gives the very pieces of the plain one, on random points
+// and arcs, and on grid points and grid angles, where ties abound. With a
+// point or two, a full circle's own end points are most of the hull.
+TEST (hull, prunedasplain)
+{
+  std::mt19937 rng (5);
+  std::uniform_real_distribution<double> u (-5, 5), turn (-7, 14);
+  for (int round = 0; round < 3000; round++)
+    {
+      const bool grid = round % 2;
+      auto coord = [&] () { return grid ? double (rng () % 5) : u (rng); };
+      std::vector<pt> p (rng () % (round % 3 ? 120 : 3));
+      for (pt &q : p)
+        q = {coord (), coord ()};
+      std::vector<prim> a;
+      for (std::size_t k = rng () % 12; k > 0; k--)
+        {
+          const double start = grid ? double (rng () % 8) * pi / 4 : turn (rng);
+          const double sweep = grid ? double (rng () % 9) * pi / 4 : std::abs (turn (rng));
+          const double x = coord (), y = coord ();
+          const double r = grid ? double (1 + rng () % 2) : std::abs (u (rng)) / 2;
+          a.push_back (arcrow (x, y, r, start, start + sweep));
+        }
+      const std::vector<piece> fast = hull (p, a), plain = hull (p, a, false);
+      ASSERT_EQ (fast.size (), plain.size ()) << "round " << round;
+      for (std::size_t k = 0; k < fast.size (); k++)
+        {
+          ASSERT_EQ (fast[k].type, plain[k].type) << "round " << round;
+          ASSERT_EQ (fast[k].points.size (), plain[k].points.size ());
+          for (std::size_t i = 0; i < fast[k].points.size (); i++)
+            ASSERT_TRUE (fast[k].points[i] == plain[k].points[i]) << "round " << round;
+        }
+    }
+}
+
 // Every point of a fine circle is a hull vertex: the wrap must not test
 // every primitive at every step, or this takes hours.
 TEST (hull, manyvertices)
