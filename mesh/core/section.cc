@@ -395,7 +395,7 @@ void join (std::vector<std::vector<pt>> &open, const std::vector<std::size_t> &p
 // Repeats, the closing gap and collinear points out; slivers dropped.
 bool cleaned (std::vector<pt> &p, double gap, double scale)
 {
-  const double g = std::max (gap, 0.0);
+  const double g = gap > 0 ? gap : 0;  // NaN as 0
   std::vector<pt> q;
   for (const pt &a : p)
     if (q.empty () || ! (dist (a, q.back ()) <= g))
