@@ -10,7 +10,7 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev \
   zlib1g-dev libx11-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgtest-dev \
   python3-ezdxf gdal-bin admesh assimp-utils python3-stl python3-meshio \
-  gmsh python3-gmsh lib3mf-dev unzip
+  gmsh python3-gmsh python3-scipy lib3mf-dev unzip
 
 # Peers for make bench only.
 BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio

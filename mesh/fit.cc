@@ -1,5 +1,6 @@
 // The "fit" command: a point chain from Octave fitted by the core, the pieces
-// back as a cell of structs with fields type, points and knots.
+// back as a cell of structs with fields type, points and knots. The point
+// and piece conversions serve "hull" and "crossings" too.
 #include <vector>
 
 #include "fitoutline.h"
@@ -11,7 +12,9 @@ namespace {
 
 const char *const words[] = {"line", "arc", "spline"};
 
-Cell topieces (const std::vector<piece> &pieces)
+}
+
+Cell topieces (const std::vector<piece> &pieces, bool withknots)
 {
   Cell out (1, octave_idx_type (pieces.size ()));
   for (std::size_t k = 0; k < pieces.size (); k++)
@@ -24,18 +27,30 @@ Cell topieces (const std::vector<piece> &pieces)
           pts (i, 0) = p.points[std::size_t (i)].x;
           pts (i, 1) = p.points[std::size_t (i)].y;
         }
-      RowVector knots (octave_idx_type (p.knots.size ()));
-      for (std::size_t i = 0; i < p.knots.size (); i++)
-        knots (octave_idx_type (i)) = p.knots[i];
       octave_scalar_map s;
       s.assign ("type", words[p.type >= 0 && p.type <= 2 ? p.type : 0]);
       s.assign ("points", pts);
-      s.assign ("knots", knots);
+      if (withknots)
+        {
+          RowVector knots (octave_idx_type (p.knots.size ()));
+          for (std::size_t i = 0; i < p.knots.size (); i++)
+            knots (octave_idx_type (i)) = p.knots[i];
+          s.assign ("knots", knots);
+        }
       out (octave_idx_type (k)) = s;
     }
   return out;
 }
 
+std::vector<pt> topoints (const Matrix &p, const std::string &caller)
+{
+  const octave_idx_type n = p.rows ();
+  if (n > 0 && p.columns () < 2)
+    error ("%s: P must have two columns.", caller.c_str ());
+  std::vector<pt> points (static_cast<std::size_t> (n));
+  for (octave_idx_type i = 0; i < n; i++)
+    points[std::size_t (i)] = {p (i, 0), p (i, 1)};
+  return points;
 }
 
 namespace cmd {
@@ -49,14 +64,9 @@ octave_value_list fit (const arglist &args, const std::string &caller)
   const double angle = args (6).double_value ();
   const double length = args (7).double_value ();
 
-  const octave_idx_type n = p.rows ();
-  if (n > 0 && p.columns () < 2)
-    error ("%s: P must have two columns.", caller.c_str ());
-  std::vector<pt> points (static_cast<std::size_t> (n));
-  for (octave_idx_type i = 0; i < n; i++)
-    points[std::size_t (i)] = {p (i, 0), p (i, 1)};
+  std::vector<pt> points = topoints (p, caller);
   needfinite (points, caller);
-  return ovl (topieces (fitpolygon (std::move (points), closed, mode, tol, angle, length)));
+  return ovl (topieces (fitpolygon (std::move (points), closed, mode, tol, angle, length), true));
 }
 
 }

@@ -10,14 +10,18 @@
 
 namespace {
 
-// "fit" reads eight arguments but has no checked count: a longer list is
-// taken, a shorter one is a usage error.
+// "section", "fit", "hull" and "crossings" read 5, 8, 4 and 4 arguments but
+// have no checked count: a longer list is taken, a shorter one is a usage
+// error.
 const cmdrow commands[] = {
   {"read", exactly (5), cmd::read},
   {"write", exactly (9), cmd::write},
   {"write3mf", exactly (8), cmd::write3mf},        // FILE, NAMES, V, F, COLOURS, COMPONENTS
   {"read3mftree", exactly (4), cmd::read3mftree},  // FILE, ROOTNAME
+  {"section", atleast (5), cmd::section},          // V, F, GAP
   {"fit", atleast (8), cmd::fit},
+  {"hull", atleast (4), cmd::hull},                // P, ARCS
+  {"crossings", atleast (4), cmd::crossings},      // P, CLOSED
   {"alive", exactly (3), cmd::alive},
 };
 

@@ -3,14 +3,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <octave/oct.h>
 
 #include "entry.h"
+#include "fitpiece.h"
 #include "matview.h"
 
 // A view of an Octave matrix, read in place.
 mesh::matview view (const Matrix &a);
+
+// Rows (x, y) of P as points; fewer than two columns is an error.
+std::vector<mesh::pt> topoints (const Matrix &p, const std::string &caller);
+
+// A 1 x N cell of piece structs {type, points}, and knots when asked.
+Cell topieces (const std::vector<mesh::piece> &pieces, bool withknots);
 
 namespace cmd {
 
@@ -19,6 +27,9 @@ octave_value_list write (const arglist &, const std::string &);
 octave_value_list fit (const arglist &, const std::string &);
 octave_value_list write3mf (const arglist &, const std::string &);
 octave_value_list read3mftree (const arglist &, const std::string &);
+octave_value_list section (const arglist &, const std::string &);
+octave_value_list hull (const arglist &, const std::string &);
+octave_value_list crossings (const arglist &, const std::string &);
 octave_value_list alive (const arglist &, const std::string &);
 
 }

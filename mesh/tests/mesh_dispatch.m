@@ -7,7 +7,8 @@ wrong = {{'read'}, {'read', 'c', 'f', 0}, {'read', 'c', 'f', 0, 'stl', 1}, ...
          {'write', 'c', 'f', 1, 2, 3, 4, 'stl', true, 1}, ...
          {'write3mf', 'c', 'f', {}, {}, {}, {}}, {'write3mf', 'c', 'f', {}, {}, {}, {}, {}, 1}, ...
          {'read3mftree', 'c', 'f'}, {'read3mftree', 'c', 'f', 'r', 1}, ...
-         {'alive', 'c'}, {'alive', 'c', 1, 2}};
+         {'alive', 'c'}, {'alive', 'c', 1, 2}, ...
+         {'section', 'c', 1, 2}, {'hull', 'c', 1}, {'crossings', 'c', [0 0; 1 1]}};
 for k = 1:numel (wrong)
   assert (strcmp (errmsg (@() __mesh__ (wrong{k}{:})), usage), ...
           'no usage error for %s with %d arguments', wrong{k}{1}, numel (wrong{k}));
@@ -17,10 +18,6 @@ end
 expect_error (@() __mesh__ ('Read', 'c', 'f', 0, 'stl'), "__mesh__: unknown command 'Read'.");
 expect_error (@() __mesh__ ('', 'c'), "__mesh__: unknown command ''.");
 expect_error (@() __mesh__ ('%s%n', 'c'), "__mesh__: unknown command '%s%n'.");
-% Commands of this plug-in that are not built yet answer as unknown words.
-for w = {'section', 'hull', 'crossings'}
-  expect_error (@() __mesh__ (w{1}, 'c', 1, 2, 3), sprintf ("__mesh__: unknown command '%s'.", w{1}));
-end
 % An unknown word is reported before its argument count is looked at.
 expect_error (@() __mesh__ ('reads', 'c'), "__mesh__: unknown command 'reads'.");
 

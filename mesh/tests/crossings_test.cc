@@ -1,0 +1,122 @@
+// Polyline crossings: the cases that pin the rule down, random grid chains
+// against every pair tested in exact integer arithmetic, and values that are
+// not finite.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "crossings.h"
+
+using namespace mesh;
+
+namespace {
+
+using pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+TEST (crossings, cases)
+{
+  const struct
+  {
+    const char *name;
+    std::vector<pt> p;
+    bool closed;
+    pairs want;
+  } cases[] = {
+    {"square, closed", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, {}},
+    {"square, open", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false, {}},
+    {"bow tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, true, {{0, 2}}},
+    {"bow tie, open", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false, {{0, 2}}},
+    {"fourth point on the first segment", {{0, 0}, {4, 0}, {4, 2}, {2, 0}}, false, {{0, 2}}},
+    // The fourth segment runs back along the first; the second starts on it.
+    {"collinear overlap", {{0, 0}, {4, 0}, {7, 5}, {7, 0}, {3, 0}}, false, {{0, 3}, {1, 3}}},
+    {"collinear, ends touch", {{0, 0}, {4, 0}, {7, 5}, {7, 0}, {4, 0}}, false, {{0, 3}, {1, 3}}},
+    {"collinear with a gap", {{0, 0}, {4, 0}, {7, 5}, {7, 0}, {5, 0}}, false, {}},
+    {"triangle", {{0, 0}, {1, 0}, {0, 1}}, true, {}},
+    {"nothing", {}, false, {}},
+    {"one point", {{1, 1}}, true, {}},
+    // Three segments through (2, 2); the closing one crosses two more.
+    {"zigzag",
+     {{0, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 2}, {6, 2}},
+     true,
+     {{0, 2}, {0, 4}, {1, 4}, {1, 5}, {2, 4}, {2, 5}}},
+    // A segment with an end that is not finite crosses nothing; the rest
+    // still do, however far that end lies.
+    {"not finite",
+     {{0, 0}, {2, 2}, {NAN, 0}, {2, 0}, {0, 2}, {INFINITY, 1}, {-1, 1}, {3, 1}},
+     false,
+     {{0, 3}, {0, 6}, {3, 6}}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (crossings (c.p, c.closed), c.want) << c.name;
+}
+
+using ip = std::pair<std::int64_t, std::int64_t>;
+
+int orient (ip a, ip b, ip c)
+{
+  const std::int64_t v =
+    (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+  return (v > 0) - (v < 0);
+}
+
+bool within (ip a, ip b, ip c)
+{
+  return std::min (a.first, b.first) <= c.first && c.first <= std::max (a.first, b.first)
+         && std::min (a.second, b.second) <= c.second && c.second <= std::max (a.second, b.second);
+}
+
+bool meet (ip a, ip b, ip c, ip d)
+{
+  const int o1 = orient (a, b, c), o2 = orient (a, b, d), o3 = orient (c, d, a),
+            o4 = orient (c, d, b);
+  if (o1 * o2 < 0 && o3 * o4 < 0)
+    return true;
+  return (o1 == 0 && within (a, b, c)) || (o2 == 0 && within (a, b, d))
+         || (o3 == 0 && within (c, d, a)) || (o4 == 0 && within (c, d, b));
+}
+
+// Random chains on a small grid, so that touching, collinear and repeated
+// crossings are common; consecutive points differ. In every other round
+// some points are NaN or infinite: their segments cross nothing, and the
+// others must still be swept in order.
+TEST (crossings, againstallpairs)
+{
+  std::mt19937 rng (7);
+  for (int round = 0; round < 400; round++)
+    {
+      const int n = 3 + int (rng () % 30);
+      const bool closed = rng () % 2;
+      std::vector<ip> q;
+      while (int (q.size ()) < n)
+        {
+          const ip p {std::int64_t (rng () % 7), std::int64_t (rng () % 7)};
+          if ((q.empty () || p != q.back ())
+              && ! (closed && int (q.size ()) == n - 1 && p == q.front ()))
+            q.push_back (p);
+        }
+      std::vector<pt> p;
+      std::vector<bool> bad;
+      for (const ip &a : q)
+        {
+          bad.push_back (round % 2 && rng () % 6 == 0);
+          p.push_back ({double (a.first) * 0.5 - 1, double (a.second) * 0.5 + 3});
+          if (bad.back ())
+            (rng () % 2 ? p.back ().x : p.back ().y) = rng () % 2 ? NAN : -INFINITY;
+        }
+      const std::size_t segs = closed ? q.size () : q.size () - 1;
+      pairs want;
+      for (std::size_t i = 0; i < segs; i++)
+        for (std::size_t j = i + 2; j < segs; j++)
+          if (! (closed && i == 0 && j == segs - 1) && ! bad[i] && ! bad[(i + 1) % q.size ()]
+              && ! bad[j] && ! bad[(j + 1) % q.size ()]
+              && meet (q[i], q[(i + 1) % q.size ()], q[j], q[(j + 1) % q.size ()]))
+            want.push_back ({i, j});
+      ASSERT_EQ (crossings (p, closed), want) << "round " << round;
+    }
+}
+
+}
