@@ -41,8 +41,8 @@ Matrix weightcol (const std::vector<double> &weights)
   return m;
 }
 
-octave_value fitspline (const std::vector<V3> &fits, const V3 *start, const V3 *end,
-                        bool closed, const Frame &frame, bool framed, const octave_value &ucs)
+octave_value fitspline (const std::vector<V3> &fits, const V3 *start, const V3 *end, bool closed,
+                        const Frame &frame, bool framed, const octave_value &ucs)
 {
   try
     {
@@ -100,9 +100,8 @@ bool samecontrols (const octave_value &fit, const Nurbs &n)
 
 }
 
-octave_value buildspline (int degree, Nurbs controls, const std::vector<V3> &fits,
-                          const V3 *start, const V3 *end, bool closed, const Frame &frame,
-                          bool framed)
+octave_value buildspline (int degree, Nurbs controls, const std::vector<V3> &fits, const V3 *start,
+                          const V3 *end, bool closed, const Frame &frame, bool framed)
 {
   const octave_value ucs = ucsobject (frame);
   octave_value fit;
@@ -120,8 +119,8 @@ octave_value buildspline (int degree, Nurbs controls, const std::vector<V3> &fit
       p = local (frame, p);
   if (fit.is_defined () && samecontrols (fit, n))
     return fit;
-  return callstatic ("geom.Spline.nurbs", ovl (ptsmat (n.points), knotrow (n.knots),
-                                               weightcol (n.weights), "UCS", ucs));
+  return callstatic ("geom.Spline.nurbs",
+                     ovl (ptsmat (n.points), knotrow (n.knots), weightcol (n.weights), "UCS", ucs));
 }
 
 octave_value ellipsespline (const EllipseArc &e)
@@ -158,8 +157,8 @@ std::vector<octave_value> hatchregions (const HatchIn &h)
             pieces.push_back (ellipsespline (p.arc));
             break;
           case HPiece::spline:
-            pieces.push_back (buildspline (p.degree, p.data, {}, nullptr, nullptr, false, world,
-                                           false));
+            pieces.push_back (
+              buildspline (p.degree, p.data, {}, nullptr, nullptr, false, world, false));
             break;
           }
       if (pieces.size () == 1 && prop (pieces[0], "Closed").bool_value ())

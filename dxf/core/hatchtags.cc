@@ -18,10 +18,7 @@ struct Cursor
   std::size_t at = 0;
   std::uint64_t defaulted = 0;  // spline knots and points no pair gave
 
-  bool more () const
-  {
-    return at < pairs.size ();
-  }
+  bool more () const { return at < pairs.size (); }
 
   bool take (int code, double &x)
   {

@@ -16,12 +16,7 @@ namespace dxf {
 // plane; ellipses and splines are in world coordinates.
 struct HPiece
 {
-  enum Kind
-  {
-    polyline,
-    ellipse,
-    spline
-  } kind = polyline;
+  enum Kind { polyline, ellipse, spline } kind = polyline;
   std::vector<PV> vertices;
   bool closed = false;
   EllipseArc arc;
