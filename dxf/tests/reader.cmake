@@ -7,6 +7,6 @@ add_gtest(dxf_replay_test replay_test.cc LIBS dxfcore)
 target_compile_definitions(dxf_reader_test PRIVATE DATA_DIR="${READER_DATA}")
 
 foreach(t readgeom_errors readgeom_entities readgeom_groups readgeom_foreign
-    readgeom_roundtrip readgeom_curves)
+    readgeom_roundtrip readgeom_curves readdraw_replay)
   add_octave_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/${t}.m)
 endforeach()
