@@ -11,8 +11,7 @@ octave_value prop (const octave_value &obj, const std::string &name)
   return self.subsref (".", idx);
 }
 
-octave_value setprop (const octave_value &obj, const std::string &name,
-                      const octave_value &value)
+octave_value setprop (const octave_value &obj, const std::string &name, const octave_value &value)
 {
   octave_value self = obj;
   std::list<octave_value_list> idx;

@@ -127,8 +127,8 @@ octave_value Replay::run (octave_value d, const std::vector<Rec> &records,
               try
                 {
                   const std::string cls = g->second.class_name ();
-                  const octave_value next
-                    = drawcall (cls == "geom.Path" ? "path" : "region", d, ovl (g->second));
+                  const octave_value next =
+                    drawcall (cls == "geom.Path" ? "path" : "region", d, ovl (g->second));
                   d = aside (next, pieces, empty);
                 }
               catch (const octave::execution_exception &)
@@ -216,8 +216,8 @@ octave_value_list cmdreaddraw (const arglist &args, const std::string &caller)
   octave_value d = call ("draw.Drawing", ovl ("imported"));
   for (const Reader::Lay &l : r.layers)
     {
-      const octave_value w = l.lineweight < 0 ? octave_value (Matrix ())
-                                               : octave_value (l.lineweight / 100.0);
+      const octave_value w =
+        l.lineweight < 0 ? octave_value (Matrix ()) : octave_value (l.lineweight / 100.0);
       d = drawcall ("layer", d,
                     ovl (l.name, "Colour", static_cast<double> (l.colour), "Linetype", l.linetype,
                          "LineWeight", w, "Visible", l.visible, "Plot", l.plot));

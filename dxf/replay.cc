@@ -93,8 +93,7 @@ octave_value dimension (Replay &rp, octave_value d, const Rec &r)
   return drawcall (c.method, d, ovl (pt (0), c.r, c.angle, text));
 }
 
-octave_value inserts (Replay &rp, octave_value d, const Rec &r,
-                      const std::set<std::string> &names)
+octave_value inserts (Replay &rp, octave_value d, const Rec &r, const std::set<std::string> &names)
 {
   const double s = rp.reader.scale;
   const std::string name = trim (r.str (2, ""));
@@ -162,8 +161,8 @@ octave_value polylines (Replay &rp, octave_value d, const Rec &r)
   else
     for (const Rec &v : r.children)
       if (! (toint (v.num (70, 0)) & 16))
-        verts.push_back ({v.num (10, 0) * rp.reader.scale, v.num (20, 0) * rp.reader.scale,
-                          v.num (42, 0)});
+        verts.push_back (
+          {v.num (10, 0) * rp.reader.scale, v.num (20, 0) * rp.reader.scale, v.num (42, 0)});
   const octave_value p = ocspolyline (std::move (verts), flags & 1, n, 0, nullptr);
   d = drawcall ("polyline", d, ovl (p));
   if (haswidth (r))
@@ -209,8 +208,9 @@ octave_value Replay::one (octave_value d, const Rec &r, const std::set<std::stri
         {
           const V3 c = s * r.pt (10, {0, 0, 0}), m = s * r.pt (11, {0, 0, 0});
           const double a = norm (m);
-          return drawcall ("ellipse", d, ovl (xy (c), a, first (r, 40, 1.0) * a,
-                                              std::atan2 (m.y, m.x) * 180 / M_PI));
+          return drawcall (
+            "ellipse", d,
+            ovl (xy (c), a, first (r, 40, 1.0) * a, std::atan2 (m.y, m.x) * 180 / M_PI));
         }
       return drawcall ("spline", d, ovl (natural (r, s, false).at (0)));
     }

@@ -32,8 +32,7 @@ struct Replay
   // made stands even when a later one fails.
   void attrs (octave_value &d, const dxf::Rec &r);
   // Moves d's new entities to pieces, so each call works on few of them.
-  octave_value aside (octave_value d, std::vector<octave_value> &pieces,
-                      const octave_value &empty);
+  octave_value aside (octave_value d, std::vector<octave_value> &pieces, const octave_value &empty);
   // One record; dxf::Bad with a reason when it is not drawn.
   octave_value one (octave_value d, const dxf::Rec &r, const std::set<std::string> &names);
 };

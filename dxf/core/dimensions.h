@@ -10,7 +10,7 @@ namespace dxf {
 
 struct DimCall
 {
-  std::string method;  // dim, angdim, diam, radius or ordinate
+  std::string method;   // dim, angdim, diam, radius or ordinate
   double p[3][2] = {};  // points in the method's order
   double r = 0;         // offset or radius
   double angle = 0;     // diam and radius

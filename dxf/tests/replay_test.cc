@@ -96,9 +96,15 @@ TEST (Replay, ChosenBlocks)
 {
   Reader r;
   r.entities = {insert ("*u2"), insert ("used")};
-  r.blocks = {blk ("DOOR", {}),        blk ("*U7", {}),   blk ("$MODEL_SPACE", {}),
-              blk ("*Model_Space", {}), blk ("Used", {"*D1"}), blk ("*U2", {}),
-              blk ("", {}),            blk ("*D1", {}),   blk ("$paper_space", {})};
+  r.blocks = {blk ("DOOR", {}),
+              blk ("*U7", {}),
+              blk ("$MODEL_SPACE", {}),
+              blk ("*Model_Space", {}),
+              blk ("Used", {"*D1"}),
+              blk ("*U2", {}),
+              blk ("", {}),
+              blk ("*D1", {}),
+              blk ("$paper_space", {})};
   EXPECT_EQ (chosenblocks (r), (std::vector<std::size_t> {0, 4, 5, 7}));
 }
 
@@ -107,9 +113,11 @@ TEST (Replay, BuildOrder)
   // Hand-made: a chain given backwards, a cycle, a self insert, a name
   // defined twice (done with its first ready block) and an undefined name.
   Reader r;
-  r.blocks = {blk ("a", {"b"}), blk ("b", {"c", "nowhere"}), blk ("c", {}),
-              blk ("x", {"y"}), blk ("y", {"x"}),            blk ("s", {"s"}),
-              blk ("d", {"c"}), blk ("D", {}),               blk ("e", {"d", "x"})};
+  r.blocks = {blk ("a", {"b"}),     blk ("b", {"c", "nowhere"}),
+              blk ("c", {}),        blk ("x", {"y"}),
+              blk ("y", {"x"}),     blk ("s", {"s"}),
+              blk ("d", {"c"}),     blk ("D", {}),
+              blk ("e", {"d", "x"})};
   std::vector<std::size_t> all (r.blocks.size ());
   for (std::size_t i = 0; i < all.size (); i++)
     all[i] = i;
@@ -224,35 +232,34 @@ TEST (Replay, Dimensions)
           {{0, 0}, {5, 3}}, std::sqrt (3.0), 0, "aligned");
   expect (dimcall (dimension (1, {{13, {0, 0}}, {14, {10, 0}}, {10, {5, -3}}}), 1), "dim",
           {{0, 0}, {10, 0}}, -3, 0, "aligned");
-  expect (dimcall (dimension (2, {{13, {1, 0}}, {14, {2, 0}}, {15, {0, 1}}, {10, {0, 2}},
-                                  {16, {1, 1}}}),
-                   1),
-          "angdim", {{0, 0}, {1, 0}, {0, 1}}, s2, 0, "");
-  expect (dimcall (dimension (2, {{13, {1, 0}}, {14, {2, 0}}, {15, {0, 1}}, {10, {0, 2}},
-                                  {16, {-1, 1}}}),
-                   1),
-          "angdim", {{0, 0}, {0, 1}, {-1, 0}}, s2, 0, "");
+  expect (
+    dimcall (dimension (2, {{13, {1, 0}}, {14, {2, 0}}, {15, {0, 1}}, {10, {0, 2}}, {16, {1, 1}}}),
+             1),
+    "angdim", {{0, 0}, {1, 0}, {0, 1}}, s2, 0, "");
+  expect (
+    dimcall (dimension (2, {{13, {1, 0}}, {14, {2, 0}}, {15, {0, 1}}, {10, {0, 2}}, {16, {-1, 1}}}),
+             1),
+    "angdim", {{0, 0}, {0, 1}, {-1, 0}}, s2, 0, "");
   expect (dimcall (dimension (3, {{15, {-5, 0}}, {10, {5, 0}}}), 1), "diam", {{0, 0}}, 5, 0, "");
-  expect (dimcall (dimension (4, {{15, {0, 0}}, {10, {0, 5}}}), 1), "radius", {{0, 0}}, 5, 90,
-          "");
+  expect (dimcall (dimension (4, {{15, {0, 0}}, {10, {0, 5}}}), 1), "radius", {{0, 0}}, 5, 90, "");
   expect (dimcall (dimension (5, {{15, {0, 0}}, {13, {1, 0}}, {14, {0, 1}}, {10, {1, 1}}}), 1),
           "angdim", {{0, 0}, {1, 0}, {0, 1}}, s2, 0, "");
   expect (dimcall (dimension (5, {{15, {0, 0}}, {13, {1, 0}}, {14, {0, 1}}, {10, {-1, -1}}}), 1),
           "angdim", {{0, 0}, {0, 1}, {1, 0}}, s2, 0, "");
   expect (dimcall (dimension (70, {{10, {0, 0}}, {13, {3, 4}}, {14, {3, 9}}}), 1), "ordinate",
           {{0, 0}, {3, 4}, {3, 9}}, 0, 0, "x");
-  expect (dimcall (dimension (6 + 128, {{10, {0, 0}}, {13, {3, 4}}, {14, {8, 4}}}), 1),
-          "ordinate", {{0, 0}, {3, 4}, {8, 4}}, 0, 0, "y");
+  expect (dimcall (dimension (6 + 128, {{10, {0, 0}}, {13, {3, 4}}, {14, {8, 4}}}), 1), "ordinate",
+          {{0, 0}, {3, 4}, {8, 4}}, 0, 0, "y");
   // Scaled: an inch file.
-  expect (dimcall (dimension (4, {{15, {1, 0}}, {10, {1, 2}}}), 25.4), "radius", {{25.4, 0}},
-          50.8, 90, "");
+  expect (dimcall (dimension (4, {{15, {1, 0}}, {10, {1, 2}}}), 25.4), "radius", {{25.4, 0}}, 50.8,
+          90, "");
 
   EXPECT_EQ (reason (dimension (7, {})), "type");
   EXPECT_EQ (reason (dimension (64, {})), "type");
   EXPECT_EQ (reason (dimension (1, {{13, {1, 1}}, {14, {1, 1}}})), "invalid");
-  EXPECT_EQ (reason (dimension (2, {{13, {0, 0}}, {14, {1, 0}}, {15, {0, 1}}, {10, {1, 1}},
-                                    {16, {3, 3}}})),
-             "invalid");  // parallel
+  EXPECT_EQ (
+    reason (dimension (2, {{13, {0, 0}}, {14, {1, 0}}, {15, {0, 1}}, {10, {1, 1}}, {16, {3, 3}}})),
+    "invalid");  // parallel
   EXPECT_EQ (reason (dimension (5, {{15, {0, 0}}, {13, {0, 0}}, {14, {0, 1}}, {10, {1, 1}}})),
              "invalid");
   EXPECT_EQ (reason (dimension (70, {{13, {3, 4}}, {14, {9, 4}}})), "invalid");
