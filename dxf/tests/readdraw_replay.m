@@ -23,6 +23,9 @@ end
 ins = @(name, varargin) [{0, 'INSERT', 2, name}, varargin];
 seg = {0, 'LINE', 10, 0, 20, 0, 11, 1, 21, 0};
 
+expect_error (@() read (''), 'draw.read: FILE must be a non-empty character vector.');
+expect_error (@() read ({'a.dxf'}), 'draw.read: FILE must be a non-empty character vector.');
+
 % An empty file: a drawing "imported" with nothing in it.
 drawcalls ('reset');
 [g, s, c] = read (ents ());
