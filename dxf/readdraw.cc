@@ -16,6 +16,7 @@
 #include "commands.h"
 #include "entities.h"
 #include "props.h"
+#include "readfile.h"
 #include "reading.h"
 #include "replay.h"
 #include "scan.h"
@@ -172,14 +173,8 @@ octave_value Replay::run (octave_value d, const std::vector<Rec> &records,
 
 octave_value_list cmdreaddraw (const arglist &args, const std::string &caller)
 {
-  const octave_value &file = args (1);
-  if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
-    error ("%s: FILE must be a non-empty character vector.", caller.c_str ());
-
   Reader r;
-  r.acadver = "AC1009";
-  r.scale = 1.0;
-  loadreader (r, file.string_value (), caller);
+  readfile (r, args (1), caller);
 
   const std::vector<std::size_t> chosen = chosenblocks (r);
   Skips skips;

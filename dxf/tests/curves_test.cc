@@ -9,31 +9,11 @@
 #include "entities.h"
 #include "hatchtags.h"
 #include "knots.h"
+#include "refusals.h"
 
 using namespace dxf;
 
 namespace {
-
-Rec rec (const std::string &type, std::vector<Pair> pairs)
-{
-  Rec r;
-  r.type = type;
-  r.pairs = std::move (pairs);
-  return r;
-}
-
-std::string reason (const std::function<void ()> &f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const Bad &b)
-    {
-      return b.reason;
-    }
-  return "";
-}
 
 void near (V3 a, V3 b, double tol = 1e-12)
 {

@@ -5,18 +5,11 @@
 #include <cmath>
 
 #include "entities.h"
+#include "refusals.h"
 
 using namespace dxf;
 
 namespace {
-
-Rec rec (const std::string &type, std::vector<Pair> pairs)
-{
-  Rec r;
-  r.type = type;
-  r.pairs = std::move (pairs);
-  return r;
-}
 
 void near (const std::vector<PV> &got, const std::vector<PV> &want)
 {
@@ -34,19 +27,6 @@ void near (V3 a, V3 b)
   EXPECT_NEAR (a.x, b.x, 1e-12);
   EXPECT_NEAR (a.y, b.y, 1e-12);
   EXPECT_NEAR (a.z, b.z, 1e-12);
-}
-
-std::string reason (const std::function<void ()> &f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const Bad &b)
-    {
-      return b.reason;
-    }
-  return "";
 }
 
 }

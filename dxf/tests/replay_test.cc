@@ -11,6 +11,7 @@
 #include "dimensions.h"
 #include "entities.h"
 #include "mtext.h"
+#include "refusals.h"
 
 using namespace dxf;
 
@@ -63,19 +64,6 @@ std::vector<std::size_t> slowly (const Reader &r, const std::vector<std::size_t>
       pending = waiting;
     }
   return order;
-}
-
-std::string reason (const Rec &r)
-{
-  try
-    {
-      dimcall (r, 1);
-    }
-  catch (const Bad &b)
-    {
-      return b.reason;
-    }
-  return "";
 }
 
 }
@@ -204,6 +192,11 @@ Rec dimension (int type, std::vector<std::pair<int, std::array<double, 2>>> poin
   return r;
 }
 
+std::string refused (const Rec &r)
+{
+  return reason ([&] { dimcall (r, 1); });
+}
+
 void expect (const DimCall &c, const std::string &method, std::vector<std::array<double, 2>> pts,
              double r, double angle, const std::string &word)
 {
@@ -254,14 +247,14 @@ TEST (Replay, Dimensions)
   expect (dimcall (dimension (4, {{15, {1, 0}}, {10, {1, 2}}}), 25.4), "radius", {{25.4, 0}}, 50.8,
           90, "");
 
-  EXPECT_EQ (reason (dimension (7, {})), "type");
-  EXPECT_EQ (reason (dimension (64, {})), "type");
-  EXPECT_EQ (reason (dimension (1, {{13, {1, 1}}, {14, {1, 1}}})), "invalid");
+  EXPECT_EQ (refused (dimension (7, {})), "type");
+  EXPECT_EQ (refused (dimension (64, {})), "type");
+  EXPECT_EQ (refused (dimension (1, {{13, {1, 1}}, {14, {1, 1}}})), "invalid");
   EXPECT_EQ (
-    reason (dimension (2, {{13, {0, 0}}, {14, {1, 0}}, {15, {0, 1}}, {10, {1, 1}}, {16, {3, 3}}})),
+    refused (dimension (2, {{13, {0, 0}}, {14, {1, 0}}, {15, {0, 1}}, {10, {1, 1}}, {16, {3, 3}}})),
     "invalid");  // parallel
-  EXPECT_EQ (reason (dimension (5, {{15, {0, 0}}, {13, {0, 0}}, {14, {0, 1}}, {10, {1, 1}}})),
+  EXPECT_EQ (refused (dimension (5, {{15, {0, 0}}, {13, {0, 0}}, {14, {0, 1}}, {10, {1, 1}}})),
              "invalid");
-  EXPECT_EQ (reason (dimension (70, {{13, {3, 4}}, {14, {9, 4}}})), "invalid");
-  EXPECT_EQ (reason (dimension (6, {{13, {3, 4}}, {14, {3, 9}}})), "invalid");
+  EXPECT_EQ (refused (dimension (70, {{13, {3, 4}}, {14, {9, 4}}})), "invalid");
+  EXPECT_EQ (refused (dimension (6, {{13, {3, 4}}, {14, {3, 9}}})), "invalid");
 }
