@@ -11,17 +11,6 @@ using namespace dxf;
 
 namespace {
 
-void near (const std::vector<PV> &got, const std::vector<PV> &want)
-{
-  ASSERT_EQ (got.size (), want.size ());
-  for (std::size_t i = 0; i < got.size (); i++)
-    {
-      EXPECT_NEAR (got[i].x, want[i].x, 1e-12) << i;
-      EXPECT_NEAR (got[i].y, want[i].y, 1e-12) << i;
-      EXPECT_NEAR (got[i].bulge, want[i].bulge, 1e-12) << i;
-    }
-}
-
 void near (V3 a, V3 b)
 {
   EXPECT_NEAR (a.x, b.x, 1e-12);
