@@ -93,24 +93,20 @@ void insertknot (int degree, std::vector<double> &knots, std::vector<Hrow> &rows
   // Below the degree the blend would reach before the first row.
   if (p < 1 || k >= n || k < p || k + p >= static_cast<std::int64_t> (knots.size ()))
     throw Bad {"invalid"};
-  std::vector<Hrow> out (n + 1);
-  for (std::int64_t i = 0; i <= n; i++)
+  // In place: the rows after k move up by one, and the p rows up to k
+  // blend with the row before them, last first so each reads old rows.
+  const Hrow last = rows[k];
+  rows.insert (rows.begin () + k + 1, last);
+  for (std::int64_t i = k; i > k - p; i--)
     {
-      if (i <= k - p)
-        out[i] = rows[i];
-      else if (i > k)
-        out[i] = rows[i - 1];
-      else
-        {
-          const double d = knots[i + p] - knots[i];
-          const double a = d == 0 ? 0 : (u - knots[i]) / d;
-          const Hrow &r = rows[i], &q = rows[i - 1];
-          out[i] = {a * r.x + (1 - a) * q.x, a * r.y + (1 - a) * q.y, a * r.z + (1 - a) * q.z,
-                    a * r.w + (1 - a) * q.w};
-        }
+      const double d = knots[i + p] - knots[i];
+      const double a = d == 0 ? 0 : (u - knots[i]) / d;
+      Hrow &r = rows[i];
+      const Hrow &q = rows[i - 1];
+      r = {a * r.x + (1 - a) * q.x, a * r.y + (1 - a) * q.y, a * r.z + (1 - a) * q.z,
+           a * r.w + (1 - a) * q.w};
     }
   knots.insert (knots.begin () + k + 1, u);
-  rows = std::move (out);
 }
 
 namespace {
@@ -161,9 +157,10 @@ Nurbs clampednurbs (int degree, Nurbs n)
       rows[i] = {w * n.points[i].x, w * n.points[i].y, w * n.points[i].z, w};
     }
   const double a = n.knots[p], b = n.knots[n.knots.size () - p - 1];
-  while (copies (n.knots, a) < static_cast<std::int64_t> (p))
+  // Each insertion adds one copy of its knot.
+  for (std::int64_t c = copies (n.knots, a); c < static_cast<std::int64_t> (p); c++)
     insertknot (degree, n.knots, rows, a, false);
-  while (copies (n.knots, b) < static_cast<std::int64_t> (p))
+  for (std::int64_t c = copies (n.knots, b); c < static_cast<std::int64_t> (p); c++)
     insertknot (degree, n.knots, rows, b, true);
   std::size_t ia = 0, ib = n.knots.size ();
   for (std::size_t i = 0; i < n.knots.size (); i++)
