@@ -3,7 +3,8 @@ function demo_70_drawing ()
   % dimensions, a door block inserted twice, a hatched column, texts and
   % dimensions, written with __dxf__ to demo/out/drawing.dxf (R2000) and,
   % with an outline for the hatch that R12 cannot hold, to drawing_r12.dxf;
-  % checked by independent DXF readers when they are installed.
+  % checked by independent DXF readers when they are installed, and read
+  % back with "readdraw".
   here = fileparts (mfilename ('fullpath'));
   addpath (fullfile (here, '..', 'tests', 'octave'));  % the drawing class's stand-ins
   addpath (fullfile (here, '..', 'dxf', 'tests'));     % the readers as the tests run them
@@ -56,6 +57,25 @@ function demo_70_drawing ()
     printf ('  %s\n', errmsg (@() __dxf__ ('write', a{1}{:})));
   end
   printf ('%s is unchanged by the refused calls: %d\n', files{1, 1}, strcmp (fileread (files{1, 1}), before));
+  readback (files{1, 1});
+end
+
+function readback (file)
+  % The R2000 file read back onto a new drawing.
+  [d, labels, counts] = __dxf__ ('readdraw', file, 'draw.read');
+  printf ('\nRead back from %s:\n', file);
+  printf ('  layers: %s\n', strjoin ({d.Layers.name}, ', '));
+  printf ('  blocks: %s\n', strjoin ({d.Blocks.name}, ', '));
+  types = {d.Entities.type};
+  kinds = unique (types);
+  seen = cellfun (@(t) sprintf ('%d %s', sum (strcmp (types, t)), t), kinds, 'UniformOutput', false);
+  printf ('  entities: %s\n', strjoin (seen, ', '));
+  if (isempty (labels))
+    printf ('  left out: nothing\n');
+  end
+  for k = 1:numel (labels)
+    printf ('  left out: %d %s\n', counts(k), labels{k});
+  end
 end
 
 function verdict (file)

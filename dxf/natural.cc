@@ -4,6 +4,7 @@
 
 #include "reading.h"
 #include "scan.h"
+#include "splines.h"
 
 using namespace dxf;
 
@@ -99,6 +100,11 @@ std::vector<octave_value> natural (const Rec &r, double scale, bool useframe)
       const double elevation = r.num (38, 0) * scale;
       return {ocspolyline (lwverts (r, scale), closed, normalof (r), elevation, frame)};
     }
-  // ELLIPSE, SPLINE and HATCH are refused like any other type for now.
+  if (t == "ELLIPSE")
+    return {ellipsespline (ellipseof (r, scale))};
+  if (t == "SPLINE")
+    return {splineobject (r, scale, useframe)};
+  if (t == "HATCH")
+    return hatchregions (hatchtags (r, scale));
   throw Bad {"skip"};
 }

@@ -11,6 +11,15 @@ octave_value prop (const octave_value &obj, const std::string &name)
   return self.subsref (".", idx);
 }
 
+octave_value setprop (const octave_value &obj, const std::string &name, const octave_value &value)
+{
+  octave_value self = obj;
+  std::list<octave_value_list> idx;
+  idx.push_back (octave_value_list (octave_value (name)));
+  self.assign (octave_value::op_asn_eq, ".", idx, value);
+  return self;
+}
+
 namespace {
 
 // x the first element, y and z from row 1 when the matrix has the columns.

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "entities.h"
 #include "natural.h"
+#include "readfile.h"
 #include "reading.h"
 #include "restore.h"
 
@@ -15,14 +16,8 @@ using namespace dxf;
 
 octave_value_list cmdreadgeom (const arglist &args, const std::string &caller)
 {
-  const octave_value &file = args (1);
-  if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
-    error ("%s: FILE must be a non-empty character vector.", caller.c_str ());
-
   Reader r;
-  r.acadver = "AC1009";
-  r.scale = 1.0;
-  loadreader (r, file.string_value (), caller);
+  readfile (r, args (1), caller);
   const GroupHit groups = restoregroups (r, true);
 
   std::vector<octave_value> objects;

@@ -59,6 +59,12 @@ octave_value_list getprop (const arglist &args, const std::string &)
   return ovl (prop (args (1), args (2).string_value ()));
 }
 
+// "setprop", OBJ, NAME, VALUE, CALLER
+octave_value_list putprop (const arglist &args, const std::string &)
+{
+  return ovl (setprop (args (1), args (2).string_value (), args (3)));
+}
+
 // "ucsframe", UCS, CALLER
 octave_value_list frame (const arglist &args, const std::string &)
 {
@@ -79,7 +85,7 @@ const cmdrow table[] = {
   {"failure", atleast (1), failure},     {"alloc", atleast (1), alloc},
   {"interrupt", atleast (1), interrupt}, {"octave", atleast (1), octerror},
   {"foreign", atleast (1), foreign},     {"prop", exactly (4), getprop},
-  {"ucsframe", exactly (3), frame},
+  {"setprop", exactly (5), putprop},     {"ucsframe", exactly (3), frame},
 };
 
 }

@@ -5,48 +5,17 @@
 #include <cmath>
 
 #include "entities.h"
+#include "refusals.h"
 
 using namespace dxf;
 
 namespace {
-
-Rec rec (const std::string &type, std::vector<Pair> pairs)
-{
-  Rec r;
-  r.type = type;
-  r.pairs = std::move (pairs);
-  return r;
-}
-
-void near (const std::vector<PV> &got, const std::vector<PV> &want)
-{
-  ASSERT_EQ (got.size (), want.size ());
-  for (std::size_t i = 0; i < got.size (); i++)
-    {
-      EXPECT_NEAR (got[i].x, want[i].x, 1e-12) << i;
-      EXPECT_NEAR (got[i].y, want[i].y, 1e-12) << i;
-      EXPECT_NEAR (got[i].bulge, want[i].bulge, 1e-12) << i;
-    }
-}
 
 void near (V3 a, V3 b)
 {
   EXPECT_NEAR (a.x, b.x, 1e-12);
   EXPECT_NEAR (a.y, b.y, 1e-12);
   EXPECT_NEAR (a.z, b.z, 1e-12);
-}
-
-std::string reason (const std::function<void ()> &f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const Bad &b)
-    {
-      return b.reason;
-    }
-  return "";
 }
 
 }

@@ -99,6 +99,6 @@ f = ents (0, 'TEXT', 1, 'x', 0, 'LINE', 67, 1, 11, 1, 0, 'INSERT', 2, 'b', ...
 assert (t, {'LWPOLYLINE'});
 assert (o{1}.Vertices, [0 0 0; 1 0 0]);
 assert (s, {'TEXT', 'LINE in paper space', 'INSERT', 'invalid LINE', 'LWPOLYLINE width', ...
-            'mesh POLYLINE', 'SPLINE', 'ELLIPSE', 'HATCH', 'invalid CIRCLE', 'invalid ARC'});
+            'mesh POLYLINE', 'invalid SPLINE', 'invalid ELLIPSE', 'invalid HATCH', 'invalid CIRCLE', 'invalid ARC'});
 assert (c, [2 2 1 1 1 2 1 1 1 1 1]);
 disp ('done');

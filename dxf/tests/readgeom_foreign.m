@@ -42,4 +42,45 @@ assert (t, {'LINE'});
 assert (o{1}.Vertices, [0 0 0; 3 4 0]);
 assert (s, {'TEXT'});
 assert (c, 1);
+% Splines, ellipses and hatches: points that ezdxf computes on its own
+% curves lie on ours (at the same parameters for splines from control data,
+% which keep their knots; found by a search along ours for ellipses). ezdxf
+% evaluates a fit-point spline by a fit of its own: only its ends are shared.
+[o, l, t, s, c] = read ('foreign_curves.dxf');
+assert (t, {'SPLINE', 'SPLINE', 'SPLINE', 'ELLIPSE', 'ELLIPSE', 'HATCH', 'HATCH', 'HATCH'});
+assert (l, {'clamped', 'periodic', 'fit', 'full', 'part', 'polyhatch', 'edgehatch', 'solid'});
+assert (s, {'TEXT', 'MTEXT', 'INSERT', 'DIMENSION'});
+assert (c, [1 1 2 6]);
+fid = fopen (fullfile (pwd (), 'data', 'foreign_curves.txt'));
+ref = textscan (fid, '%s %f %f %f %f');
+fclose (fid);
+for k = 1:5
+  mine = strcmp (ref{1}, l{k});
+  T = ref{2}(mine);
+  X = [ref{3}(mine), ref{4}(mine), ref{5}(mine)];
+  assert (rows (X), 9);
+  if (k <= 2)
+    assert (o{k}.evaluate (T), X, 1e-9);
+  elseif (k == 3)
+    assert (o{k}.evaluate (T([1 end])), X([1 end], :), 1e-9);
+  else
+    [a, b] = o{k}.domain ();
+    for i = 1:9
+      gap = @(u) norm (o{k}.evaluate (u) - X(i, :));
+      u = fminbnd (gap, a, b, optimset ('TolX', 1e-12));
+      assert (min ([gap(u), gap(a), gap(b)]) < 1e-7);
+    end
+    assert (o{k}.evaluate ([a; b]), X([1 end], :), 1e-9);
+  end
+end
+assert (o{2}.Knots, [3 3 3 3 4 5 6 6 6 6]);
+assert (o{3}.FitPoints, [0 0 0; 2 3 0; 5 1 0; 7 4 0]);
+assert (o{4}.Closed);
+assert (numel (o{6}.Holes), 1);
+assert (o{6}.Outline.Vertices, [0 0 0; 10 0 0; 10 10 0; 0 10 0]);
+assert (o{6}.Holes{1}.Midpoints(2, 1) > 4);  % the bulged side bows out
+assert (o{7}.Outline.Closed);
+assert (numel (o{7}.Outline.Vertices(:, 1)), 4);
+assert (isempty (o{8}.Holes));
+assert (o{8}.Outline.Closed);
 disp ('done');

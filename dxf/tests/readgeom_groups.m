@@ -55,7 +55,7 @@ f = readgeom_dxf (d, 0, 'SECTION', 2, 'ENTITIES', e{:}, 0, 'ENDSEC', ...
                   0, 'SECTION', 2, 'OBJECTS', objs{:}, 0, 'ENDSEC', 0, 'EOF');
 [o, l, t, s, c] = read (f);
 assert (t, {'GROUP', 'LINE', 'LINE', 'LINE', 'LINE', 'LINE', 'GROUP', 'GROUP'});
-assert (s, {'LINE in paper space', 'HATCH'});
+assert (s, {'LINE in paper space', 'invalid HATCH'});
 assert (c, [1 1]);
 assert (class (o{1}), 'geom.Path');
 assert (sortrows (o{1}.Vertices(:, 1:2)), [0 0; 1 0; 1 1], 1e-12);
