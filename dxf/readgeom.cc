@@ -23,6 +23,7 @@ octave_value_list cmdreadgeom (const arglist &args, const std::string &caller)
   r.acadver = "AC1009";
   r.scale = 1.0;
   loadreader (r, file.string_value (), caller);
+  const Sharing sharing;
   const GroupHit groups = restoregroups (r, true);
 
   std::vector<octave_value> objects;
