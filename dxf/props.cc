@@ -2,8 +2,47 @@
 
 #include <list>
 
+#include <octave/cdef-class.h>
+#include <octave/cdef-object.h>
+#include <octave/cdef-property.h>
+#include <octave/ov-classdef.h>
+
+namespace {
+
+// Whether obj.name of a classdef object is the value stored in it, as
+// subsref would return it: no subsref or method of that name in the class,
+// a public, neither constant nor dependent property without a get method.
+// Reading the stored value then skips subsref's argument lists and access
+// checks, which cost far more than the read.
+bool stored (const octave_value &obj, const std::string &name, octave_value &out)
+{
+  if (! obj.is_classdef_object () || obj.numel () != 1)
+    return false;
+  const octave::cdef_object o = obj.classdef_object_value ()->get_object ();
+  if (! o.is_constructed ())
+    return false;
+  octave::cdef_class cls = o.get_class ();
+  if (cls.find_method ("subsref").ok () || cls.find_method (name).ok ())
+    return false;
+  const octave::cdef_property p = cls.find_property (name);
+  if (! p.ok ())
+    return false;
+  const octave_value access = p.get ("GetAccess");
+  if (! access.is_string () || access.string_value () != "public"
+      || ! p.get ("GetMethod").isempty () || p.get ("Dependent").is_true ()
+      || p.get ("Constant").is_true ())
+    return false;
+  out = o.get (name);
+  return true;
+}
+
+}
+
 octave_value prop (const octave_value &obj, const std::string &name)
 {
+  octave_value v;
+  if (stored (obj, name, v))
+    return v;
   // subsref is not const: work on a copy, never on the caller's value.
   octave_value self = obj;
   std::list<octave_value_list> idx;
