@@ -7,6 +7,15 @@
 //                          seconds and the peak memory in MB
 // dxfbench load FILE R     the DXF loader alone on FILE; prints the median
 //                          in seconds and the peak memory in MB
+// dxfbench compose N FILE R
+//                          the bare loop for writing: N two-vertex
+//                          LWPOLYLINE entities with their handles and frame
+//                          data composed as "write" composes them, numbers
+//                          by to_chars, the text written in one piece;
+//                          prints the median in seconds
+// dxfbench check FILE      whether the loader's pairs are the file's lines,
+//                          split the plain way; prints "same" or the first
+//                          difference
 // dxfbench dump FILE       the loaded records as text, one line a record,
 //                          for comparing two builds of the loader
 #include <algorithm>
@@ -19,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "hugepages.h"
 #include "loader.h"
 #include "reporting.h"
 #include "wholefile.h"
@@ -116,6 +126,7 @@ int floor (const char *file, int runs)
         return 1;
       std::vector<Num> out;
       out.reserve (text.size () / 12);
+      hugepages (out.data (), out.capacity () * sizeof (Num));
       const char *p = text.data (), *e = p + text.size ();
       while (p < e)
         {
@@ -154,6 +165,108 @@ int load (const char *file, int runs)
       t.push_back (since (t0));
     }
   std::printf ("%.4f %.1f %zu\n", median (t), peakmb (), n);
+  return 0;
+}
+
+void group (std::string &out, int code, std::string_view value)
+{
+  char buf[16];
+  const auto r = std::to_chars (buf, buf + sizeof buf, code);
+  out.append (3 - std::min<std::ptrdiff_t> (3, r.ptr - buf), ' ');
+  out.append (buf, r.ptr);
+  out += '\n';
+  out += value;
+  out += '\n';
+}
+
+void number (std::string &out, int code, double x)
+{
+  char buf[40];
+  const auto r = std::to_chars (buf, buf + sizeof buf, x, std::chars_format::general, 15);
+  char *end = r.ptr;
+  if (std::string_view (buf, end - buf).find_first_of (".eEin") == std::string_view::npos)
+    {
+      *end++ = '.';
+      *end++ = '0';
+    }
+  group (out, code, std::string_view (buf, end - buf));
+}
+
+int compose (long n, const char *file, int runs)
+{
+  std::vector<double> t;
+  for (int k = 0; k < runs; k++)
+    {
+      const auto t0 = clk::now ();
+      std::string out;
+      out.reserve (210 * n);
+      group (out, 0, "SECTION");
+      group (out, 2, "ENTITIES");
+      char hex[20];
+      for (long i = 0; i < n; i++)
+        {
+          const auto h = std::to_chars (hex, hex + sizeof hex, i + 37, 16);
+          group (out, 0, "LWPOLYLINE");
+          group (out, 5, std::string_view (hex, h.ptr - hex));
+          group (out, 330, "14");
+          group (out, 100, "AcDbEntity");
+          group (out, 8, "0");
+          group (out, 6, "CONTINUOUS");
+          group (out, 100, "AcDbPolyline");
+          group (out, 90, "2");
+          group (out, 70, "0");
+          number (out, 10, i + 1);
+          number (out, 20, 0);
+          number (out, 10, i + 2);
+          number (out, 20, 1);
+          group (out, 1001, "TAVORINE");
+          for (int c : {1011, 1021, 1031, 1013, 1023, 1033})
+            number (out, c, c == 1013);
+        }
+      group (out, 0, "ENDSEC");
+      group (out, 0, "EOF");
+      if (writewhole (file, out) != fileresult::ok)
+        return 1;
+      t.push_back (since (t0));
+    }
+  std::printf ("%.4f\n", median (t));
+  return 0;
+}
+
+int check (const char *file)
+{
+  dxf::Reader r;
+  r.load (file, "bench");
+  std::string text;
+  if (readwhole (file, text) != fileresult::ok)
+    return 1;
+  std::size_t k = 0;
+  const char *p = text.data (), *e = p + text.size ();
+  while (p < e && k < r.pairs.size ())
+    {
+      const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
+      const char *b = a ? static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1)) : e;
+      if (! a || ! b)
+        break;
+      int code = 0;
+      const char *c = p;
+      while (*c == ' ')
+        c++;
+      std::from_chars (c, a, code);
+      if (code != r.pairs[k].code || std::string_view (a + 1, b - a - 1) != r.pairs[k].value)
+        {
+          std::printf ("pair %zu differs\n", k);
+          return 1;
+        }
+      k++;
+      p = b + 1;
+    }
+  if (k != r.pairs.size () || p != e)
+    {
+      std::printf ("%zu pairs of the loader, %zu plain\n", r.pairs.size (), k);
+      return 1;
+    }
+  std::printf ("same\n");
   return 0;
 }
 
@@ -211,6 +324,10 @@ int main (int argc, char **argv)
         return floor (argv[2], std::atoi (argv[3]));
       if (what == "load" && argc == 4)
         return load (argv[2], std::atoi (argv[3]));
+      if (what == "compose" && argc == 5)
+        return compose (std::atol (argv[2]), argv[3], std::atoi (argv[4]));
+      if (what == "check" && argc == 3)
+        return check (argv[2]);
       if (what == "dump" && argc == 3)
         return dump (argv[2]);
     }
@@ -219,6 +336,8 @@ int main (int argc, char **argv)
       std::fprintf (stderr, "%s\n", e.what ());
       return 1;
     }
-  std::fprintf (stderr, "usage: dxfbench lines|bare N FILE, floor|load FILE RUNS, dump FILE\n");
+  std::fprintf (stderr,
+                "usage: dxfbench lines|bare N FILE, floor|load FILE RUNS, compose N FILE RUNS, "
+                "check|dump FILE\n");
   return 2;
 }

@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "failure.h"
 #include "filetexts.h"
+#include "hugepages.h"
 #include "scan.h"
 #include "wholefile.h"
 
@@ -184,6 +185,7 @@ void Reader::parse (const std::string &file, std::string text, const std::string
          (p = static_cast<const char *> (std::memchr (p, '\n', e - p))); p++)
       n++;
     pairs.reserve (n / 2 + 1);
+    hugepages (pairs.data (), pairs.capacity () * sizeof (Pair));
   }
   const char *at = all.data (), *const end = at + all.size ();
   auto nextline = [&at, end] (std::string_view &line) {

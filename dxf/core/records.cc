@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "ascii.h"
+#include "hugepages.h"
 #include "scan.h"
 
 namespace dxf {
@@ -98,6 +99,7 @@ std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::si
   for (std::size_t k = i; k < b; k++)
     starts += pairs[k].code == 0;
   out.reserve (starts);
+  hugepages (out.data (), out.capacity () * sizeof (Rec));
   std::size_t tick = 0;
   while (i < b)
     {
