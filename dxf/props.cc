@@ -1,6 +1,8 @@
 #include "props.h"
 
+#include <algorithm>
 #include <list>
+#include <vector>
 
 #include <octave/cdef-class.h>
 #include <octave/cdef-object.h>
@@ -14,6 +16,34 @@ namespace {
 // a public, neither constant nor dependent property without a get method.
 // Reading the stored value then skips subsref's argument lists and access
 // checks, which cost far more than the read.
+bool plain (octave::cdef_class &cls, const std::string &name)
+{
+  if (cls.find_method ("subsref").ok () || cls.find_method (name).ok ())
+    return false;
+  const octave::cdef_property p = cls.find_property (name);
+  if (! p.ok ())
+    return false;
+  const octave_value access = p.get ("GetAccess");
+  return access.is_string () && access.string_value () == "public" && p.get ("GetMethod").isempty ()
+         && ! p.get ("Dependent").is_true () && ! p.get ("Constant").is_true ();
+}
+
+// The answers of plain for the few classes and names asked. Each entry holds
+// its class, so a class cleared and defined anew is a new entry. Never
+// freed: the entries must not outlive the interpreter's classes.
+struct Known
+{
+  octave::cdef_class cls;
+  std::string name;
+  bool plain;
+};
+
+std::vector<Known> &known ()
+{
+  static std::vector<Known> *k = new std::vector<Known>;
+  return *k;
+}
+
 bool stored (const octave_value &obj, const std::string &name, octave_value &out)
 {
   if (! obj.is_classdef_object () || obj.numel () != 1)
@@ -22,15 +52,17 @@ bool stored (const octave_value &obj, const std::string &name, octave_value &out
   if (! o.is_constructed ())
     return false;
   octave::cdef_class cls = o.get_class ();
-  if (cls.find_method ("subsref").ok () || cls.find_method (name).ok ())
-    return false;
-  const octave::cdef_property p = cls.find_property (name);
-  if (! p.ok ())
-    return false;
-  const octave_value access = p.get ("GetAccess");
-  if (! access.is_string () || access.string_value () != "public"
-      || ! p.get ("GetMethod").isempty () || p.get ("Dependent").is_true ()
-      || p.get ("Constant").is_true ())
+  std::vector<Known> &k = known ();
+  auto at = std::find_if (k.begin (), k.end (),
+                          [&] (const Known &e) { return e.cls == cls && e.name == name; });
+  if (at == k.end ())
+    {
+      if (k.size () >= 256)
+        k.clear ();
+      k.push_back ({cls, name, plain (cls, name)});
+      at = k.end () - 1;
+    }
+  if (! at->plain)
     return false;
   out = o.get (name);
   return true;

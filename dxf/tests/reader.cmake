@@ -5,6 +5,6 @@ add_gtest(dxf_reader_test reader_load_test.cc reader_entities_test.cc LIBS dxfco
 target_compile_definitions(dxf_reader_test PRIVATE DATA_DIR="${READER_DATA}")
 
 foreach(t readgeom_errors readgeom_entities readgeom_groups readgeom_foreign
-    readgeom_roundtrip)
+    readgeom_roundtrip readgeom_memory)
   add_octave_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/${t}.m)
 endforeach()
