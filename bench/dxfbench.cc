@@ -31,33 +31,10 @@
 #include "hugepages.h"
 #include "loader.h"
 #include "reporting.h"
+#include "measure.h"
 #include "wholefile.h"
 
 namespace {
-
-using clk = std::chrono::steady_clock;
-
-double since (clk::time_point t0)
-{
-  return std::chrono::duration<double> (clk::now () - t0).count ();
-}
-
-double median (std::vector<double> t)
-{
-  std::sort (t.begin (), t.end ());
-  return t[t.size () / 2];
-}
-
-// The process's high-water mark of resident memory, in MB.
-double peakmb ()
-{
-  std::ifstream s ("/proc/self/status");
-  std::string line;
-  while (std::getline (s, line))
-    if (line.compare (0, 6, "VmHWM:") == 0)
-      return std::atof (line.c_str () + 6) / 1000;
-  return 0;
-}
 
 void putnum (std::string &s, double x)
 {
@@ -116,55 +93,51 @@ struct Num
 
 int floor (const char *file, int runs)
 {
-  std::vector<double> t;
   std::size_t kept = 0;
-  for (int k = 0; k < runs; k++)
-    {
-      const auto t0 = clk::now ();
-      std::string text;
-      if (readwhole (file, text) != fileresult::ok)
-        return 1;
-      std::vector<Num> out;
-      out.reserve (text.size () / 12);
-      hugepages (out.data (), out.capacity () * sizeof (Num));
-      const char *p = text.data (), *e = p + text.size ();
-      while (p < e)
-        {
-          const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
-          if (! a)
-            break;
-          const char *b = static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1));
-          if (! b)
-            b = e;
-          const char *c = p;
-          while (c < a && *c == ' ')
-            c++;
-          Num x {0, 0};
-          std::from_chars (c, a, x.code);
-          std::from_chars (a + 1, b, x.value);
-          out.push_back (x);
-          p = b + 1;
-        }
-      kept = out.size ();
-      t.push_back (since (t0));
-    }
-  std::printf ("%.4f %.1f %zu\n", median (t), peakmb (), kept);
+  const double t = timed (runs, [&] () {
+    std::string text;
+    if (readwhole (file, text) != fileresult::ok)
+      return false;
+    std::vector<Num> out;
+    out.reserve (text.size () / 12);
+    hugepages (out.data (), out.capacity () * sizeof (Num));
+    const char *p = text.data (), *e = p + text.size ();
+    while (p < e)
+      {
+        const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
+        if (! a)
+          break;
+        const char *b = static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1));
+        if (! b)
+          b = e;
+        const char *c = p;
+        while (c < a && *c == ' ')
+          c++;
+        Num x {0, 0};
+        std::from_chars (c, a, x.code);
+        std::from_chars (a + 1, b, x.value);
+        out.push_back (x);
+        p = b + 1;
+      }
+    kept = out.size ();
+    return true;
+  });
+  if (t < 0)
+    return 1;
+  std::printf ("%.4f %.1f %zu\n", t, peak () / 1000.0, kept);
   return 0;
 }
 
 int load (const char *file, int runs)
 {
-  std::vector<double> t;
   std::size_t n = 0;
-  for (int k = 0; k < runs; k++)
-    {
-      const auto t0 = clk::now ();
-      dxf::Reader r;
-      r.load (file, "bench");
-      n = r.entities.size ();
-      t.push_back (since (t0));
-    }
-  std::printf ("%.4f %.1f %zu\n", median (t), peakmb (), n);
+  const double t = timed (runs, [&] () {
+    dxf::Reader r;
+    r.load (file, "bench");
+    n = r.entities.size ();
+    return true;
+  });
+  std::printf ("%.4f %.1f %zu\n", t, peak () / 1000.0, n);
   return 0;
 }
 
@@ -194,42 +167,39 @@ void number (std::string &out, int code, double x)
 
 int compose (long n, const char *file, int runs)
 {
-  std::vector<double> t;
-  for (int k = 0; k < runs; k++)
-    {
-      const auto t0 = clk::now ();
-      std::string out;
-      out.reserve (210 * n);
-      group (out, 0, "SECTION");
-      group (out, 2, "ENTITIES");
-      char hex[20];
-      for (long i = 0; i < n; i++)
-        {
-          const auto h = std::to_chars (hex, hex + sizeof hex, i + 37, 16);
-          group (out, 0, "LWPOLYLINE");
-          group (out, 5, std::string_view (hex, h.ptr - hex));
-          group (out, 330, "14");
-          group (out, 100, "AcDbEntity");
-          group (out, 8, "0");
-          group (out, 6, "CONTINUOUS");
-          group (out, 100, "AcDbPolyline");
-          group (out, 90, "2");
-          group (out, 70, "0");
-          number (out, 10, i + 1);
-          number (out, 20, 0);
-          number (out, 10, i + 2);
-          number (out, 20, 1);
-          group (out, 1001, "TAVORINE");
-          for (int c : {1011, 1021, 1031, 1013, 1023, 1033})
-            number (out, c, c == 1013);
-        }
-      group (out, 0, "ENDSEC");
-      group (out, 0, "EOF");
-      if (writewhole (file, out) != fileresult::ok)
-        return 1;
-      t.push_back (since (t0));
-    }
-  std::printf ("%.4f\n", median (t));
+  const double t = timed (runs, [&] () {
+    std::string out;
+    out.reserve (210 * n);
+    group (out, 0, "SECTION");
+    group (out, 2, "ENTITIES");
+    char hex[20];
+    for (long i = 0; i < n; i++)
+      {
+        const auto h = std::to_chars (hex, hex + sizeof hex, i + 37, 16);
+        group (out, 0, "LWPOLYLINE");
+        group (out, 5, std::string_view (hex, h.ptr - hex));
+        group (out, 330, "14");
+        group (out, 100, "AcDbEntity");
+        group (out, 8, "0");
+        group (out, 6, "CONTINUOUS");
+        group (out, 100, "AcDbPolyline");
+        group (out, 90, "2");
+        group (out, 70, "0");
+        number (out, 10, i + 1);
+        number (out, 20, 0);
+        number (out, 10, i + 2);
+        number (out, 20, 1);
+        group (out, 1001, "TAVORINE");
+        for (int c : {1011, 1021, 1031, 1013, 1023, 1033})
+          number (out, c, c == 1013);
+      }
+    group (out, 0, "ENDSEC");
+    group (out, 0, "EOF");
+    return writewhole (file, out) == fileresult::ok;
+  });
+  if (t < 0)
+    return 1;
+  std::printf ("%.4f\n", t);
   return 0;
 }
 
