@@ -103,10 +103,26 @@ dxf::V3 row (const octave_value &v)
 
 dxf::Frame ucsframe (const octave_value &ucs)
 {
+  // Objects made alike share one frame object: the frame last read is read
+  // again only for another object. One held copy keeps its value object
+  // from changing or going; a handle object can change under the same
+  // value, so it is always read.
+  struct Last
+  {
+    octave_value ucs;
+    dxf::Frame f;
+  };
+  static Last *last = new Last;  // never freed: must not outlive the interpreter
+  const bool value =
+    ucs.is_classdef_object () && ucs.classdef_object_value ()->get_object ().is_value_object ();
+  if (value && ucs.internal_rep () == last->ucs.internal_rep ())
+    return last->f;
   dxf::Frame f;
   f.origin = row (prop (ucs, "Origin"));
   f.xaxis = row (prop (ucs, "XAxis"));
   f.yaxis = row (prop (ucs, "YAxis"));
   f.normal = row (prop (ucs, "Normal"));
+  if (value)
+    *last = {ucs, f};
   return f;
 }
