@@ -30,22 +30,10 @@
 #include <unistd.h>
 
 #include "hugepages.h"
+#include "measure.h"
 #include "wholefile.h"
 
 namespace {
-
-using clk = std::chrono::steady_clock;
-
-double since (clk::time_point t0)
-{
-  return std::chrono::duration<double> (clk::now () - t0).count ();
-}
-
-double median (std::vector<double> t)
-{
-  std::sort (t.begin (), t.end ());
-  return t[t.size () / 2];
-}
 
 void putnum (std::string &s, float x)
 {

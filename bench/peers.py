@@ -3,6 +3,9 @@
 # that the interpreter's start-up is not counted. meshio takes the format
 # from the file's extension (STL, PLY, OBJ); binary STL and PLY are written
 # binary. Run by /usr/bin/python3.
+# ezdxfread reads the DXF FILE and takes every LINE's end points;
+# ezdxfwrite makes FILE (a count) two-vertex LWPOLYLINEs and saves them as
+# R2000 to OUT.
 import sys
 import time
 import warnings
@@ -11,7 +14,23 @@ warnings.simplefilter ('ignore')
 which, path, runs = sys.argv[1], sys.argv[2], int (sys.argv[3])
 out = sys.argv[4] if len (sys.argv) > 4 else None
 
-if which == 'numpystl':
+if which == 'ezdxfread':
+    import ezdxf
+    def read ():
+        msp = ezdxf.readfile (path).modelspace ()
+        return [(e.dxf.start, e.dxf.end) for e in msp if e.dxftype () == 'LINE']
+    write = None
+elif which == 'ezdxfwrite':
+    import ezdxf
+    count = int (path)
+    def write (_):
+        doc = ezdxf.new ('R2000')
+        msp = doc.modelspace ()
+        for i in range (count):
+            msp.add_lwpolyline ([(i + 1, 0), (i + 2, 1)])
+        doc.saveas (out)
+    read = lambda: None
+elif which == 'numpystl':
     import stl
     from stl import mesh
     read = lambda: mesh.Mesh.from_file (path)

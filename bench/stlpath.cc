@@ -8,25 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "failure.h"
+#include "measure.h"
 #include "stl.h"
 #include "weld.h"
 
 namespace {
-
-// VmHWM of this process in kB.
-long peak ()
-{
-  std::ifstream f ("/proc/self/status");
-  std::string line;
-  while (std::getline (f, line))
-    if (line.compare (0, 6, "VmHWM:") == 0)
-      return std::atol (line.c_str () + 6);
-  return -1;
-}
 
 std::uint64_t fnv (std::uint64_t h, const void *p, std::size_t n)
 {

@@ -19,3 +19,20 @@ octave_value ocspolyline (std::vector<dxf::PV> vertices, bool closed, dxf::V3 no
 
 // A geom.UCS for a frame; the identity when the frame is the world's.
 octave_value ucsobject (const dxf::Frame &f);
+
+// geom.Polyline (V, "UCS", ucs), or with closed given geom.Polyline (V,
+// "Closed", closed, "UCS", ucs).
+octave_value polylineobject (const Matrix &v, int closed, const octave_value &ucs);
+
+// While one lives, the objects above are made the cheap way: the world frame
+// once, and polylines as copies of one the constructor made, with their
+// vertices and frame set, when the class allows it (see natural.cc). Made
+// around one command's whole conversion; never nested.
+class Sharing
+{
+public:
+  Sharing ();
+  ~Sharing ();
+  Sharing (const Sharing &) = delete;
+  Sharing &operator= (const Sharing &) = delete;
+};

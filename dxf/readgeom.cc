@@ -18,6 +18,7 @@ octave_value_list cmdreadgeom (const arglist &args, const std::string &caller)
 {
   Reader r;
   readfile (r, args (1), caller);
+  const Sharing sharing;
   const GroupHit groups = restoregroups (r, true);
 
   std::vector<octave_value> objects;

@@ -162,6 +162,8 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
   if (! opts.r12)
     {
       Item it = start ("LWPOLYLINE", attr);
+      // Grown one group at a time the list would be moved four times or more.
+      it.body.reserve (7 + 3 * vertices.size ());
       Body o {it.body, false};
       o.marker ("AcDbPolyline");
       o.integ (90, vertices.size ());

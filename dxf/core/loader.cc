@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "failure.h"
 #include "filetexts.h"
+#include "hugepages.h"
 #include "scan.h"
 #include "wholefile.h"
 
@@ -166,7 +167,8 @@ void Reader::load (const std::string &file, const std::string &caller)
 void Reader::parse (const std::string &file, std::string text, const std::string &caller)
 {
   path = file;
-  std::string_view all (text);
+  held.push_back (std::make_shared<const std::string> (std::move (text)));
+  std::string_view all (*held.back ());
   if (all.substr (0, 3) == "\xEF\xBB\xBF")
     all.remove_prefix (3);
   if (all.substr (0, 18) == "AutoCAD Binary DXF")
@@ -174,57 +176,56 @@ void Reader::parse (const std::string &file, std::string text, const std::string
   if (all.empty ())
     fail (caller, path, "'", "' is empty.");
 
-  // Lines as views into the text; the count comes from the bytes present.
-  std::vector<std::string_view> lines;
+  // One pass over the text: each pair's value stays a view into it, and the
+  // text stays with the reader. Sized from the line ends present.
+  pairs.clear ();
   {
     std::size_t n = 1;
     for (const char *p = all.data (), *e = p + all.size ();
          (p = static_cast<const char *> (std::memchr (p, '\n', e - p))); p++)
       n++;
-    lines.reserve (n);
+    pairs.reserve (n / 2 + 1);
+    hugepages (pairs.data (), pairs.capacity () * sizeof (Pair));
   }
-  std::size_t at = 0;
-  while (at < all.size ())
+  const char *at = all.data (), *const end = at + all.size ();
+  auto nextline = [&at, end] (std::string_view &line) {
+    if (at == end)
+      return false;
+    const char *lf = static_cast<const char *> (std::memchr (at, '\n', end - at));
+    const char *stop = lf ? lf : end;
+    line = std::string_view (at, stop - at);
+    if (! line.empty () && line.back () == '\r')
+      line.remove_suffix (1);
+    at = lf ? lf + 1 : end;
+    return true;
+  };
+  // A bad code is reported only once the lines are known to pair up, as
+  // a file cut short says so first.
+  std::size_t line = 0, bad = 0;
+  std::string_view codeline, value;
+  while (nextline (codeline))
     {
-      std::size_t lf = all.find ('\n', at);
-      const std::size_t end = lf == std::string_view::npos ? all.size () : lf;
-      std::string_view line = all.substr (at, end - at);
-      if (! line.empty () && line.back () == '\r')
-        line.remove_suffix (1);
-      lines.push_back (line);
-      at = lf == std::string_view::npos ? all.size () : lf + 1;
-      if (hooks.poll && lines.size () % 262144 == 0)
-        hooks.poll ();
-    }
-
-  for (std::size_t k = 0; k + 1 < lines.size (); k += 2)
-    if (trimmed (lines[k]) == "0" && is (lines[k + 1], "EOF"))
-      {
-        lines.resize (k + 2);
+      line++;
+      if (! nextline (value))
+        {
+          if (! trimmed (codeline).empty ())
+            fail (caller, path, "'", "' is malformed; group codes and values do not pair up.");
+          break;
+        }
+      int code = 0;
+      if (! readcode (codeline, code) && ! bad)
+        bad = line;
+      line++;
+      pairs.push_back ({code, value});
+      // Anything after the end marker is never looked at.
+      if (trimmed (codeline) == "0" && is (value, "EOF"))
         break;
-      }
-
-  if (lines.size () % 2 == 1)
-    {
-      if (! trimmed (lines.back ()).empty ())
-        fail (caller, path, "'", "' is malformed; group codes and values do not pair up.");
-      lines.pop_back ();
-    }
-
-  pairs.clear ();
-  pairs.reserve (lines.size () / 2);
-  for (std::size_t k = 0; k < lines.size (); k += 2)
-    {
-      int code;
-      if (! readcode (lines[k], code))
-        fail (caller, path, "'",
-              "' is malformed; line " + std::to_string (k + 1) + " is not a group code.");
-      pairs.push_back ({code, std::string (lines[k + 1])});
-      if (hooks.poll && k % 262144 == 0)
+      if (hooks.poll && pairs.size () % 65536 == 0)
         hooks.poll ();
     }
-  lines = {};
-  text = {};
+  if (bad)
+    fail (caller, path, "'",
+          "' is malformed; line " + std::to_string (bad) + " is not a group code.");
 
   int units = 0;
   const std::size_t n = pairs.size ();
@@ -251,7 +252,7 @@ void Reader::parse (const std::string &file, std::string text, const std::string
               if (pairs[k].code != 9)
                 continue;
               const std::string var = uppered (trimmed (pairs[k].value));
-              const std::string &value = pairs[k + 1].value;
+              const std::string_view value = pairs[k + 1].value;
               if (var == "$ACADVER")
                 acadver = uppered (trimmed (value));
               else if (var == "$INSUNITS")
@@ -336,7 +337,11 @@ void Reader::parse (const std::string &file, std::string text, const std::string
     if (r.type == "INSERT" || r.type == "DIMENSION")
       for (Pair &p : r.pairs)
         if (p.code == 2)
-          p.value = decode (p.value);
+          {
+            std::string d = decode (std::string (p.value));
+            if (d != p.value)
+              p.value = keep (std::move (d));
+          }
   };
   for (Rec &r : entities)
     names (r);
@@ -356,6 +361,12 @@ void Reader::parse (const std::string &file, std::string text, const std::string
 std::vector<Rec> Reader::records (std::size_t a, std::size_t b) const
 {
   return dxf::records (pairs, a, b, hooks.poll);
+}
+
+std::string_view Reader::keep (std::string text)
+{
+  held.push_back (std::make_shared<const std::string> (std::move (text)));
+  return *held.back ();
 }
 
 std::string Reader::decode (const std::string &text) const

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
@@ -56,8 +58,10 @@ struct Reader
   std::vector<Blk> blocks;
   std::vector<Grp> groups;
   std::vector<Lay> layers;
-  std::vector<Pair> pairs;
+  std::vector<Pair> pairs;  // every pair of the file, up to its end marker
   Hooks hooks;
+  // The texts the pairs' values view: the file's, then those kept.
+  std::vector<std::shared_ptr<const std::string>> held;
 
   // Reads the file at path; throws failure with the finished message, which
   // starts with caller, as the warnings do.
@@ -67,6 +71,8 @@ struct Reader
 
   std::vector<Rec> records (std::size_t a, std::size_t b) const;
   std::string decode (const std::string &text) const;
+  // A view of text that lives as long as the Reader does.
+  std::string_view keep (std::string text);
 };
 
 // Millimetres per unit of an $INSUNITS code, or 0 when DXF defines none.

@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "ascii.h"
+#include "hugepages.h"
 #include "scan.h"
 
 namespace dxf {
@@ -67,7 +68,7 @@ bool Rec::has (int code) const
 std::string Rec::str (int code, const std::string &def) const
 {
   const Pair *p = first (pairs, code);
-  return p ? p->value : def;
+  return p ? std::string (p->value) : def;
 }
 
 double Rec::num (int code, double def) const
@@ -98,15 +99,21 @@ std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::si
   for (std::size_t k = i; k < b; k++)
     starts += pairs[k].code == 0;
   out.reserve (starts);
+  hugepages (out.data (), out.capacity () * sizeof (Rec));
   std::size_t tick = 0;
   while (i < b)
     {
       Rec r;
       r.type = uppered (trimmed (pairs[i].value));
+      // Sized once: most records keep every pair up to the next record.
+      std::size_t end = i + 1;
+      while (end < b && pairs[end].code != 0)
+        end++;
+      r.pairs.reserve (end - i - 1);
       // Both states belong to one record: an application group or extended
       // data left open ends with it.
       bool xdata = false, ours = false, appgroup = false;
-      for (i++; i < b && pairs[i].code != 0; i++)
+      for (i++; i < end; i++)
         {
           const Pair &p = pairs[i];
           if (p.code == 1001)

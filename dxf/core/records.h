@@ -5,16 +5,26 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "types.h"
 
 namespace dxf {
 
+// The value is a view: into the file's text the Reader holds, into a text
+// it keeps (Reader::keep), or of a literal. A Pair never outlives the Reader
+// that made it.
 struct Pair
 {
+  Pair () = default;
+  Pair (int c, std::string_view v) : code (c), value (v) {}
+  Pair (int c, const char *v) : code (c), value (v) {}
+  // A view of a temporary would dangle at once: keep such texts first.
+  Pair (int, std::string &&) = delete;
+
   int code = 0;
-  std::string value;  // the value line as in the file, less its line end
+  std::string_view value;  // the value line as in the file, less its line end
 };
 
 struct Rec

@@ -94,6 +94,7 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
                            bool withnormal) const
 {
   Groups g;
+  g.reserve (11);
   Body b {g, false};
   b.str (1001, "TAVORINE");
   if (! cls.empty ())

@@ -5,6 +5,7 @@ o = propprobe ();
 o.Open = 21;
 assert (__dxftest__ ('prop', o, 'Open', 'test'), 21);
 assert (__dxftest__ ('prop', o, 'Twice', 'test'), 42);  % through the get method
+assert (__dxftest__ ('prop', o, 'Scaled', 'test'), 30);  % a stored value too
 % Refusals are Octave's own, word for word.
 assert (errmsg (@() __dxftest__ ('prop', o, 'Secret', 'test')), errmsg (@() o.Secret));
 assert (errmsg (@() __dxftest__ ('prop', o, 'Nothing', 'test')), errmsg (@() o.Nothing));

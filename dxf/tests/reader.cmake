@@ -7,6 +7,6 @@ add_gtest(dxf_curves_test curves_test.cc LIBS dxfcore)
 add_gtest(dxf_replay_test replay_test.cc LIBS dxfcore)
 
 foreach(t readgeom_errors readgeom_entities readgeom_groups readgeom_foreign
-    readgeom_roundtrip readgeom_curves readdraw_replay)
+    readgeom_roundtrip readgeom_curves readdraw_replay readgeom_memory)
   add_octave_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/${t}.m)
 endforeach()

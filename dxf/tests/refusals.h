@@ -2,13 +2,24 @@
 // planar vertices compared.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "entities.h"
+
+// A text that outlives the test, for pairs made from strings built on the
+// fly: a pair only views its value.
+inline std::string_view kept (std::string text)
+{
+  static std::deque<std::string> texts;
+  texts.push_back (std::move (text));
+  return texts.back ();
+}
 
 inline dxf::Rec rec (const std::string &type, std::vector<dxf::Pair> pairs)
 {

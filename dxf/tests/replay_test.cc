@@ -21,7 +21,7 @@ Rec insert (const std::string &name)
 {
   Rec r;
   r.type = "INSERT";
-  r.pairs = {{8, "0"}, {2, name}};
+  r.pairs = {{8, "0"}, {2, kept (name)}};
   return r;
 }
 
@@ -182,12 +182,12 @@ Rec dimension (int type, std::vector<std::pair<int, std::array<double, 2>>> poin
 {
   Rec r;
   r.type = "DIMENSION";
-  r.pairs.push_back ({70, std::to_string (type)});
-  r.pairs.push_back ({50, std::to_string (rotation)});
+  r.pairs.push_back ({70, kept (std::to_string (type))});
+  r.pairs.push_back ({50, kept (std::to_string (rotation))});
   for (auto &p : points)
     {
-      r.pairs.push_back ({p.first, std::to_string (p.second[0])});
-      r.pairs.push_back ({p.first + 10, std::to_string (p.second[1])});
+      r.pairs.push_back ({p.first, kept (std::to_string (p.second[0]))});
+      r.pairs.push_back ({p.first + 10, kept (std::to_string (p.second[1]))});
     }
   return r;
 }
