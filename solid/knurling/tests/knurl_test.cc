@@ -198,6 +198,13 @@ TEST (knurl, volumesOfTheUnrolledPlane)
      makesettings ({45, -45}, 0, true),
      {{0, 1, 0.3}},
      439.9723100665},
+    // Tooth tips a hair above the fillets where they meet the cylinder.
+    {"raised diamond, tips at the fillets",
+     5,
+     6,
+     makesettings ({45, -45}, 0, true),
+     {{0, 1, 2.5}},
+     383.9055242267},
   };
   for (const auto &c : cases)
     {
@@ -481,15 +488,8 @@ TEST (knurl, refusals)
      straight,
      {{0, 1, 3.5}},
      "c: the fillets or chamfers at the two ends of F overlap."},
-    // After the skin is built: a raised diamond whose crossings at the
-    // fillets come too close to be sewn, an end circle that is only part of
-    // its loop, and a solid that was not valid around F.
-    {"unsewn",
-     plain,
-     1,
-     makesettings ({45, -45}, 0, true),
-     {{0, 1, 2.5}},
-     "c: Open CASCADE could not close the knurl at the ends of F."},
+    // After the skin is built: an end circle that is only part of its loop,
+    // and a solid that was not valid around F.
     {"slit end",
      slit,
      side (slit, 5),
