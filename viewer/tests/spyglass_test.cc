@@ -586,14 +586,19 @@ TEST (spyglass, nodisplay)
   EXPECT_EQ (out.find ('\n'), out.size () - 1) << "one line: " << out;
 }
 
+// Shows a 10 x 20 x 30 box; the pick at the middle of its top face.
+std::string boxprobe (session &s)
+{
+  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
+  const auto top = project (s, 5, 10, 30);
+  return "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+}
+
 TEST (spyglass, damagedinputkeepsstep)
 {
   session s (true);
   ASSERT_EQ (s.line (), "ready");
-  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
-  const auto top = project (s, 5, 10, 30);
-  const std::string probe =
-    "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+  const std::string probe = boxprobe (s);
   s.send (probe);
   const std::string before = s.line ();
   EXPECT_EQ (before.rfind ("face ", 0), 0u) << before;
@@ -1481,10 +1486,7 @@ TEST (spyglass, crashinreaderanswers)
 {
   session s (true, display (), READCRASH);
   ASSERT_EQ (s.line (), "ready");
-  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
-  const auto top = project (s, 5, 10, 30);
-  const std::string probe =
-    "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+  const std::string probe = boxprobe (s);
   s.send (probe);
   const std::string before = s.line ();
   ASSERT_EQ (before.rfind ("face ", 0), 0u) << before;

@@ -224,22 +224,34 @@ TopoDS_Shape moved (const TopoDS_Shape &s, const gp_Trsf &t)
 
 // The cylinder with its top face swapped for one on a plane tilted by
 // angle about the x axis, bounded by the same circle.
-TopoDS_Shape tiltedtop (double angle)
+// The flat face of S above z = 3: the top disc of the test cylinder.
+TopoDS_Face topof (const TopoDS_Shape &S)
 {
-  const TopoDS_Shape S = cylinder (5, 6);
   const double top = facewhere (S, [] (const TopoDS_Face &f) {
     BRepAdaptor_Surface s (f);
     return s.GetType () == GeomAbs_Plane && s.Plane ().Location ().Z () > 3;
   });
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes (S, TopAbs_FACE, faces);
-  const TopoDS_Face old = TopoDS::Face (faces (int (top)));
-  const gp_Pln plane (gp_Pnt (0, 0, 6), gp_Dir (0, -std::sin (angle), std::cos (angle)));
-  TopoDS_Face face = BRepBuilderAPI_MakeFace (plane, BRepTools::OuterWire (old), true).Face ();
+  return TopoDS::Face (faces (int (top)));
+}
+
+// S with face old swapped for face, which takes old's orientation.
+TopoDS_Shape swapped (const TopoDS_Shape &S, const TopoDS_Face &old, TopoDS_Face face)
+{
   face.Orientation (old.Orientation ());
   Handle (BRepTools_ReShape) reshape = new BRepTools_ReShape;
   reshape->Replace (old, face);
   return reshape->Apply (S);
+}
+
+TopoDS_Shape tiltedtop (double angle)
+{
+  const TopoDS_Shape S = cylinder (5, 6);
+  const TopoDS_Face old = topof (S);
+  const gp_Pln plane (gp_Pnt (0, 0, 6), gp_Dir (0, -std::sin (angle), std::cos (angle)));
+  return swapped (S, old,
+                  BRepBuilderAPI_MakeFace (plane, BRepTools::OuterWire (old), true).Face ());
 }
 
 // The cylinder with its top disc swapped for one whose loop is the circle
@@ -247,13 +259,7 @@ TopoDS_Shape tiltedtop (double angle)
 TopoDS_Shape slittop ()
 {
   const TopoDS_Shape S = cylinder (5, 6);
-  const double top = facewhere (S, [] (const TopoDS_Face &f) {
-    BRepAdaptor_Surface s (f);
-    return s.GetType () == GeomAbs_Plane && s.Plane ().Location ().Z () > 3;
-  });
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes (S, TopAbs_FACE, faces);
-  const TopoDS_Face old = TopoDS::Face (faces (int (top)));
+  const TopoDS_Face old = topof (S);
   const TopoDS_Wire outer = BRepTools::OuterWire (old);
   const TopoDS_Vertex v = TopoDS::Vertex (TopExp_Explorer (outer, TopAbs_VERTEX).Current ());
   const TopoDS_Edge slit =
@@ -268,10 +274,7 @@ TopoDS_Shape slittop ()
   TopoDS_Face face;
   b.MakeFace (face, BRep_Tool::Surface (old), BRep_Tool::Tolerance (old));
   b.Add (face, w);
-  face.Orientation (old.Orientation ());
-  Handle (BRepTools_ReShape) reshape = new BRepTools_ReShape;
-  reshape->Replace (old, face);
-  return reshape->Apply (S);
+  return swapped (S, old, face);
 }
 
 // The cylinder with a second shell inside: a cube's cavity with one face
