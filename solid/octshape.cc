@@ -1,19 +1,17 @@
 #include "octshape.h"
 
-#include <cstring>
-#include <vector>
-
 #include <octave/uint8NDArray.h>
 
 #include "shapedata.h"
 
 octave_value todata (const TopoDS_Shape &shape)
 {
-  const std::vector<unsigned char> bytes = solid::shapedata::encode (shape);
-  if (bytes.empty ())
-    return octave_value (uint8NDArray (dim_vector (0, 0)));
-  uint8NDArray row (dim_vector (1, bytes.size ()));
-  std::memcpy (row.fortran_vec (), bytes.data (), bytes.size ());
+  uint8NDArray row (dim_vector (0, 0));
+  // Written straight into the row: the bytes are copied only once.
+  solid::shapedata::encode (shape, [&row] (std::size_t n) {
+    row = uint8NDArray (dim_vector (1, n));
+    return reinterpret_cast<unsigned char *> (row.fortran_vec ());
+  });
   return octave_value (row);
 }
 
@@ -26,7 +24,8 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
   const uint8NDArray bytes = value.uint8_array_value ();
   const unsigned char *p = reinterpret_cast<const unsigned char *> (bytes.data ());
   const std::size_t n = bytes.numel ();
-  switch (solid::shapedata::check (p, n))
+  TopoDS_Shape shape;
+  switch (solid::shapedata::load (p, n, shape))
     {
     case solid::shapedata::verdict::notshape:
       error ("%s: shape data is not an Open CASCADE shape.", caller.c_str ());
@@ -36,5 +35,5 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
     case solid::shapedata::verdict::ok:
       break;
     }
-  return solid::shapedata::decode (p, n);
+  return shape;
 }

@@ -4,6 +4,9 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -12,7 +15,11 @@
 #include <Message_Report.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include "lineage.h"
 #include "reporting.h"
@@ -33,6 +40,35 @@ double volume (const TopoDS_Shape &s)
   return props.Mass ();
 }
 
+// Whether what an operation made of shape is valid: the faces it added or
+// rebuilt, with their wires, edges and vertices, and the shells and solids
+// that hold them. A face it left alone is the face it was, edges and all,
+// and was checked when it was made.
+bool validmade (const TopoDS_Shape &shape, const TopoDS_Shape &result)
+{
+  TopTools_IndexedMapOfShape before;
+  TopExp::MapShapes (shape, TopAbs_FACE, before);
+  TopoDS_Compound made;
+  BRep_Builder b;
+  b.MakeCompound (made);
+  for (TopExp_Explorer f (result, TopAbs_FACE); f.More (); f.Next ())
+    if (! before.Contains (f.Current ()))
+      b.Add (made, f.Current ());
+  if (! valid (made))
+    return false;
+  for (TopExp_Explorer s (result, TopAbs_SHELL); s.More (); s.Next ())
+    {
+      BRepCheck_Shell shell (TopoDS::Shell (s.Current ()));
+      if (shell.Closed () != BRepCheck_NoError || shell.Orientation () != BRepCheck_NoError)
+        return false;
+    }
+  for (TopExp_Explorer s (result, TopAbs_SOLID); s.More (); s.Next ())
+    for (const BRepCheck_Status st : BRepCheck_Solid (TopoDS::Solid (s.Current ())).Status ())
+      if (st != BRepCheck_NoError)
+        return false;
+  return true;
+}
+
 // The finished operation's shape, or the caller's message in the
 // operation's words when it failed or returned an invalid shape.
 template <class Op>
@@ -41,7 +77,7 @@ outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller, c
   if (! op.IsDone ())
     throw failure (caller + words);
   const TopoDS_Shape result = op.Shape ();
-  if (! valid (result))
+  if (! validmade (shape, result))
     throw failure (caller + words);
   return {result, lineage (op, {shape}, result)};
 }

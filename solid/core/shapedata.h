@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ios>
 #include <streambuf>
 #include <string_view>
@@ -22,9 +23,10 @@ constexpr std::string_view tag = "tvrnsum1";
 constexpr std::string_view signature = "\nOpen CASCADE Topology V";
 constexpr std::size_t trailer = 16;  // hash + tag
 
-constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n)
+// From h on, so that bytes can be hashed piece by piece.
+constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n,
+                               std::uint64_t h = 0xcbf29ce484222325ULL)
 {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
   for (std::size_t i = 0; i < n; i++)
     {
       h ^= p[i];
@@ -35,21 +37,37 @@ constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n)
 
 enum class verdict { ok, notshape, damaged };
 
-// Checks signature, tag and hash of a whole shape-data row, then that its
-// body is safe to read (shapebody.h).
-inline verdict check (const unsigned char *p, std::size_t n)
+// Checks signature and tag of a whole shape-data row and that its body is
+// safe to read (shapebody.h): all but the hash.
+inline verdict framed (const unsigned char *p, std::size_t n)
 {
   if (n < signature.size ()
       || std::string_view (reinterpret_cast<const char *> (p), signature.size ()) != signature)
     return verdict::notshape;
-  if (std::string_view (reinterpret_cast<const char *> (p + n - 8), 8) != tag)
+  if (n < trailer + signature.size ()
+      || std::string_view (reinterpret_cast<const char *> (p + n - 8), 8) != tag
+      || ! sound (p, n - trailer))
     return verdict::damaged;
+  return verdict::ok;
+}
+
+// The hash a framed row carries.
+inline std::uint64_t storedhash (const unsigned char *p, std::size_t n)
+{
   std::uint64_t stored = 0;
   for (int i = 7; i >= 0; i--)
     stored = (stored << 8) | p[n - 16 + i];
-  if (stored != fnv1a (p, n - trailer) || ! sound (p, n - trailer))
-    return verdict::damaged;
-  return verdict::ok;
+  return stored;
+}
+
+// Checks signature, tag and hash of a whole shape-data row, then that its
+// body is safe to read.
+inline verdict check (const unsigned char *p, std::size_t n)
+{
+  const verdict v = framed (p, n);
+  if (v != verdict::ok || storedhash (p, n) == fnv1a (p, n - trailer))
+    return v;
+  return verdict::damaged;
 }
 
 // A seekable read-only stream buffer over bytes that are already in memory,
@@ -79,13 +97,19 @@ struct bytesource : std::streambuf
   }
 };
 
+// Writes the bytes of a shape into the n bytes that place (n) gives and
+// returns n; returns 0 without calling place for a shape without faces.
+std::size_t encode (const TopoDS_Shape &shape,
+                    const std::function<unsigned char *(std::size_t)> &place);
+
 // The bytes of a shape, empty for a shape without faces.
 std::vector<unsigned char> encode (const TopoDS_Shape &shape);
 
 // Reads a row that passed check(); Open CASCADE's own failures propagate.
 TopoDS_Shape decode (const unsigned char *p, std::size_t n);
 
-// Number of distinct faces, 0 for a null shape.
-int facecount (const TopoDS_Shape &shape);
+// check() and decode() at once; shape is set when the verdict is ok, and
+// Open CASCADE's failures propagate only for a row whose hash is right.
+verdict load (const unsigned char *p, std::size_t n, TopoDS_Shape &shape);
 
 }

@@ -119,6 +119,28 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s, std::vec
         corners.push_back (
           {p.first + t * (q.first - p.first), p.second + t * (q.second - p.second), 0});
     }
+  // A crossing closer to a corner than the sewing's reach (1e-6 along the
+  // unrolled surface) makes the corner a crossing itself. Otherwise a tooth
+  // tip that stands a hair above a fillet where the fillet meets the
+  // cylinder tangentially leaves edges of about twice Open CASCADE's vertex
+  // tolerance between the tip and its two crossings, and the sewing cannot
+  // close them.
+  std::vector<corner> near;
+  const size_t nc = corners.size ();
+  std::vector<char> gone (nc, 0);
+  for (size_t i = 0; i < nc; i++)
+    if (corners[i].sign != 0)
+      for (size_t j : {(i + nc - 1) % nc, (i + 1) % nc})
+        if (corners[j].sign == 0
+            && std::hypot (b.r * (corners[j].u - corners[i].u), corners[j].z - corners[i].z) < 1e-6)
+          {
+            gone[j] = 1;
+            corners[i].sign = 0;
+          }
+  for (size_t i = 0; i < nc; i++)
+    if (! gone[i])
+      near.push_back (corners[i]);
+  corners.swap (near);
   for (const corner &c : corners)
     zeros += c.sign == 0;
   if (zeros >= 3)

@@ -110,6 +110,38 @@ std::string bodyof (const std::vector<unsigned char> &row)
   return std::string (row.begin (), row.end () - shapedata::trailer);
 }
 
+// Loading checks as check() does, for rows hashed beside the reader (large)
+// as for those hashed before it: a flipped coordinate byte passes the walk,
+// so only the hash can catch it.
+TEST (shapedata, load_refuses_what_check_refuses)
+{
+  using shapedata::verdict;
+  BRep_Builder b;
+  TopoDS_Compound many;
+  b.MakeCompound (many);
+  for (int i = 0; i < 150; i++)
+    b.Add (many, BRepPrimAPI_MakeBox (gp_Pnt (2 * i, 0, 0), 1, 1, 1).Shape ());
+  const std::vector<unsigned char> rows[] = {
+    shapedata::encode (BRepPrimAPI_MakeBox (1, 1, 1).Shape ()), shapedata::encode (many)};
+  ASSERT_GT (rows[1].size (), 300000u);
+  for (const auto &good : rows)
+    {
+      TopoDS_Shape shape;
+      ASSERT_EQ (shapedata::load (good.data (), good.size (), shape), verdict::ok);
+      EXPECT_EQ (count (shape, TopAbs_FACE), &good == rows ? 6 : 900);
+
+      const std::string body = bodyof (good);
+      auto flipped = good, named = good;
+      flipped[body.find ("Surfaces ") + 20] ^= 0x10;
+      named[3] ^= 0x01;
+      ASSERT_EQ (shapedata::framed (flipped.data (), flipped.size ()), verdict::ok);
+      TopoDS_Shape none;
+      EXPECT_EQ (shapedata::load (flipped.data (), flipped.size (), none), verdict::damaged);
+      EXPECT_EQ (shapedata::load (named.data (), named.size (), none), verdict::notshape);
+      EXPECT_TRUE (none.IsNull ());
+    }
+}
+
 std::vector<unsigned char> fixture (const char *name)
 {
   const std::string file = __FILE__;

@@ -112,7 +112,9 @@ const std::string &display ()
 class session
 {
 public:
-  explicit session (bool hidden, const std::string &disp = display ())
+  // preload: a library for LD_PRELOAD, or none.
+  explicit session (bool hidden, const std::string &disp = display (),
+                    const char *preload = nullptr)
   {
     int in[2], out[2];
     if (pipe (in) != 0 || pipe (out) != 0)
@@ -132,6 +134,8 @@ public:
         // Mesa's loader then reports on standard error, which the viewer
         // must keep silent.
         setenv ("LIBGL_DEBUG", "verbose", 1);
+        if (preload)
+          setenv ("LD_PRELOAD", preload, 1);
         execl (SPYGLASS, SPYGLASS, hidden ? "--hidden" : (char *)nullptr, (char *)nullptr);
         _exit (127);
       }
@@ -582,14 +586,19 @@ TEST (spyglass, nodisplay)
   EXPECT_EQ (out.find ('\n'), out.size () - 1) << "one line: " << out;
 }
 
+// Shows a 10 x 20 x 30 box; the pick at the middle of its top face.
+std::string boxprobe (session &s)
+{
+  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
+  const auto top = project (s, 5, 10, 30);
+  return "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+}
+
 TEST (spyglass, damagedinputkeepsstep)
 {
   session s (true);
   ASSERT_EQ (s.line (), "ready");
-  s.send (shapeline (box (0, 0, 0, 10, 20, 30)));
-  const auto top = project (s, 5, 10, 30);
-  const std::string probe =
-    "pickat face " + std::to_string (top.first) + " " + std::to_string (top.second) + "\n";
+  const std::string probe = boxprobe (s);
   s.send (probe);
   const std::string before = s.line ();
   EXPECT_EQ (before.rfind ("face ", 0), 0u) << before;
@@ -1468,4 +1477,28 @@ TEST (spyglass, deafcallerendsquietly)
   session s (true);
   ASSERT_EQ (s.line (), "ready");
   EXPECT_EQ (s.deafened ("getturn\ngetturn\n"), 0);
+}
+
+// A crash inside Open CASCADE's reader (a stand-in whose second read makes
+// a wild write) answers one error line; the viewer lives on with the shape
+// it had and reads the next one.
+TEST (spyglass, crashinreaderanswers)
+{
+  session s (true, display (), READCRASH);
+  ASSERT_EQ (s.line (), "ready");
+  const std::string probe = boxprobe (s);
+  s.send (probe);
+  const std::string before = s.line ();
+  ASSERT_EQ (before.rfind ("face ", 0), 0u) << before;
+
+  s.send (shapeline (box (0, 0, 0, 1, 1, 1)));
+  const std::string crash = s.line ();
+  EXPECT_EQ (crash.rfind ("error ", 0), 0u) << crash;
+  EXPECT_NE (crash.find ("SIGSEGV"), std::string::npos) << crash;
+  s.send (probe);
+  EXPECT_EQ (s.line (), before);
+
+  s.send (shapeline (box (100, 100, 100, 1, 1, 1)) + probe);
+  EXPECT_EQ (s.line (), "none");
+  s.close_ok ();
 }

@@ -15,6 +15,7 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -23,6 +24,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeCircle.hxx>
 #include <TopExp.hxx>
@@ -30,6 +32,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
@@ -46,7 +51,7 @@ namespace {
 const double pi = M_PI;
 
 knurlsettings makesettings (std::vector<double> angles, double depth = 0, bool raised = false,
-                    double pitch = 1)
+                            double pitch = 1)
 {
   knurlsettings s;
   s.pitch = pitch;
@@ -193,6 +198,13 @@ TEST (knurl, volumesOfTheUnrolledPlane)
      makesettings ({45, -45}, 0, true),
      {{0, 1, 0.3}},
      439.9723100665},
+    // Tooth tips a hair above the fillets where they meet the cylinder.
+    {"raised diamond, tips at the fillets",
+     5,
+     6,
+     makesettings ({45, -45}, 0, true),
+     {{0, 1, 2.5}},
+     383.9055242267},
   };
   for (const auto &c : cases)
     {
@@ -212,22 +224,75 @@ TopoDS_Shape moved (const TopoDS_Shape &s, const gp_Trsf &t)
 
 // The cylinder with its top face swapped for one on a plane tilted by
 // angle about the x axis, bounded by the same circle.
-TopoDS_Shape tiltedtop (double angle)
+// The flat face of S above z = 3: the top disc of the test cylinder.
+TopoDS_Face topof (const TopoDS_Shape &S)
 {
-  const TopoDS_Shape S = cylinder (5, 6);
   const double top = facewhere (S, [] (const TopoDS_Face &f) {
     BRepAdaptor_Surface s (f);
     return s.GetType () == GeomAbs_Plane && s.Plane ().Location ().Z () > 3;
   });
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes (S, TopAbs_FACE, faces);
-  const TopoDS_Face old = TopoDS::Face (faces (int (top)));
-  const gp_Pln plane (gp_Pnt (0, 0, 6), gp_Dir (0, -std::sin (angle), std::cos (angle)));
-  TopoDS_Face face = BRepBuilderAPI_MakeFace (plane, BRepTools::OuterWire (old), true).Face ();
+  return TopoDS::Face (faces (int (top)));
+}
+
+// S with face old swapped for face, which takes old's orientation.
+TopoDS_Shape swapped (const TopoDS_Shape &S, const TopoDS_Face &old, TopoDS_Face face)
+{
   face.Orientation (old.Orientation ());
   Handle (BRepTools_ReShape) reshape = new BRepTools_ReShape;
   reshape->Replace (old, face);
   return reshape->Apply (S);
+}
+
+TopoDS_Shape tiltedtop (double angle)
+{
+  const TopoDS_Shape S = cylinder (5, 6);
+  const TopoDS_Face old = topof (S);
+  const gp_Pln plane (gp_Pnt (0, 0, 6), gp_Dir (0, -std::sin (angle), std::cos (angle)));
+  return swapped (S, old,
+                  BRepBuilderAPI_MakeFace (plane, BRepTools::OuterWire (old), true).Face ());
+}
+
+// The cylinder with its top disc swapped for one whose loop is the circle
+// and a slit from the circle's vertex to the centre, run out and back.
+TopoDS_Shape slittop ()
+{
+  const TopoDS_Shape S = cylinder (5, 6);
+  const TopoDS_Face old = topof (S);
+  const TopoDS_Wire outer = BRepTools::OuterWire (old);
+  const TopoDS_Vertex v = TopoDS::Vertex (TopExp_Explorer (outer, TopAbs_VERTEX).Current ());
+  const TopoDS_Edge slit =
+    BRepBuilderAPI_MakeEdge (v, BRepBuilderAPI_MakeVertex (gp_Pnt (0, 0, 6)));
+  BRep_Builder b;
+  TopoDS_Wire w;
+  b.MakeWire (w);
+  for (TopExp_Explorer e (outer, TopAbs_EDGE); e.More (); e.Next ())
+    b.Add (w, e.Current ());
+  b.Add (w, slit);
+  b.Add (w, slit.Reversed ());
+  TopoDS_Face face;
+  b.MakeFace (face, BRep_Tool::Surface (old), BRep_Tool::Tolerance (old));
+  b.Add (face, w);
+  return swapped (S, old, face);
+}
+
+// The cylinder with a second shell inside: a cube's cavity with one face
+// missing, so that the solid around it is not valid.
+TopoDS_Shape opencavity ()
+{
+  BRep_Builder b;
+  TopoDS_Shell open;
+  b.MakeShell (open);
+  const TopoDS_Shape cube = BRepPrimAPI_MakeBox (gp_Pnt (-1, -1, 2), 2, 2, 2).Shell ().Reversed ();
+  TopoDS_Iterator it (cube);
+  for (it.Next (); it.More (); it.Next ())
+    b.Add (open, it.Value ());
+  TopoDS_Solid s;
+  b.MakeSolid (s);
+  b.Add (s, TopExp_Explorer (cylinder (5, 6), TopAbs_SHELL).Current ());
+  b.Add (s, open);
+  return s;
 }
 
 }
@@ -253,6 +318,8 @@ TEST (knurl, refusals)
   const TopoDS_Shape between = fuse (stepped, cylinder (8, 2, 6));
   const TopoDS_Shape thin = cut (plain, cylinder (4.6, 6));
   const TopoDS_Shape wide = cut (plain, cylinder (4, 6));
+  const TopoDS_Shape slit = slittop ();
+  const TopoDS_Shape cavity = opencavity ();
   const double low = circle (plain, 5, 0);
   double seam = 0;
   {
@@ -424,6 +491,15 @@ TEST (knurl, refusals)
      straight,
      {{0, 1, 3.5}},
      "c: the fillets or chamfers at the two ends of F overlap."},
+    // After the skin is built: an end circle that is only part of its loop,
+    // and a solid that was not valid around F.
+    {"slit end",
+     slit,
+     side (slit, 5),
+     straight,
+     {},
+     "c: each end of F must be a whole loop of the face it meets."},
+    {"open cavity", cavity, side (cavity, 5), straight, {}, "c: Open CASCADE could not knurl F."},
   };
   for (const auto &c : cases)
     EXPECT_EQ (attempt (c.S, c.face, c.settings, c.rows), c.text) << c.name;

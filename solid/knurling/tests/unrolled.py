@@ -126,6 +126,8 @@ if __name__ == "__main__":
                                                     ((2, 0.8), (1, 0.8)))),
         ("raised diamond 45 -45 R5 L6 fillets 0.3", (5, 6, 1, [45, -45], 90, 0, True,
                                                      ((1, 0.3), (1, 0.3)))),
+        ("raised diamond 45 -45 R5 L6 fillets 2.5", (5, 6, 1, [45, -45], 90, 0, True,
+                                                     ((1, 2.5), (1, 2.5)))),
         ("rings R5 L6 depth 0.2 fillets 0.8", (5, 6, 1, [90], 90, 0.2, False, ((1, 0.8), (1, 0.8)))),
     ]
     for name, args in cases:
