@@ -3,4 +3,6 @@
 target_sources(dxfcore PRIVATE
   core/scan.cc core/records.cc core/loader.cc core/skips.cc core/entities.cc)
 target_link_libraries(dxfcore PUBLIC common)
-target_sources(__dxf__ PRIVATE reading.cc natural.cc restore.cc)
+if(TARGET __dxf__)
+  target_sources(__dxf__ PRIVATE reading.cc natural.cc restore.cc)
+endif()
