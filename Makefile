@@ -1,8 +1,15 @@
 # Thin wrappers around apt-get, cmake and ctest. Deliverables land in build/;
-# build-san/ holds the Octave-free cores and their tests under ASan and UBSan.
-BUILD    ?= build
-SANBUILD ?= build-san
-JOBS     ?= $(shell nproc)
+# build-san/ holds the Octave-free cores and their tests under ASan and UBSan;
+# build-fuzz/ the same cores under clang with the libFuzzer targets.
+BUILD     ?= build
+SANBUILD  ?= build-san
+FUZZBUILD ?= build-fuzz
+JOBS      ?= $(shell nproc)
+# make fuzz: seconds per target, targets at a time; FUZZRUNS=N (with
+# FUZZSEED, default 1) runs N inputs per target instead, the same each time.
+FUZZTIME  ?= 180
+FUZZJOBS  ?= 4
+export FUZZTIME FUZZJOBS FUZZRUNS FUZZSEED
 
 # Debian packages the build, the tests and the demo need.
 PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
@@ -15,7 +22,10 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
 # Peers for make bench only.
 BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio
 
-.PHONY: deps deps-bench build build-san test demo bench format clean
+# The compiler and the runtime of make fuzz.
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+
+.PHONY: deps deps-bench deps-fuzz build build-san fuzz test demo bench format clean
 
 # Only asks apt when something is missing, so it costs next to nothing.
 deps:
@@ -32,6 +42,9 @@ deps:
 deps-bench:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 
+deps-fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+
 # configure FOLDER [CMAKE OPTIONS]: configure and build one build folder.
 configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) >/dev/null \
   && cmake --build $(1) -j $(JOBS) -- --no-print-directory
@@ -41,6 +54,11 @@ build: deps
 
 build-san: deps
 	@$(call configure,$(SANBUILD),-DSANITIZE=ON)
+
+# Every fuzz target for FUZZTIME seconds, then the table of what they did.
+fuzz: deps-fuzz
+	@$(call configure,$(FUZZBUILD),-DFUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+	@fuzz/run $(FUZZBUILD)
 
 # Both suites run even when the first fails; either failing fails the target.
 test: build build-san
@@ -68,4 +86,4 @@ format:
 	  \( -name '*.cc' -o -name '*.h' \) -type f -print0 | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

@@ -7,97 +7,24 @@
 #include <Message_ProgressRange.hxx>
 #include <Standard_ProgramError.hxx>
 
-#include "numbers.h"
 #include "meshable.h"
+#include "payloads.h"
 #include "shapedata.h"
 
 #include <cctype>
-#include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <istream>
 #include <streambuf>
 
 namespace {
 
-// Operands read one after another; once one cannot be read, it and every
-// later one of the line read as the default.
-struct operands
+using payloads::operands;
+
+// A refusal of the payload checks ends the command with an "error" line.
+void refuse (const char *why)
 {
-  std::string_view rest;
-  bool failed = false;
-
-  void skip ()
-  {
-    std::size_t i = 0;
-    while (i < rest.size () && blank (rest[i]))
-      i++;
-    rest.remove_prefix (i);
-  }
-
-  std::string_view word ()
-  {
-    skip ();
-    std::size_t i = 0;
-    while (i < rest.size () && ! blank (rest[i]))
-      i++;
-    std::string_view w = rest.substr (0, i);
-    rest.remove_prefix (i);
-    if (w.empty ())
-      failed = true;
-    return failed ? std::string_view () : w;
-  }
-
-  template <typename T>
-  T number (T fallback = T ())
-  {
-    if (failed)
-      return fallback;
-    skip ();
-    const char *b = rest.data (), *e = b + rest.size ();
-    if (b != e && *b == '+' && e - b > 1 && *(b + 1) != '-')
-      b++;
-    T v {};
-    auto [p, ec] = std::from_chars (b, e, v);
-    if constexpr (std::is_floating_point_v<T>)
-      if (ec == std::errc () && ! std::isfinite (v))
-        ec = std::errc::invalid_argument;  // "nan" and "inf" are no numbers here
-    if (ec != std::errc ())
-      {
-        failed = true;
-        return fallback;
-      }
-    rest.remove_prefix (std::size_t (p - rest.data ()));
-    return v;
-  }
-
-  // The rest of the line without its separating blank.
-  std::string text () const { return std::string (rest.empty () ? rest : rest.substr (1)); }
-};
-
-// Total of a*size terms, or false when it wraps.
-bool total (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms,
-            std::uint64_t &sum)
-{
-  sum = 0;
-  for (auto [n, size] : terms)
-    {
-      std::uint64_t p;
-      if (__builtin_mul_overflow (n, size, &p) || __builtin_add_overflow (sum, p, &sum))
-        return false;
-    }
-  return true;
-}
-
-// The payload that the counts on a line call for must be exactly what was
-// framed; lines whose word does not start them (a leading blank) get none.
-void expect (std::initializer_list<std::pair<std::uint64_t, std::uint64_t>> terms,
-             std::string_view payload)
-{
-  std::uint64_t need;
-  if (! total (terms, need) || need != payload.size ())
-    throw Standard_ProgramError ("the payload does not match the counts on its line");
+  if (why)
+    throw Standard_ProgramError (why);
 }
 
 // Reads the payload in place, through the shape data's own stream buffer.
@@ -126,55 +53,33 @@ using handler = void (*) (viewer &, operands &, std::string_view);
 
 void onshape (viewer &v, operands &in, std::string_view payload)
 {
-  const auto a = in.number<std::uint64_t> (), b = in.number<std::uint64_t> ();
-  expect ({{a, 1}, {b, 7}}, payload);
+  std::string_view data;
+  std::vector<payloads::colourrow> rows;
+  refuse (payloads::shapeparts (in, payload, data, rows));
   TopoDS_Shape shape;
-  if (a != 0)
-    shape = readshape (payload.data (), a);
+  if (! data.empty ())
+    shape = readshape (data.data (), data.size ());
   v.solidcolours.clear ();
-  for (std::uint64_t i = 0; i < b; i++)
-    {
-      const char *r = payload.data () + a + 7 * i;
-      std::int32_t n;
-      std::memcpy (&n, r, 4);
-      const auto *c = reinterpret_cast<const unsigned char *> (r + 4);
-      v.solidcolours.emplace_back (
-        n, Quantity_Color (c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, Quantity_TOC_sRGB));
-    }
+  for (const payloads::colourrow &r : rows)
+    v.solidcolours.emplace_back (r.solid, Quantity_Color (r.rgb[0] / 255.0, r.rgb[1] / 255.0,
+                                                          r.rgb[2] / 255.0, Quantity_TOC_sRGB));
   v.setshape (shape, false);
 }
 
 void onmesh (viewer &v, operands &in, std::string_view payload)
 {
-  const auto nv = in.number<std::uint64_t> (), nt = in.number<std::uint64_t> (),
-             flags = in.number<std::uint64_t> ();
-  expect ({{nv, 24}, {nt, 12}, {nv, flags & 1 ? 3 : 0}, {nt, flags & 2 ? 3 : 0}}, payload);
-  if (nt > INT_MAX / 3)
-    throw Standard_ProgramError ("the mesh has too many triangles");
-  const char *tris = payload.data () + 24 * nv;
-  for (std::uint64_t i = 0; i < 3 * nt; i++)
-    {
-      std::uint32_t k;
-      std::memcpy (&k, tris + 4 * i, 4);
-      if (k >= nv)
-        throw Standard_ProgramError ("a triangle of the mesh names a vertex that does not exist");
-    }
-  v.meshlooks (payload, nv, nt, flags);
-  v.setshape (v.meshface (payload, nv, nt), true);
+  payloads::meshcounts m;
+  refuse (payloads::meshparts (in, payload, m));
+  v.meshlooks (payload, m.vertices, m.triangles, m.flags);
+  v.setshape (v.meshface (payload, m.vertices, m.triangles), true);
 }
 
 void onopacity (viewer &v, operands &in, std::string_view payload)
 {
-  const auto n = in.number<std::uint64_t> ();
-  expect ({{n, 12}}, payload);
-  for (std::uint64_t i = 0; i < n; i++)
-    {
-      std::int32_t solid;
-      double value;
-      std::memcpy (&solid, payload.data () + 12 * i, 4);
-      std::memcpy (&value, payload.data () + 12 * i + 4, 8);
-      v.opacity (solid, value);
-    }
+  std::vector<payloads::opacityrow> rows;
+  refuse (payloads::opacityparts (in, payload, rows));
+  for (const payloads::opacityrow &r : rows)
+    v.opacity (r.solid, r.value);
   // Redisplaying recomputes the selection too, so hidden solids leave it.
   if (! v.shown.IsNull ())
     v.context->Redisplay (v.shown, false, false);

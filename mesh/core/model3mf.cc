@@ -295,7 +295,9 @@ struct walker
         soup.source[at++] = base + v;
       }
     const std::vector<double> c = pkg.colours (o, *m);
-    std::copy (c.begin (), c.end (), &soup.trianglecolours[at - c.size ()]);
+    // An iterator, not &v[i]: a build of no triangles has no colours at all.
+    std::copy (c.begin (), c.end (),
+               soup.trianglecolours.begin () + std::ptrdiff_t (at - c.size ()));
     base += std::int64_t (o.vertices.size () / 3);
     for (const auto &k : o.components)
       {

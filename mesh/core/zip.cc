@@ -195,6 +195,9 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       const std::uint32_t crc = std::uint32_t (
         crc32 (0, reinterpret_cast<const Bytef *> (content.data ()), uInt (content.size ())));
       const std::uint64_t offset = local.size ();
+      // Structured bindings cannot be captured before C++20.
+      const std::uint64_t size = content.size ();
+      const std::uint32_t namesize = std::uint32_t (name.size ());
       auto common = [&] (std::string &s) {
         put16 (s, 20);      // version needed
         put16 (s, 0);       // flags
@@ -203,8 +206,8 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         put16 (s, 0x0021);  // 1 January 1980
         put32 (s, crc);
         put32 (s, packed.size ());
-        put32 (s, content.size ());
-        put16 (s, std::uint32_t (name.size ()));
+        put32 (s, size);
+        put16 (s, namesize);
         put16 (s, 0);  // extra
       };
       put32 (local, localsig);

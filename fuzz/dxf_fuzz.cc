@@ -1,0 +1,78 @@
+// DXF bytes as "readgeom" takes them: parsed with empty hooks, then every
+// entity through the geometry helpers the conversion calls, and the frames
+// of the package's groups.
+#include "entities.h"
+#include "fuzzing.h"
+#include "loader.h"
+#include "scan.h"
+
+using namespace fuzzing;
+using namespace dxf;
+
+namespace {
+
+void planar (std::vector<PV> v, bool closed, const Rec &r, double elevation, const XFrame *frame)
+{
+  ocsplanar (std::move (v), closed, normalof (r), elevation, frame);
+}
+
+// One entity as the conversion reads it, up to the Octave values.
+void convert (const Rec &r, double scale)
+{
+  const XFrame xf = xframe (r.xdata);
+  const std::string &t = r.type;
+  if (t == "LINE")
+    magnitude ({scale * r.pt (10, {0, 0, 0}), scale * r.pt (11, {0, 0, 0})});
+  else if (t == "CIRCLE" || t == "ARC")
+    planar (circleverts (r, scale, t == "ARC"), t == "CIRCLE", r, r.pt (10, {0, 0, 0}).z * scale,
+            nullptr);
+  else if (t == "POLYLINE")
+    {
+      std::vector<PV> verts;
+      for (const Rec &v : r.children)
+        if (! (toint (v.num (70, 0)) & 16))
+          verts.push_back ({v.num (10, 0) * scale, v.num (20, 0) * scale, v.num (42, 0)});
+      planar (std::move (verts), toint (r.num (70, 0)) & 1, r, r.pt (10, {0, 0, 0}).z * scale, &xf);
+    }
+  else if (t == "LWPOLYLINE")
+    planar (lwverts (r, scale), toint (r.num (70, 0)) & 1, r, r.num (38, 0) * scale, &xf);
+  haswidth (r);
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
+{
+  Reader r;
+  bool loaded = false;
+  refused ([&] {
+    r.parse ("f.dxf", std::string (reinterpret_cast<const char *> (data), size), caller);
+    loaded = true;
+  });
+  if (! loaded)
+    return 0;
+  for (const Rec &e : r.entities)
+    try
+      {
+        convert (e, r.scale);
+      }
+    catch (const Bad &b)
+      {
+        skiplabel (e, b.reason);
+      }
+  for (const Reader::Blk &b : r.blocks)
+    for (const Rec &e : b.entities)
+      try
+        {
+          convert (e, r.scale);
+        }
+      catch (const Bad &)
+        { }
+  for (const Reader::Grp &g : r.groups)
+    {
+      Frame f;
+      if (groupframe (xframe (g.xdata), f))
+        sameplane (f, f);
+    }
+  return 0;
+}
