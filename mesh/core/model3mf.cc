@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -24,27 +25,30 @@ const double nan = std::numeric_limits<double>::quiet_NaN ();
   throw failure ("");
 }
 
-// Base 10, the whole value, wrapped modulo 2^32 digit by digit.
-int integer (const xmltag &t, const char *name, int dflt, const std::function<void ()> &bad)
+// Base 10, the whole of [p, end), wrapped modulo 2^32 digit by digit.
+int integer (xmlspan v, const std::function<void ()> &bad)
 {
-  const std::string *v = attrof (t, name);
-  if (! v)
-    return dflt;
-  std::size_t i = 0;
-  while (i < v->size () && blank ((*v)[i]))
-    i++;
+  const char *p = v.p, *end = v.end;
+  while (p < end && blank (*p))
+    p++;
   bool minus = false;
-  if (i < v->size () && ((*v)[i] == '+' || (*v)[i] == '-'))
-    minus = (*v)[i++] == '-';
-  const std::size_t first = i;
+  if (p < end && (*p == '+' || *p == '-'))
+    minus = *p++ == '-';
+  const char *first = p;
   std::uint32_t n = 0;
-  for (; i < v->size () && (*v)[i] >= '0' && (*v)[i] <= '9'; i++)
-    n = n * 10u + std::uint32_t ((*v)[i] - '0');
-  if (i == first || i != v->size ())
+  for (; p < end && *p >= '0' && *p <= '9'; p++)
+    n = n * 10u + std::uint32_t (*p - '0');
+  if (p == first || p != end)
     refuse (bad);
   if (minus)
     n = 0u - n;
   return std::int32_t (n);
+}
+
+int integer (const xmltag &t, const char *name, int dflt, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (t, name);
+  return v ? integer ({v->data (), v->data () + v->size ()}, bad) : dflt;
 }
 
 // A finite number at p, or bad; returns where it ended.
@@ -56,14 +60,37 @@ const char *finite (const char *p, const char *end, double &out, const std::func
   return p;
 }
 
-double number (const xmltag &t, const char *name, const std::function<void ()> &bad)
+// Byte by byte: the names compared are a few letters long.
+bool named (const xmlspan &s, const char *word)
 {
-  const std::string *v = attrof (t, name);
-  if (! v)
-    refuse (bad);
-  double out;
-  finite (v->data (), v->data () + v->size (), out, bad);
-  return out;
+  const char *p = s.p;
+  for (; *word; word++, p++)
+    if (p == s.end || *p != *word)
+      return false;
+  return p == s.end;
+}
+
+// Where the attributes called names[i] stand, the last of repeated names
+// winning as in xmlcook; {nullptr, nullptr} for those absent.
+template <std::size_t n>
+void rawvalues (const xmlraw &t, const char *const (&names)[n], xmlspan (&out)[n])
+{
+  for (xmlspan &o : out)
+    o = {nullptr, nullptr};
+  for (const auto &[name, value] : t.attrs)
+    for (std::size_t i = 0; i < n; i++)
+      if (named (name, names[i]))
+        out[i] = value;
+}
+
+// The value as xmlcook decodes it: through scratch only when it holds a
+// reference.
+xmlspan decoded (const xmlspan &v, std::string &scratch)
+{
+  if (! std::memchr (v.p, '&', v.end - v.p))
+    return v;
+  scratch = xmldecoded (v.p, v.end);
+  return {scratch.data (), scratch.data () + scratch.size ()};
 }
 
 int hexdigit (char c)
@@ -158,7 +185,43 @@ const package3mf::model &package3mf::load (const std::string &path)
   model &m = *(cache[key] = std::make_unique<model> ());
   object *current = nullptr;
   std::vector<std::array<double, 3>> *group = nullptr;
-  xmltags (part->second, [&] (const xmltag &t) {
+  xmltag t;
+  std::string scratch;
+  // Vertices and triangles, nearly the whole part, are read from the text
+  // in place; every other tag is cooked first.
+  xmlscan (part->second, [&] (const xmlraw &raw) {
+    if (! raw.close && current && named (raw.name, "vertex"))
+      {
+        static const char *const xyz[] = {"x", "y", "z"};
+        xmlspan at[3];
+        rawvalues (raw, xyz, at);
+        current->mesh = true;
+        for (const xmlspan &a : at)
+          {
+            if (! a.p)
+              refuse (bad);
+            const xmlspan v = decoded (a, scratch);
+            double x;
+            finite (v.p, v.end, x, bad);
+            current->vertices.push_back (x);
+          }
+        return;
+      }
+    if (! raw.close && current && named (raw.name, "triangle"))
+      {
+        static const char *const corners[] = {"v1", "v2", "v3", "pid", "p1"};
+        xmlspan at[5];
+        rawvalues (raw, corners, at);
+        current->mesh = true;
+        int k[5];
+        for (int i = 0; i < 5; i++)
+          k[i] = at[i].p ? integer (decoded (at[i], scratch), bad) : -1;
+        current->triangles.insert (current->triangles.end (), k, k + 3);
+        current->pids.push_back (k[3]);
+        current->p1s.push_back (k[4]);
+        return;
+      }
+    xmlcook (raw, t);
     const std::string &n = t.name;
     if (t.close)
       {
@@ -191,20 +254,6 @@ const package3mf::model &package3mf::load (const std::string &path)
         current->pindex = integer (t, "pindex", 0, bad);
         if (const std::string *name = attrof (t, "name"))
           current->name = *name;
-      }
-    else if (n == "vertex" && current)
-      {
-        current->mesh = true;
-        for (const char *c : {"x", "y", "z"})
-          current->vertices.push_back (number (t, c, bad));
-      }
-    else if (n == "triangle" && current)
-      {
-        current->mesh = true;
-        for (const char *c : {"v1", "v2", "v3"})
-          current->triangles.push_back (integer (t, c, -1, bad));
-        current->pids.push_back (integer (t, "pid", -1, bad));
-        current->p1s.push_back (integer (t, "p1", -1, bad));
       }
     else if (n == "component" && current)
       current->components.push_back (placed (t, key, bad));

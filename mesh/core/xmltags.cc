@@ -150,10 +150,10 @@ std::string xmldecoded (const char *p, const char *end)
   return out;
 }
 
-void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each)
+void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each)
 {
   const char *p = text.data (), *const end = p + text.size ();
-  xmltag tag;
+  xmlraw tag;
   while ((p = static_cast<const char *> (std::memchr (p, '<', end - p))))
     {
       if (starts (p, end, "<!--"))
@@ -181,7 +181,6 @@ void xmltags (const std::string &text, const std::function<void (const xmltag &)
         else if (*close == '>')
           break;
       const char *v = p + 1, *stop = close;
-      tag.name.clear ();
       tag.attrs.clear ();
       tag.close = v < stop && *v == '/';
       if (tag.close)
@@ -192,7 +191,7 @@ void xmltags (const std::string &text, const std::function<void (const xmltag &)
       const char *q = v;
       while (q < stop && ! white (*q))
         q++;
-      tag.name.assign (local (v, q), q);
+      tag.name = {local (v, q), q};
       while (q < stop)
         {
           while (q < stop && white (*q))
@@ -210,13 +209,32 @@ void xmltags (const std::string &text, const std::function<void (const xmltag &)
                 vend = stop;
               const char *ln = local (n, nend);
               if (nend > ln)
-                setattr (tag, std::string (ln, nend), xmldecoded (q + 1, vend));
+                tag.attrs.push_back ({{ln, nend}, {q + 1, vend}});
               q = vend < stop ? vend + 1 : stop;
             }
         }
       each (tag);
       p = close < end ? close + 1 : end;
     }
+}
+
+void xmlcook (const xmlraw &raw, xmltag &tag)
+{
+  tag.name.assign (raw.name.p, raw.name.end);
+  tag.attrs.clear ();
+  for (const auto &[n, v] : raw.attrs)
+    setattr (tag, std::string (n.p, n.end), xmldecoded (v.p, v.end));
+  tag.close = raw.close;
+  tag.empty = raw.empty;
+}
+
+void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each)
+{
+  xmltag tag;
+  xmlscan (text, [&] (const xmlraw &raw) {
+    xmlcook (raw, tag);
+    each (tag);
+  });
 }
 
 }
