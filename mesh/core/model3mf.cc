@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "files.h"
 #include "numbers.h"
+#include "weld.h"
 
 namespace mesh {
 
@@ -290,15 +291,22 @@ std::vector<double> package3mf::colours (const object &o, const model &m) const
 
 namespace {
 
+// One placed object with triangles: its corners in the file's units are
+// t applied to its vertices; its file vertices are numbered from base.
+struct piece
+{
+  const package3mf::object *o;
+  const package3mf::model *m;
+  transform3mf t;
+  std::int64_t base;
+};
+
 struct walker
 {
   package3mf &pkg;
-  const std::string &caller;
   // Triangles and placed instances below (part, object).
   std::map<std::pair<std::string, int>, std::pair<double, double>> memo;
-  meshread soup;
   std::int64_t base = 0;
-  std::size_t at = 0;  // corners written so far
 
   const package3mf::object &find (const std::string &path, int id, const package3mf::model *&m)
   {
@@ -329,22 +337,16 @@ struct walker
     return memo[key] = n;
   }
 
-  void collect (const std::string &path, int id, const transform3mf &t, int depth)
+  // Hands each placed object with triangles to each, in build order.
+  template <class Each>
+  void collect (const std::string &path, int id, const transform3mf &t, int depth, Each &&each)
   {
     const package3mf::model *m;
     const package3mf::object &o = find (path, id, m);
     if (depth > 64)
       refuse (pkg.bad);
-    for (int v : o.triangles)
-      {
-        const double *p = &o.vertices[3 * std::size_t (v)];
-        double *out = &soup.corners[3 * at];
-        for (int j = 0; j < 3; j++)
-          out[j] = p[0] * t[j] + p[1] * t[3 + j] + p[2] * t[6 + j] + t[9 + j];
-        soup.source[at++] = base + v;
-      }
-    const std::vector<double> c = pkg.colours (o, *m);
-    std::copy (c.begin (), c.end (), &soup.trianglecolours[at - c.size ()]);
+    if (! o.triangles.empty ())
+      each (piece {&o, m, t, base});
     base += std::int64_t (o.vertices.size () / 3);
     for (const auto &k : o.components)
       {
@@ -353,10 +355,63 @@ struct walker
           for (int j = 0; j < 3; j++)
             u[3 * r + j] = k.transform[3 * r] * t[j] + k.transform[3 * r + 1] * t[3 + j]
                            + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
-        collect (k.path, k.objectid, u, depth + 1);
+        collect (k.path, k.objectid, u, depth + 1, each);
       }
   }
+
+  // The triangles the build places, checked against the limits.
+  std::size_t triangles (const package3mf::model &root, const std::string &caller)
+  {
+    double triangles = 0, instances = 0;
+    for (const auto &item : root.items)
+      {
+        const auto n = count (item.path, item.objectid, 0);
+        triangles += n.first;
+        instances += n.second;
+      }
+    if (triangles > 50e6)
+      fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
+                  triangles));
+    // Objects without triangles still cost a visit each.
+    if (instances > 50e6)
+      refuse (pkg.bad);
+    return std::size_t (triangles);
+  }
+
+  template <class Each>
+  void build (const package3mf::model &root, Each &&each)
+  {
+    for (const auto &item : root.items)
+      collect (item.path, item.objectid, item.transform, 0, each);
+  }
 };
+
+// Corner v of piece p in millimetres: the same operations in the same order
+// wherever a corner is computed, so that welding sees the soup's numbers.
+inline void placedcorner (const piece &p, int v, double unit, double *out)
+{
+  const double *x = &p.o->vertices[3 * std::size_t (v)];
+  const transform3mf &t = p.t;
+  for (int j = 0; j < 3; j++)
+    {
+      const double c = x[0] * t[j] + x[1] * t[3 + j] + x[2] * t[6 + j] + t[9 + j];
+      out[j] = c * unit;
+    }
+}
+
+// Uncoloured triangles among coloured ones are grey; none coloured, none kept.
+void settlecolours (bigvec<double> &c)
+{
+  bool coloured = false;
+  for (double x : c)
+    coloured = coloured || ! std::isnan (x);
+  if (! coloured)
+    c.clear ();
+  else
+    for (std::size_t i = 0; i < c.size (); i++)
+      if (std::isnan (c[i]))
+        c[i] = grey[i % 3];
+}
 
 }
 
@@ -364,37 +419,58 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
 {
   package3mf pkg (bytes, caller);
   const package3mf::model &root = pkg.load (pkg.root);
-  walker w {pkg, caller, {}, {}, 0, 0};
-  double triangles = 0, instances = 0;
-  for (const auto &item : root.items)
-    {
-      const auto n = w.count (item.path, item.objectid, 0);
-      triangles += n.first;
-      instances += n.second;
-    }
-  if (triangles > 50e6)
-    fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
-                triangles));
-  // Objects without triangles still cost a visit each.
-  if (instances > 50e6)
-    refuse (pkg.bad);
-  w.soup.corners.resize (std::size_t (triangles) * 9);
-  w.soup.source.resize (std::size_t (triangles) * 3);
-  w.soup.trianglecolours.resize (std::size_t (triangles) * 3);
-  for (const auto &item : root.items)
-    w.collect (item.path, item.objectid, item.transform, 0);
-  for (double &x : w.soup.corners)
-    x *= root.unit;
-  bool coloured = false;
-  for (double c : w.soup.trianglecolours)
-    coloured = coloured || ! std::isnan (c);
-  if (! coloured)
-    w.soup.trianglecolours.clear ();
-  else
-    for (std::size_t i = 0; i < w.soup.trianglecolours.size (); i++)
-      if (std::isnan (w.soup.trianglecolours[i]))
-        w.soup.trianglecolours[i] = grey[i % 3];
-  return std::move (w.soup);
+  walker w {pkg, {}, 0};
+  const std::size_t triangles = w.triangles (root, caller);
+  meshread soup;
+  soup.corners.resize (triangles * 9);
+  soup.source.resize (triangles * 3);
+  soup.trianglecolours.resize (triangles * 3);
+  std::size_t at = 0;  // corners written so far
+  w.build (root, [&] (const piece &p) {
+    for (int v : p.o->triangles)
+      {
+        placedcorner (p, v, root.unit, &soup.corners[3 * at]);
+        soup.source[at++] = p.base + v;
+      }
+    const std::vector<double> c = pkg.colours (*p.o, *p.m);
+    std::copy (c.begin (), c.end (), &soup.trianglecolours[at - c.size ()]);
+  });
+  settlecolours (soup.trianglecolours);
+  return soup;
+}
+
+welded weld3mf (const std::string &path, const std::string &caller,
+                const std::function<double ()> &tol)
+{
+  package3mf pkg (slurp (path, caller, "3MF"), caller);
+  const package3mf::model &root = pkg.load (pkg.root);
+  walker w {pkg, {}, 0};
+  const std::size_t triangles = w.triangles (root, caller);
+  // Only the colours are laid out; corners are computed as welding asks.
+  std::vector<piece> pieces;
+  std::vector<std::size_t> starts;  // first corner of each piece
+  meshread colours;
+  colours.trianglecolours.resize (triangles * 3);
+  std::size_t at = 0;
+  w.build (root, [&] (const piece &p) {
+    pieces.push_back (p);
+    starts.push_back (at);
+    at += p.o->triangles.size ();
+    const std::vector<double> c = pkg.colours (*p.o, *p.m);
+    std::copy (c.begin (), c.end (), &colours.trianglecolours[at - c.size ()]);
+  });
+  settlecolours (colours.trianglecolours);
+  const double unit = root.unit;
+  std::size_t i = 0;  // the piece last asked for
+  return weldcorners (
+    at,
+    [&] (std::size_t k, double *out) {
+      if (k < starts[i] || k - starts[i] >= pieces[i].o->triangles.size ())
+        i =
+          std::size_t (std::upper_bound (starts.begin (), starts.end (), k) - starts.begin ()) - 1;
+      placedcorner (pieces[i], pieces[i].o->triangles[k - starts[i]], unit, out);
+    },
+    colours, tol ());
 }
 
 meshread read3mf (const std::string &path, const std::string &caller)

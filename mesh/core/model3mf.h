@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meshread.h"
+#include "weld.h"
 #include "xmltags.h"
 #include "zip.h"
 
@@ -62,5 +63,10 @@ transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
 
 meshread read3mf (const std::string &path, const std::string &caller);
 meshread read3mfbytes (const std::string &bytes, const std::string &caller);
+
+// "read" of a 3MF file: welded straight from the parsed objects, with no
+// soup between. tol is asked for once the file has been read.
+welded weld3mf (const std::string &path, const std::string &caller,
+                const std::function<double ()> &tol);
 
 }

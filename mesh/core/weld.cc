@@ -169,6 +169,18 @@ struct floatrecords
   }
 };
 
+// The soup as corners computed on demand.
+struct computed
+{
+  const std::function<void (std::size_t, double *)> &corner;
+  xyz operator() (std::size_t k) const
+  {
+    xyz at;
+    corner (k, at.v);
+    return at;
+  }
+};
+
 template <class Source, class Vertexof>
 void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
 {
@@ -486,6 +498,12 @@ welded weldfloats (const char *first, std::size_t triangles, std::size_t stride,
     throw std::bad_alloc ();
   return weldfrom (floatrecords {reinterpret_cast<const unsigned char *> (first), stride},
                    3 * triangles, meshread (), tol);
+}
+
+welded weldcorners (std::size_t n, const std::function<void (std::size_t, double *)> &corner,
+                    const meshread &soup, double tol)
+{
+  return weldfrom (computed {corner}, n, soup, tol);
 }
 
 }
