@@ -71,17 +71,44 @@ bool named (const xmlspan &s, const char *word)
   return p == s.end;
 }
 
-// Where the attributes called names[i] stand, the last of repeated names
+// Where the attributes slot numbers stand, the last of repeated names
 // winning as in xmlcook; {nullptr, nullptr} for those absent.
-template <std::size_t n>
-void rawvalues (const xmlraw &t, const char *const (&names)[n], xmlspan (&out)[n])
+template <std::size_t n, class Slot>
+void rawvalues (const xmlraw &t, Slot &&slot, xmlspan (&out)[n])
 {
   for (xmlspan &o : out)
     o = {nullptr, nullptr};
   for (const auto &[name, value] : t.attrs)
-    for (std::size_t i = 0; i < n; i++)
-      if (named (name, names[i]))
+    {
+      const int i = slot (name.p, name.end - name.p);
+      if (i >= 0)
         out[i] = value;
+    }
+}
+
+// x, y, z of a vertex: 0, 1, 2.
+int vertexslot (const char *p, std::ptrdiff_t len)
+{
+  return len == 1 && p[0] >= 'x' && p[0] <= 'z' ? p[0] - 'x' : -1;
+}
+
+// v1, v2, v3, pid, p1 of a triangle: 0 to 4.
+int triangleslot (const char *p, std::ptrdiff_t len)
+{
+  if (len == 2 && p[0] == 'v' && p[1] >= '1' && p[1] <= '3')
+    return p[1] - '1';
+  if (len == 2 && p[0] == 'p' && p[1] == '1')
+    return 4;
+  return len == 3 && p[0] == 'p' && p[1] == 'i' && p[2] == 'd' ? 3 : -1;
+}
+
+// Whether any of the tag's values may hold a reference: one look per tag.
+bool references (const xmlraw &t)
+{
+  if (t.attrs.empty ())
+    return false;
+  const char *from = t.attrs.front ().second.p, *to = t.attrs.back ().second.end;
+  return std::memchr (from, '&', to - from) != nullptr;
 }
 
 // The value as xmlcook decodes it: through scratch only when it holds a
@@ -193,15 +220,15 @@ const package3mf::model &package3mf::load (const std::string &path)
   xmlscan (part->second, [&] (const xmlraw &raw) {
     if (! raw.close && current && named (raw.name, "vertex"))
       {
-        static const char *const xyz[] = {"x", "y", "z"};
         xmlspan at[3];
-        rawvalues (raw, xyz, at);
+        rawvalues (raw, vertexslot, at);
+        const bool refs = references (raw);
         current->mesh = true;
         for (const xmlspan &a : at)
           {
             if (! a.p)
               refuse (bad);
-            const xmlspan v = decoded (a, scratch);
+            const xmlspan v = refs ? decoded (a, scratch) : a;
             double x;
             finite (v.p, v.end, x, bad);
             current->vertices.push_back (x);
@@ -210,13 +237,13 @@ const package3mf::model &package3mf::load (const std::string &path)
       }
     if (! raw.close && current && named (raw.name, "triangle"))
       {
-        static const char *const corners[] = {"v1", "v2", "v3", "pid", "p1"};
         xmlspan at[5];
-        rawvalues (raw, corners, at);
+        rawvalues (raw, triangleslot, at);
+        const bool refs = references (raw);
         current->mesh = true;
         int k[5];
         for (int i = 0; i < 5; i++)
-          k[i] = at[i].p ? integer (decoded (at[i], scratch), bad) : -1;
+          k[i] = ! at[i].p ? -1 : integer (refs ? decoded (at[i], scratch) : at[i], bad);
         current->triangles.insert (current->triangles.end (), k, k + 3);
         current->pids.push_back (k[3]);
         current->p1s.push_back (k[4]);
