@@ -169,15 +169,27 @@ struct floatrecords
   }
 };
 
-// The soup as corners computed on demand.
+// The soup as corners computed on demand. Exact welding asks for each
+// corner twice, a few corners apart: the last few are kept.
 struct computed
 {
   const std::function<void (std::size_t, double *)> &corner;
+  static constexpr std::size_t kept = 64;
+  mutable std::size_t which[kept];
+  mutable xyz at[kept];
+  explicit computed (const std::function<void (std::size_t, double *)> &c) : corner (c)
+  {
+    std::fill (which, which + kept, std::size_t (-1));
+  }
   xyz operator() (std::size_t k) const
   {
-    xyz at;
-    corner (k, at.v);
-    return at;
+    const std::size_t i = k % kept;
+    if (which[i] != k)
+      {
+        corner (k, at[i].v);
+        which[i] = k;
+      }
+    return at[i];
   }
 };
 
@@ -503,7 +515,7 @@ welded weldfloats (const char *first, std::size_t triangles, std::size_t stride,
 welded weldcorners (std::size_t n, const std::function<void (std::size_t, double *)> &corner,
                     const meshread &soup, double tol)
 {
-  return weldfrom (computed {corner}, n, soup, tol);
+  return weldfrom (computed (corner), n, soup, tol);
 }
 
 }
