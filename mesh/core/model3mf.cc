@@ -297,9 +297,18 @@ const package3mf::model &package3mf::load (const std::string &path)
 
 std::vector<double> package3mf::colours (const object &o, const model &m) const
 {
-  std::vector<double> out;
-  out.reserve (o.pids.size () * 3);
-  for (std::size_t i = 0; i < o.pids.size (); i++)
+  std::vector<double> out (o.pids.size () * 3);
+  colours (o, m, out.data ());
+  return out;
+}
+
+void package3mf::colours (const object &o, const model &m, double *out) const
+{
+  // Neighbouring triangles mostly share their group: the last one is kept.
+  int lastpid = 0;
+  const std::vector<std::array<double, 3>> *group = nullptr;
+  bool looked = false;
+  for (std::size_t i = 0; i < o.pids.size (); i++, out += 3)
     {
       int pid = o.pid, index = o.pindex;
       if (o.pids[i] >= 0)
@@ -307,13 +316,18 @@ std::vector<double> package3mf::colours (const object &o, const model &m) const
           pid = o.pids[i];
           index = o.p1s[i] >= 0 ? o.p1s[i] : o.pindex;
         }
-      const auto g = m.colourgroups.find (pid);
-      if (g != m.colourgroups.end () && index >= 0 && std::size_t (index) < g->second.size ())
-        out.insert (out.end (), g->second[index].begin (), g->second[index].end ());
+      if (! looked || pid != lastpid)
+        {
+          const auto g = m.colourgroups.find (pid);
+          group = g == m.colourgroups.end () ? nullptr : &g->second;
+          lastpid = pid;
+          looked = true;
+        }
+      if (group && index >= 0 && std::size_t (index) < group->size ())
+        std::copy ((*group)[index].begin (), (*group)[index].end (), out);
       else
-        out.insert (out.end (), {nan, nan, nan});
+        std::fill (out, out + 3, nan);
     }
-  return out;
 }
 
 namespace {
@@ -459,8 +473,7 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
         placedcorner (p, v, root.unit, &soup.corners[3 * at]);
         soup.source[at++] = p.base + v;
       }
-    const std::vector<double> c = pkg.colours (*p.o, *p.m);
-    std::copy (c.begin (), c.end (), &soup.trianglecolours[at - c.size ()]);
+    pkg.colours (*p.o, *p.m, &soup.trianglecolours[at - p.o->triangles.size ()]);
   });
   settlecolours (soup.trianglecolours);
   return soup;
@@ -483,8 +496,7 @@ welded weld3mf (const std::string &path, const std::string &caller,
     pieces.push_back (p);
     starts.push_back (at);
     at += p.o->triangles.size ();
-    const std::vector<double> c = pkg.colours (*p.o, *p.m);
-    std::copy (c.begin (), c.end (), &colours.trianglecolours[at - c.size ()]);
+    pkg.colours (*p.o, *p.m, &colours.trianglecolours[at - p.o->triangles.size ()]);
   });
   settlecolours (colours.trianglecolours);
   const double unit = root.unit;

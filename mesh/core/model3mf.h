@@ -51,6 +51,8 @@ struct package3mf
   static std::string bare (const std::string &path);
   const model &load (const std::string &path);
   std::vector<double> colours (const object &o, const model &m) const;
+  // The same r, g, b per triangle written at out.
+  void colours (const object &o, const model &m, double *out) const;
 
   std::function<void ()> bad;
   parts content;
