@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "failure.h"
+#include "hugepages.h"
 
 namespace mesh {
 
@@ -57,6 +58,8 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
   char buf[1 << 16];
   out.clear ();
   out.reserve (std::min<std::uint64_t> (u, 64 * c + 1024));
+  if (out.capacity () >= hugepage)
+    hugepages (out.data (), out.capacity ());
   std::uint64_t fed = 0;
   int rc;
   do
