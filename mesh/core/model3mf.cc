@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "failure.h"
+#include "hugepages.h"
 #include "files.h"
 #include "numbers.h"
 #include "weld.h"
@@ -100,6 +101,19 @@ int triangleslot (const char *p, std::ptrdiff_t len)
   if (len == 2 && p[0] == 'p' && p[1] == '1')
     return 4;
   return len == 3 && p[0] == 'p' && p[1] == 'i' && p[2] == 'd' ? 3 : -1;
+}
+
+// Room for more elements at the end of v. Growing by doubling as push_back
+// does, but each new block of 2 MiB and more is offered huge pages before
+// it is touched: a large mesh's arrays cost a page fault per 4 KiB else.
+template <class T>
+void room (std::vector<T> &v, std::size_t more)
+{
+  if (v.capacity () - v.size () >= more)
+    return;
+  v.reserve (std::max ({2 * v.capacity (), v.size () + more, std::size_t (1024)}));
+  if (v.capacity () * sizeof (T) >= hugepage)
+    hugepages (v.data (), v.capacity () * sizeof (T));
 }
 
 // Whether any of the tag's values may hold a reference: one look per tag.
@@ -224,6 +238,7 @@ const package3mf::model &package3mf::load (const std::string &path)
         rawvalues (raw, vertexslot, at);
         const bool refs = references (raw);
         current->mesh = true;
+        room (current->vertices, 3);
         for (const xmlspan &a : at)
           {
             if (! a.p)
@@ -244,6 +259,9 @@ const package3mf::model &package3mf::load (const std::string &path)
         int k[5];
         for (int i = 0; i < 5; i++)
           k[i] = ! at[i].p ? -1 : integer (refs ? decoded (at[i], scratch) : at[i], bad);
+        room (current->triangles, 3);
+        room (current->pids, 1);
+        room (current->p1s, 1);
         current->triangles.insert (current->triangles.end (), k, k + 3);
         current->pids.push_back (k[3]);
         current->p1s.push_back (k[4]);
