@@ -27,7 +27,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN ();
   throw failure ("");
 }
 
-// Base 10, the whole of [p, end), wrapped modulo 2^32 digit by digit.
+// Base 10, the whole of v, wrapped modulo 2^32 digit by digit.
 int integer (xmlspan v, const std::function<void ()> &bad)
 {
   const char *p = v.p, *end = v.end;
@@ -111,7 +111,7 @@ void room (std::vector<T> &v, std::size_t more)
 {
   if (v.capacity () - v.size () >= more)
     return;
-  v.reserve (std::max ({2 * v.capacity (), v.size () + more, std::size_t (1024)}));
+  v.reserve (std::max (2 * v.capacity (), v.size () + more));
   if (v.capacity () * sizeof (T) >= hugepage)
     hugepages (v.data (), v.capacity () * sizeof (T));
 }
