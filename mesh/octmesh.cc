@@ -6,6 +6,7 @@
 #include "filetexts.h"
 #include "formats.h"
 #include "hugepages.h"
+#include "model3mf.h"
 #include "stl.h"
 #include "weld.h"
 
@@ -99,6 +100,8 @@ octave_value_list read (const arglist &args, const std::string &caller)
       const double tol = args (3).double_value ();
       w = weldstl (std::move (bytes), tol, caller);
     }
+  else if (fmt == "3mf")
+    w = weld3mf (path, caller, [&] () { return args (3).double_value (); });
   else
     {
       const meshread soup = readmesh (fmt, path, caller, warnnow);

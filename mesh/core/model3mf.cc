@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "failure.h"
+#include "hugepages.h"
 #include "files.h"
 #include "numbers.h"
+#include "weld.h"
 
 namespace mesh {
 
@@ -24,27 +27,30 @@ const double nan = std::numeric_limits<double>::quiet_NaN ();
   throw failure ("");
 }
 
-// Base 10, the whole value, wrapped modulo 2^32 digit by digit.
-int integer (const xmltag &t, const char *name, int dflt, const std::function<void ()> &bad)
+// Base 10, the whole of v, wrapped modulo 2^32 digit by digit.
+int integer (xmlspan v, const std::function<void ()> &bad)
 {
-  const std::string *v = attrof (t, name);
-  if (! v)
-    return dflt;
-  std::size_t i = 0;
-  while (i < v->size () && blank ((*v)[i]))
-    i++;
+  const char *p = v.p, *end = v.end;
+  while (p < end && blank (*p))
+    p++;
   bool minus = false;
-  if (i < v->size () && ((*v)[i] == '+' || (*v)[i] == '-'))
-    minus = (*v)[i++] == '-';
-  const std::size_t first = i;
+  if (p < end && (*p == '+' || *p == '-'))
+    minus = *p++ == '-';
+  const char *first = p;
   std::uint32_t n = 0;
-  for (; i < v->size () && (*v)[i] >= '0' && (*v)[i] <= '9'; i++)
-    n = n * 10u + std::uint32_t ((*v)[i] - '0');
-  if (i == first || i != v->size ())
+  for (; p < end && *p >= '0' && *p <= '9'; p++)
+    n = n * 10u + std::uint32_t (*p - '0');
+  if (p == first || p != end)
     refuse (bad);
   if (minus)
     n = 0u - n;
   return std::int32_t (n);
+}
+
+int integer (const xmltag &t, const char *name, int dflt, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (t, name);
+  return v ? integer ({v->data (), v->data () + v->size ()}, bad) : dflt;
 }
 
 // A finite number at p, or bad; returns where it ended.
@@ -56,14 +62,77 @@ const char *finite (const char *p, const char *end, double &out, const std::func
   return p;
 }
 
-double number (const xmltag &t, const char *name, const std::function<void ()> &bad)
+// Byte by byte: the names compared are a few letters long.
+bool named (const xmlspan &s, const char *word)
 {
-  const std::string *v = attrof (t, name);
-  if (! v)
-    refuse (bad);
-  double out;
-  finite (v->data (), v->data () + v->size (), out, bad);
-  return out;
+  const char *p = s.p;
+  for (; *word; word++, p++)
+    if (p == s.end || *p != *word)
+      return false;
+  return p == s.end;
+}
+
+// Where the attributes slot numbers stand, the last of repeated names
+// winning as in xmlcook; {nullptr, nullptr} for those absent.
+template <std::size_t n, class Slot>
+void rawvalues (const xmlraw &t, Slot &&slot, xmlspan (&out)[n])
+{
+  for (xmlspan &o : out)
+    o = {nullptr, nullptr};
+  for (const auto &[name, value] : t.attrs)
+    {
+      const int i = slot (name.p, name.end - name.p);
+      if (i >= 0)
+        out[i] = value;
+    }
+}
+
+// x, y, z of a vertex: 0, 1, 2.
+int vertexslot (const char *p, std::ptrdiff_t len)
+{
+  return len == 1 && p[0] >= 'x' && p[0] <= 'z' ? p[0] - 'x' : -1;
+}
+
+// v1, v2, v3, pid, p1 of a triangle: 0 to 4.
+int triangleslot (const char *p, std::ptrdiff_t len)
+{
+  if (len == 2 && p[0] == 'v' && p[1] >= '1' && p[1] <= '3')
+    return p[1] - '1';
+  if (len == 2 && p[0] == 'p' && p[1] == '1')
+    return 4;
+  return len == 3 && p[0] == 'p' && p[1] == 'i' && p[2] == 'd' ? 3 : -1;
+}
+
+// Room for more elements at the end of v. Growing by doubling as push_back
+// does, but each new block of 2 MiB and more is offered huge pages before
+// it is touched: a large mesh's arrays cost a page fault per 4 KiB else.
+template <class T>
+void room (std::vector<T> &v, std::size_t more)
+{
+  if (v.capacity () - v.size () >= more)
+    return;
+  v.reserve (std::max (2 * v.capacity (), v.size () + more));
+  if (v.capacity () * sizeof (T) >= hugepage)
+    hugepages (v.data (), v.capacity () * sizeof (T));
+}
+
+// Whether any of the tag's values may hold a reference: one look per tag.
+bool references (const xmlraw &t)
+{
+  if (t.attrs.empty ())
+    return false;
+  const char *from = t.attrs.front ().second.p, *to = t.attrs.back ().second.end;
+  return std::memchr (from, '&', to - from) != nullptr;
+}
+
+// The value as xmlcook decodes it: through scratch only when it holds a
+// reference.
+xmlspan decoded (const xmlspan &v, std::string &scratch)
+{
+  if (! std::memchr (v.p, '&', v.end - v.p))
+    return v;
+  scratch = xmldecoded (v.p, v.end);
+  return {scratch.data (), scratch.data () + scratch.size ()};
 }
 
 int hexdigit (char c)
@@ -158,7 +227,47 @@ const package3mf::model &package3mf::load (const std::string &path)
   model &m = *(cache[key] = std::make_unique<model> ());
   object *current = nullptr;
   std::vector<std::array<double, 3>> *group = nullptr;
-  xmltags (part->second, [&] (const xmltag &t) {
+  xmltag t;
+  std::string scratch;
+  // Vertices and triangles, nearly the whole part, are read from the text
+  // in place; every other tag is cooked first.
+  xmlscan (part->second, [&] (const xmlraw &raw) {
+    if (! raw.close && current && named (raw.name, "vertex"))
+      {
+        xmlspan at[3];
+        rawvalues (raw, vertexslot, at);
+        const bool refs = references (raw);
+        current->mesh = true;
+        room (current->vertices, 3);
+        for (const xmlspan &a : at)
+          {
+            if (! a.p)
+              refuse (bad);
+            const xmlspan v = refs ? decoded (a, scratch) : a;
+            double x;
+            finite (v.p, v.end, x, bad);
+            current->vertices.push_back (x);
+          }
+        return;
+      }
+    if (! raw.close && current && named (raw.name, "triangle"))
+      {
+        xmlspan at[5];
+        rawvalues (raw, triangleslot, at);
+        const bool refs = references (raw);
+        current->mesh = true;
+        int k[5];
+        for (int i = 0; i < 5; i++)
+          k[i] = ! at[i].p ? -1 : integer (refs ? decoded (at[i], scratch) : at[i], bad);
+        room (current->triangles, 3);
+        room (current->pids, 1);
+        room (current->p1s, 1);
+        current->triangles.insert (current->triangles.end (), k, k + 3);
+        current->pids.push_back (k[3]);
+        current->p1s.push_back (k[4]);
+        return;
+      }
+    xmlcook (raw, t);
     const std::string &n = t.name;
     if (t.close)
       {
@@ -192,20 +301,6 @@ const package3mf::model &package3mf::load (const std::string &path)
         if (const std::string *name = attrof (t, "name"))
           current->name = *name;
       }
-    else if (n == "vertex" && current)
-      {
-        current->mesh = true;
-        for (const char *c : {"x", "y", "z"})
-          current->vertices.push_back (number (t, c, bad));
-      }
-    else if (n == "triangle" && current)
-      {
-        current->mesh = true;
-        for (const char *c : {"v1", "v2", "v3"})
-          current->triangles.push_back (integer (t, c, -1, bad));
-        current->pids.push_back (integer (t, "pid", -1, bad));
-        current->p1s.push_back (integer (t, "p1", -1, bad));
-      }
     else if (n == "component" && current)
       current->components.push_back (placed (t, key, bad));
     else if (n == "item")
@@ -220,9 +315,18 @@ const package3mf::model &package3mf::load (const std::string &path)
 
 std::vector<double> package3mf::colours (const object &o, const model &m) const
 {
-  std::vector<double> out;
-  out.reserve (o.pids.size () * 3);
-  for (std::size_t i = 0; i < o.pids.size (); i++)
+  std::vector<double> out (o.pids.size () * 3);
+  colours (o, m, out.data ());
+  return out;
+}
+
+void package3mf::colours (const object &o, const model &m, double *out) const
+{
+  // Neighbouring triangles mostly share their group: the last one is kept.
+  int lastpid = 0;
+  const std::vector<std::array<double, 3>> *group = nullptr;
+  bool looked = false;
+  for (std::size_t i = 0; i < o.pids.size (); i++, out += 3)
     {
       int pid = o.pid, index = o.pindex;
       if (o.pids[i] >= 0)
@@ -230,26 +334,38 @@ std::vector<double> package3mf::colours (const object &o, const model &m) const
           pid = o.pids[i];
           index = o.p1s[i] >= 0 ? o.p1s[i] : o.pindex;
         }
-      const auto g = m.colourgroups.find (pid);
-      if (g != m.colourgroups.end () && index >= 0 && std::size_t (index) < g->second.size ())
-        out.insert (out.end (), g->second[index].begin (), g->second[index].end ());
+      if (! looked || pid != lastpid)
+        {
+          const auto g = m.colourgroups.find (pid);
+          group = g == m.colourgroups.end () ? nullptr : &g->second;
+          lastpid = pid;
+          looked = true;
+        }
+      if (group && index >= 0 && std::size_t (index) < group->size ())
+        std::copy ((*group)[index].begin (), (*group)[index].end (), out);
       else
-        out.insert (out.end (), {nan, nan, nan});
+        std::fill (out, out + 3, nan);
     }
-  return out;
 }
 
 namespace {
 
+// One placed object with triangles: its corners in the file's units are
+// t applied to its vertices; its file vertices are numbered from base.
+struct piece
+{
+  const package3mf::object *o;
+  const package3mf::model *m;
+  transform3mf t;
+  std::int64_t base;
+};
+
 struct walker
 {
   package3mf &pkg;
-  const std::string &caller;
   // Triangles and placed instances below (part, object).
   std::map<std::pair<std::string, int>, std::pair<double, double>> memo;
-  meshread soup;
   std::int64_t base = 0;
-  std::size_t at = 0;  // corners written so far
 
   const package3mf::object &find (const std::string &path, int id, const package3mf::model *&m)
   {
@@ -280,24 +396,16 @@ struct walker
     return memo[key] = n;
   }
 
-  void collect (const std::string &path, int id, const transform3mf &t, int depth)
+  // Hands each placed object with triangles to each, in build order.
+  template <class Each>
+  void collect (const std::string &path, int id, const transform3mf &t, int depth, Each &&each)
   {
     const package3mf::model *m;
     const package3mf::object &o = find (path, id, m);
     if (depth > 64)
       refuse (pkg.bad);
-    for (int v : o.triangles)
-      {
-        const double *p = &o.vertices[3 * std::size_t (v)];
-        double *out = &soup.corners[3 * at];
-        for (int j = 0; j < 3; j++)
-          out[j] = p[0] * t[j] + p[1] * t[3 + j] + p[2] * t[6 + j] + t[9 + j];
-        soup.source[at++] = base + v;
-      }
-    const std::vector<double> c = pkg.colours (o, *m);
-    // An iterator, not &v[i]: a build of no triangles has no colours at all.
-    std::copy (c.begin (), c.end (),
-               soup.trianglecolours.begin () + std::ptrdiff_t (at - c.size ()));
+    if (! o.triangles.empty ())
+      each (piece {&o, m, t, base});
     base += std::int64_t (o.vertices.size () / 3);
     for (const auto &k : o.components)
       {
@@ -306,10 +414,63 @@ struct walker
           for (int j = 0; j < 3; j++)
             u[3 * r + j] = k.transform[3 * r] * t[j] + k.transform[3 * r + 1] * t[3 + j]
                            + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
-        collect (k.path, k.objectid, u, depth + 1);
+        collect (k.path, k.objectid, u, depth + 1, each);
       }
   }
+
+  // The triangles the build places, checked against the limits.
+  std::size_t triangles (const package3mf::model &root, const std::string &caller)
+  {
+    double triangles = 0, instances = 0;
+    for (const auto &item : root.items)
+      {
+        const auto n = count (item.path, item.objectid, 0);
+        triangles += n.first;
+        instances += n.second;
+      }
+    if (triangles > 50e6)
+      fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
+                  triangles));
+    // Objects without triangles still cost a visit each.
+    if (instances > 50e6)
+      refuse (pkg.bad);
+    return std::size_t (triangles);
+  }
+
+  template <class Each>
+  void build (const package3mf::model &root, Each &&each)
+  {
+    for (const auto &item : root.items)
+      collect (item.path, item.objectid, item.transform, 0, each);
+  }
 };
+
+// Corner v of piece p in millimetres: the same operations in the same order
+// wherever a corner is computed, so that welding sees the soup's numbers.
+inline void placedcorner (const piece &p, int v, double unit, double *out)
+{
+  const double *x = &p.o->vertices[3 * std::size_t (v)];
+  const transform3mf &t = p.t;
+  for (int j = 0; j < 3; j++)
+    {
+      const double c = x[0] * t[j] + x[1] * t[3 + j] + x[2] * t[6 + j] + t[9 + j];
+      out[j] = c * unit;
+    }
+}
+
+// Uncoloured triangles among coloured ones are grey; none coloured, none kept.
+void settlecolours (bigvec<double> &c)
+{
+  bool coloured = false;
+  for (double x : c)
+    coloured = coloured || ! std::isnan (x);
+  if (! coloured)
+    c.clear ();
+  else
+    for (std::size_t i = 0; i < c.size (); i++)
+      if (std::isnan (c[i]))
+        c[i] = grey[i % 3];
+}
 
 }
 
@@ -317,37 +478,56 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
 {
   package3mf pkg (bytes, caller);
   const package3mf::model &root = pkg.load (pkg.root);
-  walker w {pkg, caller, {}, {}, 0, 0};
-  double triangles = 0, instances = 0;
-  for (const auto &item : root.items)
-    {
-      const auto n = w.count (item.path, item.objectid, 0);
-      triangles += n.first;
-      instances += n.second;
-    }
-  if (triangles > 50e6)
-    fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
-                triangles));
-  // Objects without triangles still cost a visit each.
-  if (instances > 50e6)
-    refuse (pkg.bad);
-  w.soup.corners.resize (std::size_t (triangles) * 9);
-  w.soup.source.resize (std::size_t (triangles) * 3);
-  w.soup.trianglecolours.resize (std::size_t (triangles) * 3);
-  for (const auto &item : root.items)
-    w.collect (item.path, item.objectid, item.transform, 0);
-  for (double &x : w.soup.corners)
-    x *= root.unit;
-  bool coloured = false;
-  for (double c : w.soup.trianglecolours)
-    coloured = coloured || ! std::isnan (c);
-  if (! coloured)
-    w.soup.trianglecolours.clear ();
-  else
-    for (std::size_t i = 0; i < w.soup.trianglecolours.size (); i++)
-      if (std::isnan (w.soup.trianglecolours[i]))
-        w.soup.trianglecolours[i] = grey[i % 3];
-  return std::move (w.soup);
+  walker w {pkg, {}, 0};
+  const std::size_t triangles = w.triangles (root, caller);
+  meshread soup;
+  soup.corners.resize (triangles * 9);
+  soup.source.resize (triangles * 3);
+  soup.trianglecolours.resize (triangles * 3);
+  std::size_t at = 0;  // corners written so far
+  w.build (root, [&] (const piece &p) {
+    for (int v : p.o->triangles)
+      {
+        placedcorner (p, v, root.unit, &soup.corners[3 * at]);
+        soup.source[at++] = p.base + v;
+      }
+    pkg.colours (*p.o, *p.m, &soup.trianglecolours[at - p.o->triangles.size ()]);
+  });
+  settlecolours (soup.trianglecolours);
+  return soup;
+}
+
+welded weld3mf (const std::string &path, const std::string &caller,
+                const std::function<double ()> &tol)
+{
+  package3mf pkg (slurp (path, caller, "3MF"), caller);
+  const package3mf::model &root = pkg.load (pkg.root);
+  walker w {pkg, {}, 0};
+  const std::size_t triangles = w.triangles (root, caller);
+  // Only the colours are laid out; corners are computed as welding asks.
+  std::vector<piece> pieces;
+  std::vector<std::size_t> starts;  // first corner of each piece
+  meshread colours;
+  colours.trianglecolours.resize (triangles * 3);
+  std::size_t at = 0;
+  w.build (root, [&] (const piece &p) {
+    pieces.push_back (p);
+    starts.push_back (at);
+    at += p.o->triangles.size ();
+    pkg.colours (*p.o, *p.m, &colours.trianglecolours[at - p.o->triangles.size ()]);
+  });
+  settlecolours (colours.trianglecolours);
+  const double unit = root.unit;
+  std::size_t i = 0;  // the piece last asked for
+  return weldcorners (
+    at,
+    [&] (std::size_t k, double *out) {
+      if (k < starts[i] || k - starts[i] >= pieces[i].o->triangles.size ())
+        i =
+          std::size_t (std::upper_bound (starts.begin (), starts.end (), k) - starts.begin ()) - 1;
+      placedcorner (pieces[i], pieces[i].o->triangles[k - starts[i]], unit, out);
+    },
+    colours, tol ());
 }
 
 meshread read3mf (const std::string &path, const std::string &caller)

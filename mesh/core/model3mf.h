@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meshread.h"
+#include "weld.h"
 #include "xmltags.h"
 #include "zip.h"
 
@@ -50,6 +51,8 @@ struct package3mf
   static std::string bare (const std::string &path);
   const model &load (const std::string &path);
   std::vector<double> colours (const object &o, const model &m) const;
+  // The same r, g, b per triangle written at out.
+  void colours (const object &o, const model &m, double *out) const;
 
   std::function<void ()> bad;
   parts content;
@@ -62,5 +65,10 @@ transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
 
 meshread read3mf (const std::string &path, const std::string &caller);
 meshread read3mfbytes (const std::string &bytes, const std::string &caller);
+
+// "read" of a 3MF file: welded straight from the parsed objects, with no
+// soup between. tol is asked for once the file has been read.
+welded weld3mf (const std::string &path, const std::string &caller,
+                const std::function<double ()> &tol);
 
 }

@@ -169,6 +169,30 @@ struct floatrecords
   }
 };
 
+// The soup as corners computed on demand. Exact welding asks for each
+// corner twice, a few corners apart: the last few are kept.
+struct computed
+{
+  const std::function<void (std::size_t, double *)> &corner;
+  static constexpr std::size_t kept = 64;
+  mutable std::size_t which[kept];
+  mutable xyz at[kept];
+  explicit computed (const std::function<void (std::size_t, double *)> &c) : corner (c)
+  {
+    std::fill (which, which + kept, std::size_t (-1));
+  }
+  xyz operator() (std::size_t k) const
+  {
+    const std::size_t i = k % kept;
+    if (which[i] != k)
+      {
+        corner (k, at[i].v);
+        which[i] = k;
+      }
+    return at[i];
+  }
+};
+
 template <class Source, class Vertexof>
 void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
 {
@@ -486,6 +510,12 @@ welded weldfloats (const char *first, std::size_t triangles, std::size_t stride,
     throw std::bad_alloc ();
   return weldfrom (floatrecords {reinterpret_cast<const unsigned char *> (first), stride},
                    3 * triangles, meshread (), tol);
+}
+
+welded weldcorners (std::size_t n, const std::function<void (std::size_t, double *)> &corner,
+                    const meshread &soup, double tol)
+{
+  return weldfrom (computed (corner), n, soup, tol);
 }
 
 }

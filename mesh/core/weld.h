@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "bigvec.h"
 #include "meshread.h"
@@ -47,5 +48,11 @@ welded weld (const meshread &soup, double tol);
 // `stride' bytes from first, each starting with its three corners as nine
 // little-endian floats. Gives what weld gives for the soup of those numbers.
 welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol);
+
+// The same welding of n corners that corner (k, xyz) computes on demand, in
+// any order and more than once each; colours come from soup, whose corners
+// are not used. Gives what weld gives for the soup of those corners.
+welded weldcorners (std::size_t n, const std::function<void (std::size_t, double *)> &corner,
+                    const meshread &soup, double tol);
 
 }

@@ -1,20 +1,34 @@
 #include "xmltags.h"
 
+#include <array>
 #include <cstring>
 
 namespace mesh {
 
 namespace {
 
+// Which bytes are white space, '"' or '\'': one look per byte of a tag.
+enum : unsigned char { iswhite = 1, isquote = 2 };
+const std::array<unsigned char, 256> kinds = [] () {
+  std::array<unsigned char, 256> k {};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+    k[c] = iswhite;
+  k['"'] = k['\''] = isquote;
+  return k;
+}();
+
 bool white (char c)
 {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return kinds[static_cast<unsigned char> (c)] & iswhite;
 }
 
+// Byte by byte: names are short, shorter than a call to memchr is long.
 const char *local (const char *p, const char *end)
 {
-  const void *colon = std::memchr (p, ':', end - p);
-  return colon ? static_cast<const char *> (colon) + 1 : p;
+  for (const char *c = p; c < end; c++)
+    if (*c == ':')
+      return c + 1;
+  return p;
 }
 
 // Where pattern first starts at or after p, or end.
@@ -150,38 +164,37 @@ std::string xmldecoded (const char *p, const char *end)
   return out;
 }
 
-void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each)
+void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each)
 {
   const char *p = text.data (), *const end = p + text.size ();
-  xmltag tag;
+  xmlraw tag;
   while ((p = static_cast<const char *> (std::memchr (p, '<', end - p))))
     {
-      if (starts (p, end, "<!--"))
+      if (p + 1 < end && (p[1] == '!' || p[1] == '?'))
         {
-          p = after (p, end, "-->");
+          if (starts (p, end, "<!--"))
+            p = after (p, end, "-->");
+          else if (starts (p, end, "<![CDATA["))
+            p = after (p, end, "]]>");
+          else
+            p = after (p, end, ">");
           continue;
         }
-      if (starts (p, end, "<![CDATA["))
-        {
-          p = after (p, end, "]]>");
-          continue;
-        }
-      if (starts (p, end, "<?") || starts (p, end, "<!"))
-        {
-          p = after (p, end, ">");
-          continue;
-        }
-      // The end: the first '>' outside quotes.
+      // The end: the first '>' outside quotes; a quote left open runs to
+      // the end of the text.
       const char *close = p + 1;
-      for (char quote = 0; close < end; close++)
-        if (quote)
-          quote = *close == quote ? 0 : quote;
-        else if (*close == '"' || *close == '\'')
-          quote = *close;
-        else if (*close == '>')
-          break;
+      for (; close < end && *close != '>'; close++)
+        if (kinds[static_cast<unsigned char> (*close)] & isquote)
+          {
+            const void *q = std::memchr (close + 1, *close, end - close - 1);
+            if (! q)
+              {
+                close = end;
+                break;
+              }
+            close = static_cast<const char *> (q);
+          }
       const char *v = p + 1, *stop = close;
-      tag.name.clear ();
       tag.attrs.clear ();
       tag.close = v < stop && *v == '/';
       if (tag.close)
@@ -192,7 +205,7 @@ void xmltags (const std::string &text, const std::function<void (const xmltag &)
       const char *q = v;
       while (q < stop && ! white (*q))
         q++;
-      tag.name.assign (local (v, q), q);
+      tag.name = {local (v, q), q};
       while (q < stop)
         {
           while (q < stop && white (*q))
@@ -210,13 +223,32 @@ void xmltags (const std::string &text, const std::function<void (const xmltag &)
                 vend = stop;
               const char *ln = local (n, nend);
               if (nend > ln)
-                setattr (tag, std::string (ln, nend), xmldecoded (q + 1, vend));
+                tag.attrs.push_back ({{ln, nend}, {q + 1, vend}});
               q = vend < stop ? vend + 1 : stop;
             }
         }
       each (tag);
       p = close < end ? close + 1 : end;
     }
+}
+
+void xmlcook (const xmlraw &raw, xmltag &tag)
+{
+  tag.name.assign (raw.name.p, raw.name.end);
+  tag.attrs.clear ();
+  for (const auto &[n, v] : raw.attrs)
+    setattr (tag, std::string (n.p, n.end), xmldecoded (v.p, v.end));
+  tag.close = raw.close;
+  tag.empty = raw.empty;
+}
+
+void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each)
+{
+  xmltag tag;
+  xmlscan (text, [&] (const xmlraw &raw) {
+    xmlcook (raw, tag);
+    each (tag);
+  });
 }
 
 }

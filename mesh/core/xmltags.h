@@ -21,6 +21,27 @@ struct xmltag
 // The value of the attribute, or nullptr.
 const std::string *attrof (const xmltag &tag, const char *name);
 
+// A tag as it stands in the text: its local name, and each attribute's
+// local name and undecoded value in the order written, repeats kept.
+struct xmlspan
+{
+  const char *p, *end;
+};
+struct xmlraw
+{
+  xmlspan name;
+  std::vector<std::pair<xmlspan, xmlspan>> attrs;
+  bool close = false;
+  bool empty = false;
+};
+
+// Calls each for every tag in document order, without copying or decoding
+// anything; the spans point into text. The tag is reused between calls.
+void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each);
+
+// The tag of raw: values decoded, the later of repeated names kept.
+void xmlcook (const xmlraw &raw, xmltag &tag);
+
 // Calls each for every tag in document order. The tag is reused between
 // calls: copy what must outlive the call.
 void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "failure.h"
+#include "hugepages.h"
 
 namespace mesh {
 
@@ -46,7 +47,8 @@ struct entry
 // Raw inflate of exactly u bytes. zlib's counters are 32 bits wide, so the
 // input is fed in slices; the output passes through a small buffer into a
 // string that grows as it fills. The first reservation is bounded by the
-// compressed size, not the declared one, and reserving touches no page.
+// compressed size, not the declared one, and reserving touches no page; the
+// bound covers what text packs to, so that the string seldom has to move.
 bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
 {
   z_stream z {};
@@ -55,7 +57,9 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
   out.clear ();
-  out.reserve (std::min<std::uint64_t> (u, 8 * c + 1024));
+  out.reserve (std::min<std::uint64_t> (u, 64 * c + 1024));
+  if (out.capacity () >= hugepage)
+    hugepages (out.data (), out.capacity ());
   std::uint64_t fed = 0;
   int rc;
   do

@@ -208,6 +208,19 @@ TEST (model3mf, nesting)
   EXPECT_EQ (read (one (chain (63, 2, ""))).error, bad);
 }
 
+// Vertices and triangles read from the text in place follow the same forms
+// as every other tag: references decoded, the later of two names, prefixes.
+TEST (model3mf, inplaceforms)
+{
+  const std::string forms =
+    "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='7' y='0' z='0' x='&#49;'/>"
+    "<vertex a:x='0' y='&#x31;' z='0'/></vertices><triangles>"
+    "<triangle v1='0' v2='1' v3='0' v3='&#50;'/></triangles></mesh>";
+  const result got = read (one (model (obj (1, forms), "<item objectid='1'/>")));
+  EXPECT_EQ (got.error, "");
+  EXPECT_EQ (got.corners, unit);
+}
+
 // 50,000,000 is read, one more is refused by its number.
 TEST (model3mf, limit)
 {

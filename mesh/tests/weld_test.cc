@@ -214,3 +214,27 @@ TEST (weld, nopileup)
     s.corners[3 * k] = s.corners[3 * k + 1] = s.corners[3 * k + 2] = double (k);
   EXPECT_EQ (weld (s, 1e-300).vertices.size (), 3 * n);
 }
+
+TEST (weld, cornersondemand)
+{
+  // Two triangles on an edge and one that only the grid welds flat; the
+  // colours come from the soup, whose own corners (none) are not looked at.
+  const double at[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0},    {0, 1, 0}, {1, 0, 0},
+                          {1, 1, 0}, {0, 0, 0}, {1e-9, 0, 0}, {0, 0, 1}};
+  meshread colours;
+  colours.trianglecolours.assign ({1, 0, 0, 0, 1, 0, 0, 0, 1});
+  auto corner = [&] (std::size_t k, double *out) {
+    for (int j = 0; j < 3; j++)
+      out[j] = at[k][j];
+  };
+  const welded exact = weldcorners (9, corner, colours, 0);
+  EXPECT_EQ (vertices (exact), (dv {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 1e-9, 0, 0, 0, 0, 1}));
+  EXPECT_EQ (triangles (exact), (uv {0, 1, 2, 2, 1, 3, 0, 4, 5}));
+  EXPECT_EQ (dv (exact.trianglecolours.begin (), exact.trianglecolours.end ()),
+             (dv {1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  const welded grid = weldcorners (9, corner, colours, 0.01);
+  EXPECT_EQ (vertices (grid), (dv {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1}));
+  EXPECT_EQ (triangles (grid), (uv {0, 1, 2, 2, 1, 3}));
+  EXPECT_EQ (dv (grid.trianglecolours.begin (), grid.trianglecolours.end ()),
+             (dv {1, 0, 0, 0, 1, 0}));
+}

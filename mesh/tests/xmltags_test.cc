@@ -70,3 +70,19 @@ TEST (xmltags, table)
   for (const auto &r : rows)
     EXPECT_EQ (scan (r.text), r.want) << r.what;
 }
+
+// The raw scan keeps what cooking settles: repeated names in order, values
+// as written, references undecoded.
+TEST (xmltags, raw)
+{
+  std::vector<std::string> got;
+  bool empty = false;
+  xmlscan ("<p:t a:x='1' x=\"&lt;\" y='2>3'/>", [&] (const xmlraw &t) {
+    got.emplace_back (t.name.p, t.name.end);
+    for (const auto &[n, v] : t.attrs)
+      got.push_back (std::string (n.p, n.end) + "=" + std::string (v.p, v.end));
+    empty = t.empty;
+  });
+  EXPECT_EQ (got, (tags {"t", "x=1", "x=&lt;", "y=2>3"}));
+  EXPECT_TRUE (empty);
+}
