@@ -1,9 +1,8 @@
 // DXF bytes as "readgeom" takes them: parsed with empty hooks, then every
 // entity through the geometry helpers the conversion calls, and the frames
 // of the package's groups.
+#include "dxfinput.h"
 #include "entities.h"
-#include "fuzzing.h"
-#include "loader.h"
 #include "scan.h"
 
 using namespace fuzzing;
@@ -44,12 +43,7 @@ void convert (const Rec &r, double scale)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
 {
   Reader r;
-  bool loaded = false;
-  refused ([&] {
-    r.parse ("f.dxf", std::string (reinterpret_cast<const char *> (data), size), caller);
-    loaded = true;
-  });
-  if (! loaded)
+  if (! parsed (r, std::string (reinterpret_cast<const char *> (data), size)))
     return 0;
   for (const Rec &e : r.entities)
     try
