@@ -99,7 +99,7 @@ octave_value Replay::aside (octave_value d, std::vector<octave_value> &pieces,
   return drawcall ("__entities__", d, ovl (empty));
 }
 
-octave_value Replay::run (octave_value d, const std::vector<Rec> &records,
+octave_value Replay::run (octave_value d, const Recs &records,
                           const std::set<std::string> &names, const GroupHit *groups)
 {
   layer = "0";

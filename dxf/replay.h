@@ -26,7 +26,7 @@ struct Replay
 
   // The records drawn on d; an INSERT only of a block in names (upper
   // case). groups, for the main list, stand in for their members.
-  octave_value run (octave_value d, const std::vector<dxf::Rec> &records,
+  octave_value run (octave_value d, const dxf::Recs &records,
                     const std::set<std::string> &names, const GroupHit *groups);
   // Sets d's attributes from the record where they change; an assignment
   // made stands even when a later one fails.

@@ -80,6 +80,9 @@ octave_value groupobject (const Reader &r, const Reader::Grp &g,
 
 GroupHit restoregroups (const Reader &r, bool useframe)
 {
+  // Each record is made to be looked at: without groups, none is.
+  if (r.groups.empty ())
+    return {};
   std::unordered_map<std::string, std::uint64_t> byhandle;
   for (std::uint64_t i = 0; i < r.entities.size (); i++)
     if (! r.entities[i].handle.empty ())

@@ -47,7 +47,7 @@ void curves (const Rec &r, double scale)
         }
 }
 
-void each (const std::vector<Rec> &records, double scale)
+void each (const Recs &records, double scale)
 {
   for (const Rec &r : records)
     try

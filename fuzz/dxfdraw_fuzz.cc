@@ -35,7 +35,7 @@ void draw (const Reader &rd, const Rec &r)
     }
 }
 
-void each (const Reader &rd, const std::vector<Rec> &records)
+void each (const Reader &rd, const Recs &records)
 {
   insertnames (records);
   for (const Rec &r : records)

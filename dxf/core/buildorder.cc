@@ -10,7 +10,7 @@
 
 namespace dxf {
 
-std::vector<std::string> insertnames (const std::vector<Rec> &records)
+std::vector<std::string> insertnames (const Recs &records)
 {
   std::vector<std::string> names;
   for (const Rec &r : records)

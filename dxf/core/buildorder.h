@@ -13,7 +13,7 @@ namespace dxf {
 
 // The upper-cased, trimmed names of the INSERT records' blocks, in order,
 // duplicates kept; VERTEX children are not looked at.
-std::vector<std::string> insertnames (const std::vector<Rec> &records);
+std::vector<std::string> insertnames (const Recs &records);
 
 // The blocks worth building, as indices in file order: every referenced
 // block, and the unreferenced ones that are neither anonymous ("*...") nor

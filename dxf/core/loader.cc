@@ -1,6 +1,8 @@
 #include "loader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "ascii.h"
@@ -184,6 +186,10 @@ void Reader::parse (const std::string &file, std::string text, const std::string
     for (const char *p = all.data (), *e = p + all.size ();
          (p = static_cast<const char *> (std::memchr (p, '\n', e - p))); p++)
       n++;
+    // A span indexes pairs in 32 bits; a file of more lines than that is
+    // too large to hold, as one that does not fit in memory.
+    if (n / 2 + 1 >= UINT32_MAX)
+      fail (caller, path, "cannot find file '", "'.");
     pairs.reserve (n / 2 + 1);
     hugepages (pairs.data (), pairs.capacity () * sizeof (Pair));
   }
@@ -262,63 +268,71 @@ void Reader::parse (const std::string &file, std::string text, const std::string
             }
         }
       else if (name == "TABLES")
-        {
-          for (const Rec &r : records (a, b))
-            {
-              if (r.type != "LAYER")
-                continue;
-              Lay l;
-              l.name = trim (r.str (2, ""));
-              if (l.name.empty ())
-                continue;
-              const int c = toint (r.num (62, 7));
-              l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
-              const long long m = c < 0 ? -static_cast<long long> (c) : c;
-              l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
-              l.linetype = trim (r.str (6, ""));
-              if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
-                l.linetype = "CONTINUOUS";
-              l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
-              l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
-              layers.push_back (std::move (l));
-            }
-        }
+        spans (pairs, a, b, [this] (Span sp) {
+          if (! is (pairs[sp.begin].value, "LAYER"))
+            return;
+          const Rec r = dxf::record (pairs, sp);
+          Lay l;
+          l.name = trim (r.str (2, ""));
+          if (l.name.empty ())
+            return;
+          const int c = toint (r.num (62, 7));
+          l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
+          const long long m = c < 0 ? -static_cast<long long> (c) : c;
+          l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
+          l.linetype = trim (r.str (6, ""));
+          if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
+            l.linetype = "CONTINUOUS";
+          l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
+          l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
+          layers.push_back (std::move (l));
+        }, hooks.poll);
       else if (name == "BLOCKS")
         {
           Blk *current = nullptr;
-          for (Rec &r : records (a, b))
-            {
-              if (r.type == "BLOCK")
-                {
-                  Blk k;
-                  k.name = trim (r.str (2, ""));
-                  k.x = r.num (10, 0);
-                  k.y = r.num (20, 0);
-                  blocks.push_back (std::move (k));
-                  current = &blocks.back ();
-                }
-              else if (r.type == "ENDBLK")
-                current = nullptr;
-              else if (current)
-                current->entities.push_back (std::move (r));
-            }
+          spans (pairs, a, b, [this, &current] (Span sp) {
+            const std::string_view type = pairs[sp.begin].value;
+            if (is (type, "BLOCK"))
+              {
+                const Rec r = dxf::record (pairs, sp);
+                Blk k;
+                k.name = trim (r.str (2, ""));
+                k.x = r.num (10, 0);
+                k.y = r.num (20, 0);
+                blocks.push_back (std::move (k));
+                current = &blocks.back ();
+              }
+            else if (is (type, "ENDBLK"))
+              current = nullptr;
+            else if (current)
+              current->entities.push_back (sp);
+          }, hooks.poll);
         }
       else if (name == "ENTITIES")
-        entities = records (a, b);
-      else if (name == "OBJECTS")
         {
-          for (Rec &r : records (a, b))
-            {
-              if (r.type != "GROUP" || r.xdata.empty ())
-                continue;
-              Grp g;
-              for (const Pair &p : r.pairs)
-                if (p.code == 340)
-                  g.handles.push_back (uppered (trimmed (p.value)));
-              g.xdata = std::move (r.xdata);
-              groups.push_back (std::move (g));
-            }
+          // Counted first: grown by doubling, the list would need up to
+          // twice its final size.
+          std::size_t starts = 0;
+          for (std::size_t k = a; k < std::min (b, n); k++)
+            starts += pairs[k].code == 0;
+          entities = Recs ();
+          entities.reserve (starts);
+          spans (pairs, a, b, [this] (Span sp) { entities.push_back (sp); }, hooks.poll);
         }
+      else if (name == "OBJECTS")
+        spans (pairs, a, b, [this] (Span sp) {
+          if (! is (pairs[sp.begin].value, "GROUP"))
+            return;
+          Rec r = dxf::record (pairs, sp);
+          if (r.xdata.empty ())
+            return;
+          Grp g;
+          for (const Pair &p : r.pairs)
+            if (p.code == 340)
+              g.handles.push_back (uppered (trimmed (p.value)));
+          g.xdata = std::move (r.xdata);
+          groups.push_back (std::move (g));
+        }, hooks.poll);
     }
 
   scale = unitscale (units);
@@ -331,24 +345,28 @@ void Reader::parse (const std::string &file, std::string text, const std::string
       scale = 1;
     }
 
-  auto names = [this] (Rec &r) {
-    r.layer = decode (r.layer);
-    r.linetype = decode (r.linetype);
-    if (r.type == "INSERT" || r.type == "DIMENSION")
-      for (Pair &p : r.pairs)
-        if (p.code == 2)
-          {
-            std::string d = decode (std::string (p.value));
-            if (d != p.value)
-              p.value = keep (std::move (d));
-          }
+  // Block names are decoded once, in place: a record's pairs only view
+  // their values. Layer and linetype are decoded as each record is made.
+  auto names = [this] (const Recs &recs) {
+    for (Span sp : recs.spans)
+      {
+        const std::string_view type = pairs[sp.begin].value;
+        if (! is (type, "INSERT") && ! is (type, "DIMENSION"))
+          continue;
+        for (std::size_t k : ownpairs (pairs, sp))
+          if (pairs[k].code == 2)
+            {
+              std::string d = decode (std::string (pairs[k].value));
+              if (d != pairs[k].value)
+                pairs[k].value = keep (std::move (d));
+            }
+      }
   };
-  for (Rec &r : entities)
-    names (r);
+  relink ();
+  names (entities);
   for (Blk &k : blocks)
     {
-      for (Rec &r : k.entities)
-        names (r);
+      names (k.entities);
       k.name = decode (k.name);
     }
   for (Lay &l : layers)
@@ -358,9 +376,46 @@ void Reader::parse (const std::string &file, std::string text, const std::string
     }
 }
 
-std::vector<Rec> Reader::records (std::size_t a, std::size_t b) const
+Rec Reader::record (Span s) const
 {
-  return dxf::records (pairs, a, b, hooks.poll);
+  Rec r = dxf::record (pairs, s);
+  r.layer = decode (r.layer);
+  r.linetype = decode (r.linetype);
+  return r;
+}
+
+void Reader::relink ()
+{
+  entities.from = this;
+  for (Blk &k : blocks)
+    k.entities.from = this;
+}
+
+Recs::Recs (std::initializer_list<Rec> given)
+{
+  for (const Rec &r : given)
+    push_back (r);
+}
+
+Rec Recs::operator[] (std::size_t i) const
+{
+  const Span s = spans[i];
+  if (s.begin == given)
+    return made[s.end];
+  return from->record (s);
+}
+
+Rec Recs::at (std::size_t i) const
+{
+  if (i >= spans.size ())
+    throw std::out_of_range ("Recs::at");
+  return (*this)[i];
+}
+
+void Recs::push_back (Rec r)
+{
+  spans.push_back ({given, static_cast<std::uint32_t> (made.size ())});
+  made.push_back (std::move (r));
 }
 
 std::string_view Reader::keep (std::string text)

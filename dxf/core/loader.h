@@ -2,7 +2,10 @@
 // variables, layers, blocks, entities and the groups the package wrote.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +28,66 @@ struct Hooks
   std::function<void ()> poll;
 };
 
-struct Reader
+struct Reader;
+
+// The records of a section or of a block. A record read from a file is made
+// from the reader's pairs each time it is looked at, so that a file of many
+// small records costs eight bytes for each until then; records given whole
+// are kept as they are.
+class Recs
+{
+public:
+  class iterator
+  {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Rec;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Rec;
+
+    iterator (const Recs *r, std::size_t i) : recs (r), at (i) {}
+    Rec operator* () const { return (*recs)[at]; }
+    iterator &operator++ ()
+    {
+      at++;
+      return *this;
+    }
+    bool operator== (const iterator &o) const { return at == o.at; }
+    bool operator!= (const iterator &o) const { return at != o.at; }
+
+  private:
+    const Recs *recs;
+    std::size_t at;
+  };
+
+  Recs () = default;
+  Recs (std::initializer_list<Rec> made);
+
+  std::size_t size () const { return spans.size (); }
+  bool empty () const { return spans.empty (); }
+  Rec operator[] (std::size_t i) const;
+  // As [], but std::out_of_range past the end.
+  Rec at (std::size_t i) const;
+  iterator begin () const { return {this, 0}; }
+  iterator end () const { return {this, spans.size ()}; }
+
+  void push_back (Rec r);
+  void push_back (Span s) { spans.push_back (s); }
+  void reserve (std::size_t n) { spans.reserve (n); }
+
+private:
+  friend struct Reader;
+  // Set by the reader whose pairs the spans index.
+  const Reader *from = nullptr;
+  // A span whose begin is given stands for made[end].
+  static constexpr std::uint32_t given = UINT32_MAX;
+  std::vector<Span> spans;
+  std::vector<Rec> made;
+};
+
+// What a file gave; Reader adds what reads it.
+struct Contents
 {
   struct Lay
   {
@@ -41,7 +103,7 @@ struct Reader
   {
     std::string name;
     double x = 0, y = 0;  // base point in drawing units
-    std::vector<Rec> entities;
+    Recs entities;
   };
 
   struct Grp
@@ -54,7 +116,7 @@ struct Reader
   std::string acadver = "AC1009";
   std::string codepage;
   double scale = 1.0;  // millimetres per drawing unit
-  std::vector<Rec> entities;
+  Recs entities;
   std::vector<Blk> blocks;
   std::vector<Grp> groups;
   std::vector<Lay> layers;
@@ -62,6 +124,21 @@ struct Reader
   Hooks hooks;
   // The texts the pairs' values view: the file's, then those kept.
   std::vector<std::shared_ptr<const std::string>> held;
+};
+
+// The records point back at their reader: it moves, it is not copied.
+struct Reader : Contents
+{
+  Reader () = default;
+  Reader (Reader &&o) noexcept : Contents (std::move (o)) { relink (); }
+  Reader &operator= (Reader &&o) noexcept
+  {
+    Contents::operator= (std::move (o));
+    relink ();
+    return *this;
+  }
+  Reader (const Reader &) = delete;
+  Reader &operator= (const Reader &) = delete;
 
   // Reads the file at path; throws failure with the finished message, which
   // starts with caller, as the warnings do.
@@ -69,10 +146,14 @@ struct Reader
   // The same from a file's bytes already in memory (path names it).
   void parse (const std::string &path, std::string text, const std::string &caller);
 
-  std::vector<Rec> records (std::size_t a, std::size_t b) const;
+  // The record of a span of pairs, with its layer and linetype decoded.
+  Rec record (Span s) const;
   std::string decode (const std::string &text) const;
   // A view of text that lives as long as the Reader does.
   std::string_view keep (std::string text);
+
+private:
+  void relink ();
 };
 
 // Millimetres per unit of an $INSUNITS code, or 0 when DXF defines none.

@@ -1,7 +1,8 @@
 #include "records.h"
 
+#include <algorithm>
+
 #include "ascii.h"
-#include "hugepages.h"
 #include "scan.h"
 
 namespace dxf {
@@ -45,17 +46,59 @@ void setfield (Rec &r, const Pair &p)
     }
 }
 
-void finish (std::vector<Rec> &out, Rec &&r)
+// The records that belong to the record before them rather than stand on
+// their own.
+bool detached (std::string_view type)
 {
-  if (r.type == "VERTEX")
+  type = trimmed (type);
+  return sameword (type, "VERTEX") || sameword (type, "SEQEND") || sameword (type, "ATTRIB");
+}
+
+std::size_t nextrecord (const std::vector<Pair> &pairs, std::size_t i, std::size_t b)
+{
+  for (i++; i < b && pairs[i].code != 0; i++)
+    ;
+  return i;
+}
+
+// Makes r from the record at pairs[i] (its code 0 pair) up to the next
+// record or b, calling own(k) for each pair r keeps as its own; returns
+// where the next record starts.
+template <class Own>
+std::size_t build (const std::vector<Pair> &pairs, std::size_t i, std::size_t b, Rec &r, Own own)
+{
+  r.type = uppered (trimmed (pairs[i].value));
+  // Sized once: most records keep every pair up to the next record.
+  const std::size_t end = nextrecord (pairs, i, b);
+  r.pairs.reserve (end - i - 1);
+  // Both states belong to one record: an application group or extended
+  // data left open ends with it.
+  bool xdata = false, ours = false, appgroup = false;
+  for (i++; i < end; i++)
     {
-      if (! out.empty () && (out.back ().type == "POLYLINE" || out.back ().type == "INSERT"))
-        out.back ().children.push_back (std::move (r));
-      return;
+      const Pair &p = pairs[i];
+      if (p.code == 1001)
+        {
+          xdata = true;
+          ours = trimmed (p.value) == "TAVORINE";
+          if (ours)
+            r.xdata.push_back ({p.code, "TAVORINE"});
+        }
+      else if (xdata)
+        {
+          if (ours)
+            r.xdata.push_back (p);
+        }
+      else if (p.code == 102)
+        appgroup = ! p.value.empty () && p.value[0] == '{';
+      else if (! appgroup)
+        {
+          setfield (r, p);
+          r.pairs.push_back (p);
+          own (i);
+        }
     }
-  if (r.type == "SEQEND" || r.type == "ATTRIB")
-    return;
-  out.push_back (std::move (r));
+  return end;
 }
 
 }
@@ -85,62 +128,71 @@ V3 Rec::pt (int code, V3 def) const
   return {num (code, 0), num (code + 10, 0), num (code + 20, 0)};
 }
 
-std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
-                          const std::function<void ()> &poll)
+Rec record (const std::vector<Pair> &pairs, Span s)
 {
-  std::vector<Rec> out;
+  Rec r;
+  const std::size_t b = std::min<std::size_t> (s.end, pairs.size ());
+  if (s.begin >= b)
+    return r;
+  std::size_t i = build (pairs, s.begin, b, r, [] (std::size_t) {});
+  const bool parent = r.type == "POLYLINE" || r.type == "INSERT";
+  while (i < b)
+    if (parent && sameword (trimmed (pairs[i].value), "VERTEX"))
+      {
+        Rec v;
+        i = build (pairs, i, b, v, [] (std::size_t) {});
+        r.children.push_back (std::move (v));
+      }
+    else
+      i = nextrecord (pairs, i, b);
+  return r;
+}
+
+std::vector<std::size_t> ownpairs (const std::vector<Pair> &pairs, Span s)
+{
+  std::vector<std::size_t> out;
+  const std::size_t b = std::min<std::size_t> (s.end, pairs.size ());
+  if (s.begin < b)
+    {
+      Rec r;
+      build (pairs, s.begin, b, r, [&out] (std::size_t k) { out.push_back (k); });
+    }
+  return out;
+}
+
+void spans (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
+            const std::function<void (Span)> &each, const std::function<void ()> &poll)
+{
   b = std::min (b, pairs.size ());
   std::size_t i = a;
   while (i < b && pairs[i].code != 0)
     i++;
-  // A record is far larger than its two shortest lines in the file: grown
-  // by doubling, a file of bare records would need twice its final size.
-  std::size_t starts = 0;
-  for (std::size_t k = i; k < b; k++)
-    starts += pairs[k].code == 0;
-  out.reserve (starts);
-  hugepages (out.data (), out.capacity () * sizeof (Rec));
-  std::size_t tick = 0;
+  bool open = false;
+  Span cur;
+  std::size_t walked = 0;
   while (i < b)
     {
-      Rec r;
-      r.type = uppered (trimmed (pairs[i].value));
-      // Sized once: most records keep every pair up to the next record.
-      std::size_t end = i + 1;
-      while (end < b && pairs[end].code != 0)
-        end++;
-      r.pairs.reserve (end - i - 1);
-      // Both states belong to one record: an application group or extended
-      // data left open ends with it.
-      bool xdata = false, ours = false, appgroup = false;
-      for (i++; i < end; i++)
+      const std::size_t next = nextrecord (pairs, i, b);
+      if (! detached (pairs[i].value))
         {
-          const Pair &p = pairs[i];
-          if (p.code == 1001)
-            {
-              xdata = true;
-              ours = trimmed (p.value) == "TAVORINE";
-              if (ours)
-                r.xdata.push_back ({p.code, "TAVORINE"});
-            }
-          else if (xdata)
-            {
-              if (ours)
-                r.xdata.push_back (p);
-            }
-          else if (p.code == 102)
-            appgroup = ! p.value.empty () && p.value[0] == '{';
-          else if (! appgroup)
-            {
-              setfield (r, p);
-              r.pairs.push_back (p);
-            }
-          if (poll && ++tick % 65536 == 0)
-            poll ();
+          if (open)
+            each (cur);
+          cur.begin = static_cast<std::uint32_t> (i);
+          open = true;
         }
-      finish (out, std::move (r));
+      // A detached record before any other belongs to none.
+      if (open)
+        cur.end = static_cast<std::uint32_t> (next);
+      walked += next - i;
+      if (poll && walked >= 65536)
+        {
+          walked = 0;
+          poll ();
+        }
+      i = next;
     }
-  return out;
+  if (open)
+    each (cur);
 }
 
 XFrame xframe (const std::vector<Pair> &xdata)

@@ -3,6 +3,7 @@
 // data kept apart from the rest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,11 +47,29 @@ struct Rec
   V3 pt (int code, V3 def) const;
 };
 
-// The records made from pairs[a, b); an empty or reversed range gives none.
+// One record of a section as pairs [begin, end) of the file's pairs: its
+// own pairs, then the VERTEX, SEQEND and ATTRIB records that follow it.
+// Eight bytes stand for a record until it is made.
+struct Span
+{
+  std::uint32_t begin = 0, end = 0;
+};
+
+// The record that starts at pairs[s.begin], with the VERTEX records of the
+// span as its children when it is a POLYLINE or an INSERT.
+Rec record (const std::vector<Pair> &pairs, Span s);
+
+// The records of pairs[a, b) in order, each handed to each as a span: the
+// pairs before the first record, and VERTEX, SEQEND and ATTRIB records
+// before any other, belong to none. An empty or reversed range gives none.
 // poll, when given, is called now and then so that a long walk can be
 // interrupted.
-std::vector<Rec> records (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
-                          const std::function<void ()> &poll = {});
+void spans (const std::vector<Pair> &pairs, std::size_t a, std::size_t b,
+            const std::function<void (Span)> &each, const std::function<void ()> &poll = {});
+
+// The indices of the pairs that record(pairs, s) keeps as its own pairs
+// (not its children's), in order.
+std::vector<std::size_t> ownpairs (const std::vector<Pair> &pairs, Span s);
 
 // The package's extended data as read back.
 struct XFrame

@@ -387,12 +387,15 @@ TEST (ReaderLoad, DecodesNames)
     r.parse ("t.dxf", section ("HEADER", header) + body, "geom.read");
     return r;
   };
+  // Each record made once: a block name is decoded as the file is read, a
+  // layer as its record is made, and only names with bytes beyond ASCII.
   Reader r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nansi_1252\n");
-  EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle");
-  EXPECT_EQ (r.entities[0].linetype, "d\xC3\xA9j\xC3\xA0");
-  EXPECT_EQ (r.entities[1].str (2, ""), "bl\xC3\xA4");
-  EXPECT_EQ (r.entities[1].str (1, ""), "t\xE4");  // texts stay raw
-  EXPECT_EQ (r.entities[2].str (2, ""), "n\xE4");  // not a block reference
+  const Rec line = r.entities[0], insert = r.entities[1], text = r.entities[2];
+  EXPECT_EQ (line.layer, "M\xC3\xA4hle");
+  EXPECT_EQ (line.linetype, "d\xC3\xA9j\xC3\xA0");
+  EXPECT_EQ (insert.str (2, ""), "bl\xC3\xA4");
+  EXPECT_EQ (insert.str (1, ""), "t\xE4");  // texts stay raw
+  EXPECT_EQ (text.str (2, ""), "n\xE4");    // not a block reference
   EXPECT_EQ (pages, (std::vector<std::string> {"CP1252", "CP1252"}));
   pages.clear ();
   // AC1021 and later are UTF-8 already; without a code page nothing is known.
@@ -402,6 +405,7 @@ TEST (ReaderLoad, DecodesNames)
   EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
   EXPECT_TRUE (pages.empty ());
   r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nGB2312\n");
+  EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle");
   EXPECT_EQ (pages, (std::vector<std::string> {"GB2312", "GB2312"}));
 }
 

@@ -1,7 +1,8 @@
 % readgeom: a file of bare records ("0", then a name) is read in memory that
-% is a bounded multiple of the file. Each record becomes one entry of the
-% reader, about 200 bytes against its 7 bytes in the file: that alone is 30
-% times the file. Lines and pairs copied besides the entries went past 36.
+% is a small multiple of the file. A record is made only when it is looked
+% at: until then it costs its pair and an eight-byte span, and the text, the
+% pairs and the spans come to about 3.2 times the file. Records kept whole,
+% about 200 bytes each against their 7 bytes in the file, came to 30 times.
 [d, cleanup] = scratchdir ();
 f = fullfile (d, 'bare.dxf');
 fid = fopen (f, 'w');
@@ -24,4 +25,4 @@ grown = peak () - before;
 assert (isempty (o));
 assert (labels, {'invalid LINE', 'THING'});
 assert (counts, [1400000 1400000]);
-assert (grown < 33 * bytes, 'the peak grew by %.0f MB for a file of %.0f MB', grown / 1e6, bytes / 1e6);
+assert (grown < 5 * bytes, 'the peak grew by %.0f MB for a file of %.0f MB', grown / 1e6, bytes / 1e6);
