@@ -85,8 +85,11 @@ GroupHit restoregroups (const Reader &r, bool useframe)
     return {};
   std::unordered_map<std::string, std::uint64_t> byhandle;
   for (std::uint64_t i = 0; i < r.entities.size (); i++)
-    if (! r.entities[i].handle.empty ())
-      byhandle[r.entities[i].handle] = i;
+    {
+      const std::string h = r.entities[i].handle;
+      if (! h.empty ())
+        byhandle[h] = i;
+    }
 
   GroupHit hit;
   for (const Reader::Grp &g : r.groups)

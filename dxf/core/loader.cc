@@ -1,6 +1,5 @@
 #include "loader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -52,6 +51,19 @@ bool hexval (const std::string &t, std::size_t at, unsigned &v)
       v = v * 16 + d;
     }
   return true;
+}
+
+bool highbytes (std::string_view t)
+{
+  for (char c : t)
+    if (static_cast<unsigned char> (c) >= 128)
+      return true;
+  return false;
+}
+
+bool escaped (std::string_view t)
+{
+  return t.find ("\\U+") != std::string_view::npos;
 }
 
 bool escapeat (const std::string &t, std::size_t i, unsigned &v)
@@ -313,7 +325,7 @@ void Reader::parse (const std::string &file, std::string text, const std::string
           // Counted first: grown by doubling, the list would need up to
           // twice its final size.
           std::size_t starts = 0;
-          for (std::size_t k = a; k < std::min (b, n); k++)
+          for (std::size_t k = a; k < b; k++)
             starts += pairs[k].code == 0;
           entities = Recs ();
           entities.reserve (starts);
@@ -352,6 +364,12 @@ void Reader::parse (const std::string &file, std::string text, const std::string
       {
         const std::string_view type = pairs[sp.begin].value;
         if (! is (type, "INSERT") && ! is (type, "DIMENSION"))
+          continue;
+        // Only a name decoding can change sends its record to be walked.
+        bool changes = false;
+        for (std::size_t k = sp.begin + 1; k < sp.end && ! changes; k++)
+          changes = pairs[k].code == 2 && (highbytes (pairs[k].value) || escaped (pairs[k].value));
+        if (! changes)
           continue;
         for (std::size_t k : ownpairs (pairs, sp))
           if (pairs[k].code == 2)
@@ -427,14 +445,7 @@ std::string_view Reader::keep (std::string text)
 std::string Reader::decode (const std::string &text) const
 {
   std::string t = text;
-  bool high = false;
-  for (char c : t)
-    if (static_cast<unsigned char> (c) >= 128)
-      {
-        high = true;
-        break;
-      }
-  if (high && acadver < "AC1021" && ! codepage.empty () && hooks.recode)
+  if (highbytes (t) && acadver < "AC1021" && ! codepage.empty () && hooks.recode)
     {
       std::string name = codepage;
       if (sameword (std::string_view (name).substr (0, 5), "ANSI_"))
@@ -443,7 +454,7 @@ std::string Reader::decode (const std::string &text) const
       if (hooks.recode (t, name, out))
         t = std::move (out);
     }
-  if (t.find ("\\U+") != std::string::npos)
+  if (escaped (t))
     t = unescape (t);
   return t;
 }
