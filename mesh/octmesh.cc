@@ -92,23 +92,8 @@ octave_value_list read (const arglist &args, const std::string &caller)
 {
   const std::string path = args (2).string_value ();
   const std::string fmt = args (4).string_value ();
-  welded w;
-  if (fmt == "stl")
-    {
-      // Welded from the file's bytes: no soup of doubles beside them.
-      std::string bytes = loadstl (path, caller);
-      const double tol = args (3).double_value ();
-      w = weldstl (std::move (bytes), tol, caller);
-    }
-  else if (fmt == "3mf")
-    w = weld3mf (path, caller, [&] () { return args (3).double_value (); });
-  else
-    {
-      const meshread soup = readmesh (fmt, path, caller, warnnow);
-      // TOL is converted only once the file has been read.
-      const double tol = args (3).double_value ();
-      w = weld (soup, tol);
-    }
+  // TOL is converted only once the file has been read.
+  welded w = readwelded (fmt, path, caller, warnnow, [&] () { return args (3).double_value (); });
   // Each part is released once Octave holds its copy.
   const Matrix v = fromrows (w.vertices);
   bigvec<double> ().swap (w.vertices);

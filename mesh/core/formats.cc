@@ -1,44 +1,28 @@
 #include "formats.h"
 
+#include "files.h"
 #include "model3mf.h"
 #include "obj.h"
 #include "ply.h"
 #include "stl.h"
+#include "weld.h"
 
 namespace mesh {
 
-namespace {
-
-meshread stlreader (const std::string &path, const std::string &caller, const warnsink &)
+welded readwelded (const std::string &fmt, const std::string &path, const std::string &caller,
+                   const warnsink &warn, const std::function<double ()> &tol)
 {
-  return readstl (path, caller);
-}
-
-meshread threemfreader (const std::string &path, const std::string &caller, const warnsink &)
-{
-  return read3mf (path, caller);
-}
-
-// The words "read" knows; any other word reads STL.
-const struct
-{
-  const char *word;
-  meshread (*read) (const std::string &, const std::string &, const warnsink &);
-} readers[] = {
-  {"obj", readobj},
-  {"ply", readply},
-  {"3mf", threemfreader},
-};
-
-}
-
-meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
-                   const warnsink &warn)
-{
-  for (const auto &r : readers)
-    if (fmt == r.word)
-      return r.read (path, caller, warn);
-  return stlreader (path, caller, warn);
+  if (fmt == "obj" || fmt == "ply")
+    {
+      const meshread soup =
+        fmt == "obj" ? readobj (path, caller, warn) : readply (path, caller, warn);
+      return weld (soup, tol ());
+    }
+  if (fmt == "3mf")
+    return weld3mf (slurp (path, caller, "3MF"), caller, tol);
+  // Welded from the file's bytes: no soup of doubles beside them.
+  std::string bytes = loadstl (path, caller);
+  return weldstl (std::move (bytes), tol (), caller);
 }
 
 std::vector<outfile> writemesh (const std::string &fmt, const std::string &path, const meshout &m,

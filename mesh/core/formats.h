@@ -1,19 +1,23 @@
 // The format words of "read" and "write": which reader or writer runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "failure.h"
 #include "matview.h"
 #include "meshread.h"
+#include "weld.h"
 #include "writing.h"
 
 namespace mesh {
 
-// The soup of FILE in the format FMT names.
-meshread readmesh (const std::string &fmt, const std::string &path, const std::string &caller,
-                   const warnsink &warn);
+// "read": FILE in the format FMT names, welded within the tolerance tol
+// gives, which is asked for only once the file has been read. Any word but
+// obj, ply and 3mf reads STL.
+welded readwelded (const std::string &fmt, const std::string &path, const std::string &caller,
+                   const warnsink &warn, const std::function<double ()> &tol);
 
 // The files that writing FILE in the format FMT names makes, to be written
 // in order; binary matters to PLY only. Nothing is written here.

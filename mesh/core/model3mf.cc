@@ -9,7 +9,6 @@
 
 #include "failure.h"
 #include "hugepages.h"
-#include "files.h"
 #include "numbers.h"
 #include "weld.h"
 
@@ -497,10 +496,10 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
   return soup;
 }
 
-welded weld3mf (const std::string &path, const std::string &caller,
+welded weld3mf (const std::string &bytes, const std::string &caller,
                 const std::function<double ()> &tol)
 {
-  package3mf pkg (slurp (path, caller, "3MF"), caller);
+  package3mf pkg (bytes, caller);
   const package3mf::model &root = pkg.load (pkg.root);
   walker w {pkg, {}, 0};
   const std::size_t triangles = w.triangles (root, caller);
@@ -528,11 +527,6 @@ welded weld3mf (const std::string &path, const std::string &caller,
       placedcorner (pieces[i], pieces[i].o->triangles[k - starts[i]], unit, out);
     },
     colours, tol ());
-}
-
-meshread read3mf (const std::string &path, const std::string &caller)
-{
-  return read3mfbytes (slurp (path, caller, "3MF"), caller);
 }
 
 }

@@ -63,12 +63,12 @@ struct package3mf
 // The "transform" attribute, identity when absent; bad on a faulty value.
 transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
 
-meshread read3mf (const std::string &path, const std::string &caller);
 meshread read3mfbytes (const std::string &bytes, const std::string &caller);
 
-// "read" of a 3MF file: welded straight from the parsed objects, with no
-// soup between. tol is asked for once the file has been read.
-welded weld3mf (const std::string &path, const std::string &caller,
+// "read" of a 3MF file's bytes: welded straight from the parsed objects,
+// with no soup between, as weld (read3mfbytes (bytes, caller), tol ())
+// gives. tol is asked for once the file has been read.
+welded weld3mf (const std::string &bytes, const std::string &caller,
                 const std::function<double ()> &tol);
 
 }

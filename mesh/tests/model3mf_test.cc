@@ -1,6 +1,7 @@
 // 3MF model reading: packages made here from their XML texts, the root from
 // the relationships, units, attribute forms, colours, nesting and the limits.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "failure.h"
 #include "model3mf.h"
 #include "readertests.h"
+#include "weld.h"
 #include "zip.h"
 
 using namespace mesh;
@@ -250,4 +252,42 @@ TEST (model3mf, limit)
   EXPECT_EQ (ok.corners.size (), 450000000u);
   // The last of 5000 placed leaves, three vertices each.
   EXPECT_EQ (ok.source[149999999], 4999 * 3 + 2);
+}
+
+// "read" welds straight from the parsed objects: the same numbers as
+// welding the soup, for objects placed more than once, moved, scaled and
+// coloured in part.
+TEST (model3mf, weldedasfromsoup)
+{
+  const std::string quad =
+    "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
+    "<vertex x='1' y='1' z='0'/><vertex x='0' y='1.004' z='0'/></vertices><triangles>"
+    "<triangle v1='0' v2='1' v3='2' pid='5' p1='0'/><triangle v1='0' v2='2' v3='3'/>"
+    "<triangle v1='1' v2='1' v3='2'/></triangles></mesh>";
+  const std::string objects =
+    "<basematerials id='5'><base displaycolor='#FF0000'/></basematerials>" + obj (1, quad)
+    + obj (2, tri)
+    + obj (3, "<components><component objectid='1' transform='1 0 0 0 1 0 0 0 1 1 0 0'/>"
+              "<component objectid='2' transform='0.1 0 0 0 0.1 0 0 0 0.1 0 0 3'/>"
+              "</components>");
+  const std::string builds[] = {
+    "<item objectid='1'/>",
+    "<item objectid='3'/><item objectid='1'/><item objectid='3' transform='1 0 0 0 1 0 0 0 1 0 1 "
+    "0'/>",
+    "<item objectid='2'/><item objectid='2'/>",
+  };
+  for (const std::string &b : builds)
+    for (const double tol : {0.0, 0.01, 0.5})
+      {
+        SCOPED_TRACE (b + " within " + std::to_string (tol));
+        const std::string bytes = writezip (one (model (objects, b, " unit='inch'")), "w");
+        const welded want = weld (read3mfbytes (bytes, "c"), tol);
+        const welded got = weld3mf (bytes, "c", [tol] () { return tol; });
+        ASSERT_EQ (got.vertices.size (), want.vertices.size ());
+        EXPECT_EQ (0, std::memcmp (got.vertices.data (), want.vertices.data (),
+                                   want.vertices.size () * sizeof (double)));
+        EXPECT_TRUE (got.triangles == want.triangles);
+        EXPECT_TRUE (got.trianglecolours == want.trianglecolours);
+        EXPECT_TRUE (got.vertexcolours.empty () && want.vertexcolours.empty ());
+      }
 }
