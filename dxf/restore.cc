@@ -83,12 +83,15 @@ GroupHit restoregroups (const Reader &r, bool useframe)
   // Each record is made to be looked at: without groups, none is.
   if (r.groups.empty ())
     return {};
+  // Each record made once, for its handle and where it lies.
   std::unordered_map<std::string, std::uint64_t> byhandle;
+  std::vector<bool> paper (r.entities.size ());
   for (std::uint64_t i = 0; i < r.entities.size (); i++)
     {
-      const std::string h = r.entities[i].handle;
-      if (! h.empty ())
-        byhandle[h] = i;
+      const Rec e = r.entities[i];
+      paper[i] = e.paperspace;
+      if (! e.handle.empty ())
+        byhandle[e.handle] = i;
     }
 
   GroupHit hit;
@@ -103,8 +106,7 @@ GroupHit restoregroups (const Reader &r, bool useframe)
       for (const std::string &h : g.handles)
         {
           const auto at = byhandle.find (h);
-          if (at == byhandle.end () || hit.members.count (at->second)
-              || r.entities[at->second].paperspace)
+          if (at == byhandle.end () || hit.members.count (at->second) || paper[at->second])
             {
               failed = true;
               break;

@@ -13,9 +13,11 @@ namespace dxf {
 std::vector<std::string> insertnames (const Recs &records)
 {
   std::vector<std::string> names;
-  for (const Rec &r : records)
-    if (r.type == "INSERT")
+  // Only the INSERT records are made.
+  for (std::size_t i = 0; i < records.size (); i++)
+    if (sameword (records.type (i), "INSERT"))
       {
+        const Rec r = records[i];
         std::string name;
         for (const Pair &p : r.pairs)
           if (p.code == 2)

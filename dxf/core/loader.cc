@@ -181,6 +181,7 @@ void Reader::load (const std::string &file, const std::string &caller)
 void Reader::parse (const std::string &file, std::string text, const std::string &caller)
 {
   path = file;
+  decoded.clear ();
   held.push_back (std::make_shared<const std::string> (std::move (text)));
   std::string_view all (*held.back ());
   if (all.substr (0, 3) == "\xEF\xBB\xBF")
@@ -280,45 +281,51 @@ void Reader::parse (const std::string &file, std::string text, const std::string
             }
         }
       else if (name == "TABLES")
-        spans (pairs, a, b, [this] (Span sp) {
-          if (! is (pairs[sp.begin].value, "LAYER"))
-            return;
-          const Rec r = dxf::record (pairs, sp);
-          Lay l;
-          l.name = trim (r.str (2, ""));
-          if (l.name.empty ())
-            return;
-          const int c = toint (r.num (62, 7));
-          l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
-          const long long m = c < 0 ? -static_cast<long long> (c) : c;
-          l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
-          l.linetype = trim (r.str (6, ""));
-          if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
-            l.linetype = "CONTINUOUS";
-          l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
-          l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
-          layers.push_back (std::move (l));
-        }, hooks.poll);
+        spans (
+          pairs, a, b,
+          [this] (Span sp) {
+            if (! is (pairs[sp.begin].value, "LAYER"))
+              return;
+            const Rec r = dxf::record (pairs, sp);
+            Lay l;
+            l.name = trim (r.str (2, ""));
+            if (l.name.empty ())
+              return;
+            const int c = toint (r.num (62, 7));
+            l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
+            const long long m = c < 0 ? -static_cast<long long> (c) : c;
+            l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
+            l.linetype = trim (r.str (6, ""));
+            if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
+              l.linetype = "CONTINUOUS";
+            l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
+            l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
+            layers.push_back (std::move (l));
+          },
+          hooks.poll);
       else if (name == "BLOCKS")
         {
           Blk *current = nullptr;
-          spans (pairs, a, b, [this, &current] (Span sp) {
-            const std::string_view type = pairs[sp.begin].value;
-            if (is (type, "BLOCK"))
-              {
-                const Rec r = dxf::record (pairs, sp);
-                Blk k;
-                k.name = trim (r.str (2, ""));
-                k.x = r.num (10, 0);
-                k.y = r.num (20, 0);
-                blocks.push_back (std::move (k));
-                current = &blocks.back ();
-              }
-            else if (is (type, "ENDBLK"))
-              current = nullptr;
-            else if (current)
-              current->entities.push_back (sp);
-          }, hooks.poll);
+          spans (
+            pairs, a, b,
+            [this, &current] (Span sp) {
+              const std::string_view type = pairs[sp.begin].value;
+              if (is (type, "BLOCK"))
+                {
+                  const Rec r = dxf::record (pairs, sp);
+                  Blk k;
+                  k.name = trim (r.str (2, ""));
+                  k.x = r.num (10, 0);
+                  k.y = r.num (20, 0);
+                  blocks.push_back (std::move (k));
+                  current = &blocks.back ();
+                }
+              else if (is (type, "ENDBLK"))
+                current = nullptr;
+              else if (current)
+                current->entities.spans.push_back (sp);
+            },
+            hooks.poll);
         }
       else if (name == "ENTITIES")
         {
@@ -328,23 +335,27 @@ void Reader::parse (const std::string &file, std::string text, const std::string
           for (std::size_t k = a; k < b; k++)
             starts += pairs[k].code == 0;
           entities = Recs ();
-          entities.reserve (starts);
-          spans (pairs, a, b, [this] (Span sp) { entities.push_back (sp); }, hooks.poll);
+          entities.spans.reserve (starts);
+          spans (
+            pairs, a, b, [this] (Span sp) { entities.spans.push_back (sp); }, hooks.poll);
         }
       else if (name == "OBJECTS")
-        spans (pairs, a, b, [this] (Span sp) {
-          if (! is (pairs[sp.begin].value, "GROUP"))
-            return;
-          Rec r = dxf::record (pairs, sp);
-          if (r.xdata.empty ())
-            return;
-          Grp g;
-          for (const Pair &p : r.pairs)
-            if (p.code == 340)
-              g.handles.push_back (uppered (trimmed (p.value)));
-          g.xdata = std::move (r.xdata);
-          groups.push_back (std::move (g));
-        }, hooks.poll);
+        spans (
+          pairs, a, b,
+          [this] (Span sp) {
+            if (! is (pairs[sp.begin].value, "GROUP"))
+              return;
+            Rec r = dxf::record (pairs, sp);
+            if (r.xdata.empty ())
+              return;
+            Grp g;
+            for (const Pair &p : r.pairs)
+              if (p.code == 340)
+                g.handles.push_back (uppered (trimmed (p.value)));
+            g.xdata = std::move (r.xdata);
+            groups.push_back (std::move (g));
+          },
+          hooks.poll);
     }
 
   scale = unitscale (units);
@@ -359,7 +370,7 @@ void Reader::parse (const std::string &file, std::string text, const std::string
 
   // Block names are decoded once, in place: a record's pairs only view
   // their values. Layer and linetype are decoded as each record is made.
-  auto names = [this] (const Recs &recs) {
+  auto blocknames = [this] (const Recs &recs) {
     for (Span sp : recs.spans)
       {
         const std::string_view type = pairs[sp.begin].value;
@@ -381,10 +392,10 @@ void Reader::parse (const std::string &file, std::string text, const std::string
       }
   };
   relink ();
-  names (entities);
+  blocknames (entities);
   for (Blk &k : blocks)
     {
-      names (k.entities);
+      blocknames (k.entities);
       k.name = decode (k.name);
     }
   for (Lay &l : layers)
@@ -397,10 +408,23 @@ void Reader::parse (const std::string &file, std::string text, const std::string
 Rec Reader::record (Span s) const
 {
   Rec r = dxf::record (pairs, s);
-  r.layer = decode (r.layer);
-  r.linetype = decode (r.linetype);
+  r.layer = name (r.layer);
+  r.linetype = name (r.linetype);
   return r;
 }
+
+std::string Reader::name (const std::string &text) const
+{
+  if (! highbytes (text) && ! escaped (text))
+    return text;
+  const auto f = decoded.find (text);
+  if (f != decoded.end ())
+    return f->second;
+  return decoded.emplace (text, decode (text)).first->second;
+}
+
+// A member of Reader itself would be left behind by its moves.
+static_assert (sizeof (Reader) == sizeof (Contents), "Reader's data belongs in Contents");
 
 void Reader::relink ()
 {
@@ -409,18 +433,9 @@ void Reader::relink ()
     k.entities.from = this;
 }
 
-Recs::Recs (std::initializer_list<Rec> given)
-{
-  for (const Rec &r : given)
-    push_back (r);
-}
-
 Rec Recs::operator[] (std::size_t i) const
 {
-  const Span s = spans[i];
-  if (s.begin == given)
-    return made[s.end];
-  return from->record (s);
+  return from->record (spans[i]);
 }
 
 Rec Recs::at (std::size_t i) const
@@ -430,10 +445,9 @@ Rec Recs::at (std::size_t i) const
   return (*this)[i];
 }
 
-void Recs::push_back (Rec r)
+std::string_view Recs::type (std::size_t i) const
 {
-  spans.push_back ({given, static_cast<std::uint32_t> (made.size ())});
-  made.push_back (std::move (r));
+  return trimmed (from->pairs[spans[i].begin].value);
 }
 
 std::string_view Reader::keep (std::string text)

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records.h"
@@ -30,10 +30,9 @@ struct Hooks
 
 struct Reader;
 
-// The records of a section or of a block. A record read from a file is made
-// from the reader's pairs each time it is looked at, so that a file of many
-// small records costs eight bytes for each until then; records given whole
-// are kept as they are.
+// The records of a section or of a block. A record is made from the
+// reader's pairs each time it is looked at, so that a file of many small
+// records costs eight bytes for each until then.
 class Recs
 {
 public:
@@ -46,7 +45,7 @@ public:
     using pointer = void;
     using reference = Rec;
 
-    iterator (const Recs *r, std::size_t i) : recs (r), at (i) {}
+    iterator (const Recs *r, std::size_t i) : recs (r), at (i) { }
     Rec operator* () const { return (*recs)[at]; }
     iterator &operator++ ()
     {
@@ -61,29 +60,21 @@ public:
     std::size_t at;
   };
 
-  Recs () = default;
-  Recs (std::initializer_list<Rec> made);
-
   std::size_t size () const { return spans.size (); }
   bool empty () const { return spans.empty (); }
   Rec operator[] (std::size_t i) const;
   // As [], but std::out_of_range past the end.
   Rec at (std::size_t i) const;
+  // Record i's type as the file spells it, trimmed, without making it.
+  std::string_view type (std::size_t i) const;
   iterator begin () const { return {this, 0}; }
   iterator end () const { return {this, spans.size ()}; }
-
-  void push_back (Rec r);
-  void push_back (Span s) { spans.push_back (s); }
-  void reserve (std::size_t n) { spans.reserve (n); }
 
 private:
   friend struct Reader;
   // Set by the reader whose pairs the spans index.
   const Reader *from = nullptr;
-  // A span whose begin is given stands for made[end].
-  static constexpr std::uint32_t given = UINT32_MAX;
   std::vector<Span> spans;
-  std::vector<Rec> made;
 };
 
 // What a file gave; Reader adds what reads it.
@@ -124,6 +115,9 @@ struct Contents
   Hooks hooks;
   // The texts the pairs' values view: the file's, then those kept.
   std::vector<std::shared_ptr<const std::string>> held;
+  // Layer and linetype names decoded so far, by their text in the file:
+  // records are made again and again, and decoding may call into Octave.
+  mutable std::unordered_map<std::string, std::string> decoded;
 };
 
 // The records point back at their reader: it moves, it is not copied.
@@ -149,6 +143,8 @@ struct Reader : Contents
   // The record of a span of pairs, with its layer and linetype decoded.
   Rec record (Span s) const;
   std::string decode (const std::string &text) const;
+  // A layer or linetype name decoded, each distinct one only once.
+  std::string name (const std::string &text) const;
   // A view of text that lives as long as the Reader does.
   std::string_view keep (std::string text);
 

@@ -397,6 +397,9 @@ TEST (ReaderLoad, DecodesNames)
   EXPECT_EQ (insert.str (1, ""), "t\xE4");  // texts stay raw
   EXPECT_EQ (text.str (2, ""), "n\xE4");    // not a block reference
   EXPECT_EQ (pages, (std::vector<std::string> {"CP1252", "CP1252"}));
+  // Made again, a record's names are not decoded again.
+  EXPECT_EQ (r.entities[0].layer, line.layer);
+  EXPECT_EQ (pages.size (), 2u);
   pages.clear ();
   // AC1021 and later are UTF-8 already; without a code page nothing is known.
   r = read ("9\n$ACADVER\n1\nAC1021\n9\n$DWGCODEPAGE\n3\nANSI_1252\n");
@@ -575,6 +578,7 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
       text.append (buf, n);
     std::fclose (f);
   }
+  // Records are made only when looked at: every one is, and its children.
   auto survive = [] (const std::string &t) {
     Reader r;
     try
@@ -582,7 +586,14 @@ TEST (ReaderLoad, SurvivesDamagedFiles)
         r.parse ("t.dxf", t, "geom.read");
       }
     catch (const failure &)
-      { }
+      {
+        return;
+      }
+    for (const Rec &e : r.entities)
+      (void)e;
+    for (const Reader::Blk &b : r.blocks)
+      for (const Rec &e : b.entities)
+        (void)e;
   };
   for (std::size_t cut = 0; cut < text.size (); cut += 97)
     survive (text.substr (0, cut));

@@ -17,21 +17,33 @@ using namespace dxf;
 
 namespace {
 
-Rec insert (const std::string &name)
+// An INSERT record of the named block, as a file holds it.
+std::string insert (const std::string &name)
 {
-  Rec r;
-  r.type = "INSERT";
-  r.pairs = {{8, "0"}, {2, kept (name)}};
-  return r;
+  return "0\nINSERT\n8\n0\n2\n" + name + "\n";
 }
 
-Reader::Blk blk (const std::string &name, const std::vector<std::string> &inserts)
+struct Blk
 {
-  Reader::Blk b;
-  b.name = name;
-  for (const std::string &n : inserts)
-    b.entities.push_back (insert (n));
-  return b;
+  std::string name;
+  std::vector<std::string> inserts;
+};
+
+// The reader of a file with these blocks, and these records in ENTITIES.
+Reader drawing (const std::vector<Blk> &blocks, const std::string &entities = "")
+{
+  std::string t = "0\nSECTION\n2\nBLOCKS\n";
+  for (const Blk &b : blocks)
+    {
+      t += "0\nBLOCK\n2\n" + b.name + "\n";
+      for (const std::string &n : b.inserts)
+        t += insert (n);
+      t += "0\nENDBLK\n";
+    }
+  t += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+  Reader r;
+  r.parse ("t.dxf", t, "test");
+  return r;
 }
 
 // The pending-list loop as a drawing's blocks are ordered: each round takes
@@ -70,29 +82,24 @@ std::vector<std::size_t> slowly (const Reader &r, const std::vector<std::size_t>
 
 TEST (Replay, InsertNames)
 {
-  Rec line;
-  line.type = "LINE";
-  Rec bare;
-  bare.type = "INSERT";
-  Rec poly = insert (" door\t");
-  poly.children.push_back (insert ("inner"));
-  EXPECT_EQ (insertnames ({insert (" door\t"), line, bare, poly, insert ("Door")}),
-             (std::vector<std::string> {"DOOR", "", "DOOR", "DOOR"}));
+  // The VERTEX after the third INSERT is its child, and not looked at.
+  const Reader r = drawing ({}, insert (" door\t") + "0\nLINE\n0\nINSERT\n" + insert (" door\t")
+                                  + "0\nVERTEX\n2\ninner\n" + insert ("Door"));
+  EXPECT_EQ (insertnames (r.entities), (std::vector<std::string> {"DOOR", "", "DOOR", "DOOR"}));
 }
 
 TEST (Replay, ChosenBlocks)
 {
-  Reader r;
-  r.entities = {insert ("*u2"), insert ("used")};
-  r.blocks = {blk ("DOOR", {}),
-              blk ("*U7", {}),
-              blk ("$MODEL_SPACE", {}),
-              blk ("*Model_Space", {}),
-              blk ("Used", {"*D1"}),
-              blk ("*U2", {}),
-              blk ("", {}),
-              blk ("*D1", {}),
-              blk ("$paper_space", {})};
+  const Reader r = drawing ({{"DOOR", {}},
+                             {"*U7", {}},
+                             {"$MODEL_SPACE", {}},
+                             {"*Model_Space", {}},
+                             {"Used", {"*D1"}},
+                             {"*U2", {}},
+                             {"", {}},
+                             {"*D1", {}},
+                             {"$paper_space", {}}},
+                            insert ("*u2") + insert ("used"));
   EXPECT_EQ (chosenblocks (r), (std::vector<std::size_t> {0, 4, 5, 7}));
 }
 
@@ -100,12 +107,15 @@ TEST (Replay, BuildOrder)
 {
   // Hand-made: a chain given backwards, a cycle, a self insert, a name
   // defined twice (done with its first ready block) and an undefined name.
-  Reader r;
-  r.blocks = {blk ("a", {"b"}),     blk ("b", {"c", "nowhere"}),
-              blk ("c", {}),        blk ("x", {"y"}),
-              blk ("y", {"x"}),     blk ("s", {"s"}),
-              blk ("d", {"c"}),     blk ("D", {}),
-              blk ("e", {"d", "x"})};
+  const Reader r = drawing ({{"a", {"b"}},
+                             {"b", {"c", "nowhere"}},
+                             {"c", {}},
+                             {"x", {"y"}},
+                             {"y", {"x"}},
+                             {"s", {"s"}},
+                             {"d", {"c"}},
+                             {"D", {}},
+                             {"e", {"d", "x"}}});
   std::vector<std::size_t> all (r.blocks.size ());
   for (std::size_t i = 0; i < all.size (); i++)
     all[i] = i;
@@ -118,15 +128,16 @@ TEST (Replay, BuildOrder)
   for (int t = 0; t < 300; t++)
     {
       const int n = 1 + static_cast<int> (gen () % 12);
-      Reader g;
+      std::vector<Blk> blocks;
       for (int i = 0; i < n; i++)
         {
           std::vector<std::string> ins;
           const int k = static_cast<int> (gen () % 4);
           for (int j = 0; j < k; j++)
             ins.push_back (std::string (1, static_cast<char> ('A' + gen () % (n + 2))));
-          g.blocks.push_back (blk (std::string (1, static_cast<char> ('a' + gen () % n)), ins));
+          blocks.push_back ({std::string (1, static_cast<char> ('a' + gen () % n)), ins});
         }
+      const Reader g = drawing (blocks);
       std::vector<std::size_t> chosen;
       for (int i = 0; i < n; i++)
         if (gen () % 5)
@@ -136,14 +147,15 @@ TEST (Replay, BuildOrder)
 
   // A reverse chain of 100000 blocks, each inserting the next one: built
   // from the last. The loop above would take one round per block.
-  Reader chain;
   const std::size_t n = 100000;
+  std::vector<Blk> blocks;
   std::vector<std::size_t> idx (n);
   for (std::size_t i = 0; i < n; i++)
     {
-      chain.blocks.push_back (blk ("b" + std::to_string (i), {"B" + std::to_string (i + 1)}));
+      blocks.push_back ({"b" + std::to_string (i), {"B" + std::to_string (i + 1)}});
       idx[i] = i;
     }
+  const Reader chain = drawing (blocks);
   const std::vector<std::size_t> order = buildorder (chain, idx);
   ASSERT_EQ (order.size (), n);
   EXPECT_EQ (order.front (), n - 1);
