@@ -457,20 +457,6 @@ inline void placedcorner (const piece &p, int v, double unit, double *out)
     }
 }
 
-// Uncoloured triangles among coloured ones are grey; none coloured, none kept.
-void settlecolours (bigvec<double> &c)
-{
-  bool coloured = false;
-  for (double x : c)
-    coloured = coloured || ! std::isnan (x);
-  if (! coloured)
-    c.clear ();
-  else
-    for (std::size_t i = 0; i < c.size (); i++)
-      if (std::isnan (c[i]))
-        c[i] = grey[i % 3];
-}
-
 }
 
 meshread read3mfbytes (const std::string &bytes, const std::string &caller)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,22 @@ struct package3mf
   std::map<std::string, std::unique_ptr<model>> cache;
   std::string root = "3D/3dmodel.model";
 };
+
+// r, g, b per triangle as colours () gives them, settled: uncoloured
+// triangles among coloured ones are grey; none coloured, none kept.
+template <class Colours>
+void settlecolours (Colours &c)
+{
+  bool coloured = false;
+  for (double x : c)
+    coloured = coloured || ! std::isnan (x);
+  if (! coloured)
+    c.clear ();
+  else
+    for (std::size_t i = 0; i < c.size (); i++)
+      if (std::isnan (c[i]))
+        c[i] = grey[i % 3];
+}
 
 // The "transform" attribute, identity when absent; bad on a faulty value.
 transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
