@@ -134,14 +134,6 @@ xmlspan decoded (const xmlspan &v, std::string &scratch)
   return {scratch.data (), scratch.data () + scratch.size ()};
 }
 
-int hexdigit (char c)
-{
-  return c >= '0' && c <= '9'   ? c - '0'
-         : c >= 'a' && c <= 'f' ? c - 'a' + 10
-         : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                : -1;
-}
-
 std::array<double, 3> colour (const xmltag &t, const char *name)
 {
   const std::string *v = attrof (t, name);
@@ -149,11 +141,11 @@ std::array<double, 3> colour (const xmltag &t, const char *name)
   if (! v || (v->size () != 7 && v->size () != 9) || (*v)[0] != '#')
     return none;
   for (std::size_t i = 1; i < v->size (); i++)
-    if (hexdigit ((*v)[i]) < 0)
+    if (digit ((*v)[i], 16) < 0)
       return none;
   std::array<double, 3> c;
   for (int k = 0; k < 3; k++)
-    c[k] = (hexdigit ((*v)[1 + 2 * k]) * 16 + hexdigit ((*v)[2 + 2 * k])) / 255.0;
+    c[k] = (digit ((*v)[1 + 2 * k], 16) * 16 + digit ((*v)[2 + 2 * k], 16)) / 255.0;
   return c;
 }
 
