@@ -157,6 +157,19 @@ const std::map<std::string, double> &units ()
   return table;
 }
 
+// The "transform" attribute, identity when absent; bad on a faulty value.
+transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (tag, "transform");
+  if (! v)
+    return identity3mf;
+  transform3mf m;
+  const char *p = v->data (), *end = p + v->size ();
+  for (double &x : m)
+    p = finite (p, end, x, bad);
+  return m;
+}
+
 package3mf::component placed (const xmltag &t, const std::string &key,
                               const std::function<void ()> &bad)
 {
@@ -168,18 +181,6 @@ package3mf::component placed (const xmltag &t, const std::string &key,
   return c;
 }
 
-}
-
-transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
-{
-  const std::string *v = attrof (tag, "transform");
-  if (! v)
-    return identity3mf;
-  transform3mf m;
-  const char *p = v->data (), *end = p + v->size ();
-  for (double &x : m)
-    p = finite (p, end, x, bad);
-  return m;
 }
 
 package3mf::package3mf (const std::string &bytes, const std::string &caller)
@@ -201,6 +202,11 @@ package3mf::package3mf (const std::string &bytes, const std::string &caller)
   });
 }
 
+void package3mf::refuse () const
+{
+  mesh::refuse (bad);
+}
+
 std::string package3mf::bare (const std::string &path)
 {
   return ! path.empty () && path[0] == '/' ? path.substr (1) : path;
@@ -214,7 +220,7 @@ const package3mf::model &package3mf::load (const std::string &path)
     return *hit->second;
   const auto part = content.find (key);
   if (part == content.end ())
-    refuse (bad);
+    refuse ();
   model &m = *(cache[key] = std::make_unique<model> ());
   object *current = nullptr;
   std::vector<std::array<double, 3>> *group = nullptr;
@@ -233,7 +239,7 @@ const package3mf::model &package3mf::load (const std::string &path)
         for (const xmlspan &a : at)
           {
             if (! a.p)
-              refuse (bad);
+              refuse ();
             const xmlspan v = refs ? decoded (a, scratch) : a;
             double x;
             finite (v.p, v.end, x, bad);
@@ -274,7 +280,7 @@ const package3mf::model &package3mf::load (const std::string &path)
           {
             const auto it = units ().find (*u);
             if (it == units ().end ())
-              refuse (bad);
+              refuse ();
             m.unit = it->second;
           }
       }
@@ -300,7 +306,7 @@ const package3mf::model &package3mf::load (const std::string &path)
   for (const auto &[id, o] : m.objects)
     for (int v : o.triangles)
       if (v < 0 || std::size_t (v) >= o.vertices.size () / 3)
-        refuse (bad);
+        refuse ();
   return m;
 }
 
@@ -363,14 +369,14 @@ struct walker
     m = &pkg.load (path);
     const auto it = m->objects.find (id);
     if (it == m->objects.end ())
-      refuse (pkg.bad);
+      pkg.refuse ();
     return it->second;
   }
 
   std::pair<double, double> count (const std::string &path, int id, int depth)
   {
     if (depth > 64)
-      refuse (pkg.bad);
+      pkg.refuse ();
     const auto key = std::make_pair (package3mf::bare (path), id);
     const auto hit = memo.find (key);
     if (hit != memo.end ())
@@ -394,7 +400,7 @@ struct walker
     const package3mf::model *m;
     const package3mf::object &o = find (path, id, m);
     if (depth > 64)
-      refuse (pkg.bad);
+      pkg.refuse ();
     if (! o.triangles.empty ())
       each (piece {&o, m, t, base});
     base += std::int64_t (o.vertices.size () / 3);
@@ -424,7 +430,7 @@ struct walker
                   triangles));
     // Objects without triangles still cost a visit each.
     if (instances > 50e6)
-      refuse (pkg.bad);
+      pkg.refuse ();
     return std::size_t (triangles);
   }
 

@@ -55,6 +55,9 @@ struct package3mf
   // The same r, g, b per triangle written at out.
   void colours (const object &o, const model &m, double *out) const;
 
+  // Raises the package's fault through bad; never returns.
+  [[noreturn]] void refuse () const;
+
   std::function<void ()> bad;
   parts content;
   std::map<std::string, std::unique_ptr<model>> cache;
@@ -76,9 +79,6 @@ void settlecolours (Colours &c)
       if (std::isnan (c[i]))
         c[i] = grey[i % 3];
 }
-
-// The "transform" attribute, identity when absent; bad on a faulty value.
-transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
 
 meshread read3mfbytes (const std::string &bytes, const std::string &caller);
 

@@ -256,10 +256,7 @@ struct treewalk
     const package3mf::model &m = pkg.load (path);
     const auto it = m.objects.find (id);
     if (it == m.objects.end () || depth > 64)
-      {
-        pkg.bad ();
-        fail ("");
-      }
+      pkg.refuse ();
     const package3mf::object &o = it->second;
     nodein n;
     n.assembly = ! o.mesh && ! o.components.empty ();
