@@ -20,16 +20,9 @@ Cell topieces (const std::vector<piece> &pieces, bool withknots)
   for (std::size_t k = 0; k < pieces.size (); k++)
     {
       const piece &p = pieces[k];
-      const octave_idx_type n = octave_idx_type (p.points.size ());
-      Matrix pts (n, 2);
-      for (octave_idx_type i = 0; i < n; i++)
-        {
-          pts (i, 0) = p.points[std::size_t (i)].x;
-          pts (i, 1) = p.points[std::size_t (i)].y;
-        }
       octave_scalar_map s;
       s.assign ("type", words[p.type >= 0 && p.type <= 2 ? p.type : 0]);
-      s.assign ("points", pts);
+      s.assign ("points", tomatrix (p.points));
       if (withknots)
         {
           RowVector knots (octave_idx_type (p.knots.size ()));
@@ -51,6 +44,17 @@ std::vector<pt> topoints (const Matrix &p, const std::string &caller)
   for (octave_idx_type i = 0; i < n; i++)
     points[std::size_t (i)] = {p (i, 0), p (i, 1)};
   return points;
+}
+
+Matrix tomatrix (const std::vector<pt> &p)
+{
+  Matrix m (octave_idx_type (p.size ()), 2);
+  for (std::size_t i = 0; i < p.size (); i++)
+    {
+      m (octave_idx_type (i), 0) = p[i].x;
+      m (octave_idx_type (i), 1) = p[i].y;
+    }
+  return m;
 }
 
 namespace cmd {

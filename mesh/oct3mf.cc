@@ -7,21 +7,6 @@
 
 using namespace mesh;
 
-namespace {
-
-// Row-major values to a column-major rows x cols matrix.
-Matrix frommajor (const std::vector<double> &d, octave_idx_type cols)
-{
-  const octave_idx_type rows = octave_idx_type (d.size ()) / cols;
-  Matrix out (rows, cols);
-  for (octave_idx_type i = 0; i < rows; i++)
-    for (octave_idx_type k = 0; k < cols; k++)
-      out (i, k) = d[std::size_t (i * cols + k)];
-  return out;
-}
-
-}
-
 namespace cmd {
 
 octave_value_list write3mf (const arglist &args, const std::string &caller)

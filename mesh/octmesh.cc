@@ -40,24 +40,24 @@ Matrix fresh (std::size_t m, std::size_t n, double *&data)
     }
 }
 
-// Row-major triples to a column-major k x 3 matrix.
-Matrix fromrows (const bigvec<double> &rows)
-{
-  const std::size_t m = rows.size () / 3;
-  double *d;
-  Matrix out = fresh (m, 3, d);
-  for (std::size_t i = 0; i < m; i++)
-    {
-      d[i] = rows[3 * i];
-      d[i + m] = rows[3 * i + 1];
-      d[i + 2 * m] = rows[3 * i + 2];
-    }
-  return out;
 }
+
+Matrix frommajor (const double *d, std::size_t count, std::size_t cols)
+{
+  const std::size_t m = count / cols;
+  double *out;
+  Matrix r = fresh (m, cols, out);
+  for (std::size_t i = 0; i < m; i++)
+    for (std::size_t k = 0; k < cols; k++)
+      out[i + k * m] = d[i * cols + k];
+  return r;
+}
+
+namespace {
 
 Matrix colours (const bigvec<double> &rows)
 {
-  return rows.empty () ? Matrix () : fromrows (rows);
+  return rows.empty () ? Matrix () : frommajor (rows, 3);
 }
 
 Matrix faces (const bigvec<std::uint32_t> &tri)
@@ -95,7 +95,7 @@ octave_value_list read (const arglist &args, const std::string &caller)
   // TOL is converted only once the file has been read.
   welded w = readwelded (fmt, path, caller, warnnow, [&] () { return args (3).double_value (); });
   // Each part is released once Octave holds its copy.
-  const Matrix v = fromrows (w.vertices);
+  const Matrix v = frommajor (w.vertices, 3);
   bigvec<double> ().swap (w.vertices);
   const Matrix f = faces (w.triangles);
   bigvec<std::uint32_t> ().swap (w.triangles);

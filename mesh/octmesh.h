@@ -17,8 +17,19 @@ mesh::matview view (const Matrix &a);
 // Rows (x, y) of P as points; fewer than two columns is an error.
 std::vector<mesh::pt> topoints (const Matrix &p, const std::string &caller);
 
+// Points as the rows (x, y) of a k x 2 matrix.
+Matrix tomatrix (const std::vector<mesh::pt> &p);
+
 // A 1 x N cell of piece structs {type, points}, and knots when asked.
 Cell topieces (const std::vector<mesh::piece> &pieces, bool withknots);
+
+// Row-major values, cols to a row, as a column-major matrix.
+Matrix frommajor (const double *d, std::size_t count, std::size_t cols);
+template <class Rows>
+Matrix frommajor (const Rows &rows, std::size_t cols)
+{
+  return frommajor (rows.data (), rows.size (), cols);
+}
 
 namespace cmd {
 

@@ -12,17 +12,6 @@ using namespace mesh;
 
 namespace {
 
-Matrix tomatrix (const std::vector<pt> &p)
-{
-  Matrix m (octave_idx_type (p.size ()), 2);
-  for (std::size_t i = 0; i < p.size (); i++)
-    {
-      m (octave_idx_type (i), 0) = p[i].x;
-      m (octave_idx_type (i), 1) = p[i].y;
-    }
-  return m;
-}
-
 Cell tocells (const std::vector<std::vector<pt>> &chains)
 {
   Cell out (1, octave_idx_type (chains.size ()));

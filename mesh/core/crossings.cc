@@ -24,11 +24,6 @@ bool cross (pt p0, pt p1, pt q0, pt q1)
   return t >= 0 && t <= 1 && v >= 0 && v <= 1;
 }
 
-bool finite (pt p)
-{
-  return std::isfinite (p.x) && std::isfinite (p.y);
-}
-
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt> &points,

@@ -49,6 +49,10 @@ inline double dist (pt a, pt b)
 {
   return norm (a - b);
 }
+inline bool finite (pt p)
+{
+  return std::isfinite (p.x) && std::isfinite (p.y);
+}
 
 struct piece
 {

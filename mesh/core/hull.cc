@@ -10,11 +10,6 @@ namespace {
 
 const double pi = 3.141592653589793, twopi = 2 * pi;
 
-bool finite (pt p)
-{
-  return std::isfinite (p.x) && std::isfinite (p.y);
-}
-
 pt along (const prim &l, double phi)
 {
   return {l.centre.x + l.radius * std::cos (phi), l.centre.y + l.radius * std::sin (phi)};

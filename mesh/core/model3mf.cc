@@ -134,14 +134,6 @@ xmlspan decoded (const xmlspan &v, std::string &scratch)
   return {scratch.data (), scratch.data () + scratch.size ()};
 }
 
-int hexdigit (char c)
-{
-  return c >= '0' && c <= '9'   ? c - '0'
-         : c >= 'a' && c <= 'f' ? c - 'a' + 10
-         : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                : -1;
-}
-
 std::array<double, 3> colour (const xmltag &t, const char *name)
 {
   const std::string *v = attrof (t, name);
@@ -149,11 +141,11 @@ std::array<double, 3> colour (const xmltag &t, const char *name)
   if (! v || (v->size () != 7 && v->size () != 9) || (*v)[0] != '#')
     return none;
   for (std::size_t i = 1; i < v->size (); i++)
-    if (hexdigit ((*v)[i]) < 0)
+    if (digit ((*v)[i], 16) < 0)
       return none;
   std::array<double, 3> c;
   for (int k = 0; k < 3; k++)
-    c[k] = (hexdigit ((*v)[1 + 2 * k]) * 16 + hexdigit ((*v)[2 + 2 * k])) / 255.0;
+    c[k] = (digit ((*v)[1 + 2 * k], 16) * 16 + digit ((*v)[2 + 2 * k], 16)) / 255.0;
   return c;
 }
 
@@ -163,6 +155,19 @@ const std::map<std::string, double> &units ()
                                                     {"centimeter", 10}, {"inch", 25.4},
                                                     {"foot", 304.8},    {"meter", 1000}};
   return table;
+}
+
+// The "transform" attribute, identity when absent; bad on a faulty value.
+transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
+{
+  const std::string *v = attrof (tag, "transform");
+  if (! v)
+    return identity3mf;
+  transform3mf m;
+  const char *p = v->data (), *end = p + v->size ();
+  for (double &x : m)
+    p = finite (p, end, x, bad);
+  return m;
 }
 
 package3mf::component placed (const xmltag &t, const std::string &key,
@@ -176,18 +181,6 @@ package3mf::component placed (const xmltag &t, const std::string &key,
   return c;
 }
 
-}
-
-transform3mf placement (const xmltag &tag, const std::function<void ()> &bad)
-{
-  const std::string *v = attrof (tag, "transform");
-  if (! v)
-    return identity3mf;
-  transform3mf m;
-  const char *p = v->data (), *end = p + v->size ();
-  for (double &x : m)
-    p = finite (p, end, x, bad);
-  return m;
 }
 
 package3mf::package3mf (const std::string &bytes, const std::string &caller)
@@ -209,6 +202,11 @@ package3mf::package3mf (const std::string &bytes, const std::string &caller)
   });
 }
 
+void package3mf::refuse () const
+{
+  mesh::refuse (bad);
+}
+
 std::string package3mf::bare (const std::string &path)
 {
   return ! path.empty () && path[0] == '/' ? path.substr (1) : path;
@@ -222,7 +220,7 @@ const package3mf::model &package3mf::load (const std::string &path)
     return *hit->second;
   const auto part = content.find (key);
   if (part == content.end ())
-    refuse (bad);
+    refuse ();
   model &m = *(cache[key] = std::make_unique<model> ());
   object *current = nullptr;
   std::vector<std::array<double, 3>> *group = nullptr;
@@ -241,7 +239,7 @@ const package3mf::model &package3mf::load (const std::string &path)
         for (const xmlspan &a : at)
           {
             if (! a.p)
-              refuse (bad);
+              refuse ();
             const xmlspan v = refs ? decoded (a, scratch) : a;
             double x;
             finite (v.p, v.end, x, bad);
@@ -282,7 +280,7 @@ const package3mf::model &package3mf::load (const std::string &path)
           {
             const auto it = units ().find (*u);
             if (it == units ().end ())
-              refuse (bad);
+              refuse ();
             m.unit = it->second;
           }
       }
@@ -308,7 +306,7 @@ const package3mf::model &package3mf::load (const std::string &path)
   for (const auto &[id, o] : m.objects)
     for (int v : o.triangles)
       if (v < 0 || std::size_t (v) >= o.vertices.size () / 3)
-        refuse (bad);
+        refuse ();
   return m;
 }
 
@@ -371,14 +369,14 @@ struct walker
     m = &pkg.load (path);
     const auto it = m->objects.find (id);
     if (it == m->objects.end ())
-      refuse (pkg.bad);
+      pkg.refuse ();
     return it->second;
   }
 
   std::pair<double, double> count (const std::string &path, int id, int depth)
   {
     if (depth > 64)
-      refuse (pkg.bad);
+      pkg.refuse ();
     const auto key = std::make_pair (package3mf::bare (path), id);
     const auto hit = memo.find (key);
     if (hit != memo.end ())
@@ -402,7 +400,7 @@ struct walker
     const package3mf::model *m;
     const package3mf::object &o = find (path, id, m);
     if (depth > 64)
-      refuse (pkg.bad);
+      pkg.refuse ();
     if (! o.triangles.empty ())
       each (piece {&o, m, t, base});
     base += std::int64_t (o.vertices.size () / 3);
@@ -432,7 +430,7 @@ struct walker
                   triangles));
     // Objects without triangles still cost a visit each.
     if (instances > 50e6)
-      refuse (pkg.bad);
+      pkg.refuse ();
     return std::size_t (triangles);
   }
 
@@ -455,20 +453,6 @@ inline void placedcorner (const piece &p, int v, double unit, double *out)
       const double c = x[0] * t[j] + x[1] * t[3 + j] + x[2] * t[6 + j] + t[9 + j];
       out[j] = c * unit;
     }
-}
-
-// Uncoloured triangles among coloured ones are grey; none coloured, none kept.
-void settlecolours (bigvec<double> &c)
-{
-  bool coloured = false;
-  for (double x : c)
-    coloured = coloured || ! std::isnan (x);
-  if (! coloured)
-    c.clear ();
-  else
-    for (std::size_t i = 0; i < c.size (); i++)
-      if (std::isnan (c[i]))
-        c[i] = grey[i % 3];
 }
 
 }

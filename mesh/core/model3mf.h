@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,14 +55,30 @@ struct package3mf
   // The same r, g, b per triangle written at out.
   void colours (const object &o, const model &m, double *out) const;
 
+  // Raises the package's fault through bad; never returns.
+  [[noreturn]] void refuse () const;
+
   std::function<void ()> bad;
   parts content;
   std::map<std::string, std::unique_ptr<model>> cache;
   std::string root = "3D/3dmodel.model";
 };
 
-// The "transform" attribute, identity when absent; bad on a faulty value.
-transform3mf placement (const xmltag &tag, const std::function<void ()> &bad);
+// r, g, b per triangle as colours () gives them, settled: uncoloured
+// triangles among coloured ones are grey; none coloured, none kept.
+template <class Colours>
+void settlecolours (Colours &c)
+{
+  bool coloured = false;
+  for (double x : c)
+    coloured = coloured || ! std::isnan (x);
+  if (! coloured)
+    c.clear ();
+  else
+    for (std::size_t i = 0; i < c.size (); i++)
+      if (std::isnan (c[i]))
+        c[i] = grey[i % 3];
+}
 
 meshread read3mfbytes (const std::string &bytes, const std::string &caller);
 

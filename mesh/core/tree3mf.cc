@@ -1,7 +1,6 @@
 #include "tree3mf.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -257,10 +256,7 @@ struct treewalk
     const package3mf::model &m = pkg.load (path);
     const auto it = m.objects.find (id);
     if (it == m.objects.end () || depth > 64)
-      {
-        pkg.bad ();
-        fail ("");
-      }
+      pkg.refuse ();
     const package3mf::object &o = it->second;
     nodein n;
     n.assembly = ! o.mesh && ! o.components.empty ();
@@ -276,14 +272,7 @@ struct treewalk
         for (double &v : n.triangles)
           v += 1;
         n.colours = pkg.colours (o, m);
-        bool any = false;
-        for (double c : n.colours)
-          any = any || ! std::isnan (c);
-        if (! any)
-          n.colours.clear ();
-        for (std::size_t i = 0; i < n.colours.size (); i++)
-          if (std::isnan (n.colours[i]))
-            n.colours[i] = grey[i % 3];
+        settlecolours (n.colours);
       }
     const std::string base = o.name.empty () ? "object" + std::to_string (id) : o.name;
     const std::size_t k = ++namecounts[base];

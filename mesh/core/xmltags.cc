@@ -84,6 +84,8 @@ void utf8 (std::string &out, unsigned long c)
     }
 }
 
+}
+
 int digit (char c, int base)
 {
   int d = c >= '0' && c <= '9'   ? c - '0'
@@ -92,6 +94,8 @@ int digit (char c, int base)
                                  : 99;
   return d < base ? d : -1;
 }
+
+namespace {
 
 void setattr (xmltag &tag, std::string name, std::string value)
 {

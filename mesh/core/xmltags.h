@@ -46,6 +46,9 @@ void xmlcook (const xmlraw &raw, xmltag &tag);
 // calls: copy what must outlive the call.
 void xmltags (const std::string &text, const std::function<void (const xmltag &)> &each);
 
+// The value of digit c in base (at most 16), or -1.
+int digit (char c, int base);
+
 // The value with its entity and character references decoded.
 std::string xmldecoded (const char *p, const char *end);
 

@@ -9,6 +9,7 @@
 
 #include "failure.h"
 #include "model3mf.h"
+#include "package3mf.h"
 #include "readertests.h"
 #include "weld.h"
 #include "zip.h"
@@ -25,23 +26,6 @@ result read (const list &parts)
 }
 
 const std::string bad = "c: FILE is not a readable 3MF file.";
-
-std::string model (const std::string &resources, const std::string &build,
-                   const std::string &unit = "")
-{
-  return "<?xml version='1.0'?><model xmlns='x'" + unit + "><resources>" + resources
-         + "</resources><build>" + build + "</build></model>";
-}
-
-const std::string tri =
-  "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-  "<vertex x='0' y='1' z='0'/></vertices><triangles><triangle v1='0' v2='1' v3='2'/>"
-  "</triangles></mesh>";
-
-std::string obj (int id, const std::string &body, const std::string &more = "")
-{
-  return "<object id='" + std::to_string (id) + "'" + more + ">" + body + "</object>";
-}
 
 list one (const std::string &text)
 {
@@ -89,31 +73,20 @@ TEST (model3mf, values)
        + "</p:object></p:resources><p:build><p:item objectid='1'/></p:build></p:model>",
      unit, false},
     {"index with a blank",
-     model (obj (1, std::string (tri).replace (tri.find ("v1='0'"), 6, "v1='0 '")),
-            "<item objectid='1'/>"),
+     model (obj (1, edited ("v1='0'", "v1='0 '")), "<item objectid='1'/>"),
      {},
      true},
-    {"missing v3",
-     model (obj (1, std::string (tri).replace (tri.find (" v3='2'"), 7, "")),
-            "<item objectid='1'/>"),
-     {},
-     true},
+    {"missing v3", model (obj (1, edited (" v3='2'", "")), "<item objectid='1'/>"), {}, true},
     {"index wraps modulo 2^32",
-     model (obj (1, std::string (tri).replace (tri.find ("v3='2'"), 6, "v3='4294967298'")),
-            "<item objectid='1'/>"),
-     unit, false},
+     model (obj (1, edited ("v3='2'", "v3='4294967298'")), "<item objectid='1'/>"), unit, false},
     {"coordinate followed by text",
-     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1mm'")),
-            "<item objectid='1'/>"),
-     unit, false},
+     model (obj (1, edited ("x='1'", "x='1mm'")), "<item objectid='1'/>"), unit, false},
     {"coordinate missing",
-     model (obj (1, std::string (tri).replace (tri.find (" x='1'"), 6, "")),
-            "<item objectid='1'/>"),
+     model (obj (1, edited (" x='1'", "")), "<item objectid='1'/>"),
      {},
      true},
     {"infinite coordinate",
-     model (obj (1, std::string (tri).replace (tri.find ("x='1'"), 5, "x='1e999'")),
-            "<item objectid='1'/>"),
+     model (obj (1, edited ("x='1'", "x='1e999'")), "<item objectid='1'/>"),
      {},
      true},
     {"short transform",
@@ -146,8 +119,7 @@ TEST (model3mf, colours)
     "<base displaycolor='#00FF00'/></basematerials><m:colorgroup id='6'><m:color color='#0000ff'/>"
     "</m:colorgroup>";
   auto tris = [] (const std::string &attrs) {
-    std::string s = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-                    "<vertex x='0' y='1' z='0'/></vertices><triangles>";
+    std::string s;
     for (std::size_t i = 0, j; i < attrs.size (); i = j + 1)
       {
         j = attrs.find ('|', i);
@@ -155,7 +127,7 @@ TEST (model3mf, colours)
           j = attrs.size ();
         s += "<triangle v1='0' v2='1' v3='2' " + attrs.substr (i, j - i) + "/>";
       }
-    return s + "</triangles></mesh>";
+    return trimesh (s);
   };
   struct
   {
@@ -188,20 +160,6 @@ TEST (model3mf, colours)
   EXPECT_TRUE (none.trianglecolours.empty ());
 }
 
-// Object k + 1 places object k; object 0 holds the triangle.
-std::string chain (int levels, int copies, const std::string &leaf)
-{
-  std::string r = obj (0, leaf);
-  for (int k = 1; k <= levels; k++)
-    {
-      std::string c;
-      for (int i = 0; i < copies; i++)
-        c += "<component objectid='" + std::to_string (k - 1) + "'/>";
-      r += obj (k, "<components>" + c + "</components>");
-    }
-  return model (r, "<item objectid='" + std::to_string (levels) + "'/>");
-}
-
 TEST (model3mf, nesting)
 {
   EXPECT_EQ (read (one (chain (64, 1, tri))).corners, unit);
@@ -229,11 +187,10 @@ TEST (model3mf, limit)
   // A leaf of 10000 triangles placed 50 x 100 times, and a side object.
   auto build = [&] (int extra) {
     auto leaf = [] (int n) {
-      std::string s = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-                      "<vertex x='0' y='1' z='0'/></vertices><triangles>";
+      std::string s;
       for (int i = 0; i < n; i++)
         s += "<triangle v1='0' v2='1' v3='2'/>";
-      return s + "</triangles></mesh>";
+      return trimesh (s);
     };
     auto copies = [] (int id, int n) {
       std::string c;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.h"
+#include "package3mf.h"
 #include "readertests.h"
 #include "tree3mf.h"
 #include "zip.h"
@@ -48,22 +49,6 @@ std::vector<nodein> tree (const std::string &model)
 std::string treeerror (const std::string &model)
 {
   return errorof ([&] { tree (model); });
-}
-
-std::string model (const std::string &resources, const std::string &build,
-                   const std::string &unit = "")
-{
-  return "<model" + unit + "><resources>" + resources + "</resources><build>" + build
-         + "</build></model>";
-}
-
-const std::string tri = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/>"
-                        "<vertex x='0' y='2' z='0'/></vertices><triangles>"
-                        "<triangle v1='0' v2='1' v3='2'/></triangles></mesh>";
-
-std::string obj (int id, const std::string &body, const std::string &more = "")
-{
-  return "<object id='" + std::to_string (id) + "'" + more + ">" + body + "</object>";
 }
 
 std::string placing (int child, const std::string &transform = "")
@@ -278,9 +263,11 @@ TEST (read3mftree, root)
 
 TEST (read3mftree, nodes)
 {
-  // bolt twice over, an unnamed object 7 and a mesh placed twice.
+  // bolt twice over, an unnamed object 7 and a mesh placed twice; the apex
+  // at y = 2 tells the axes apart.
+  const std::string tall = edited ("y='1'", "y='2'");
   const std::string r =
-    obj (1, tri, " name='bolt'") + obj (2, tri, " name='bolt'") + obj (7, tri)
+    obj (1, tall, " name='bolt'") + obj (2, tall, " name='bolt'") + obj (7, tall)
     + obj (3,
            "<components><component objectid='1' transform='0 1 0 -1 0 0 0 0 1 1 2 3'/>"
            "<component objectid='2'/><component objectid='1'/><component objectid='7'/>"
@@ -306,10 +293,8 @@ TEST (read3mftree, nodes)
 
 TEST (read3mftree, colours)
 {
-  const std::string tris = "<mesh><vertices><vertex x='0' y='0' z='0'/><vertex x='1' y='0' "
-                           "z='0'/><vertex x='0' y='1' z='0'/></vertices><triangles>"
-                           "<triangle v1='0' v2='1' v3='2' pid='5' p1='1'/>"
-                           "<triangle v1='0' v2='2' v3='1'/></triangles></mesh>";
+  const std::string tris = trimesh ("<triangle v1='0' v2='1' v3='2' pid='5' p1='1'/>"
+                                    "<triangle v1='0' v2='2' v3='1'/>");
   const std::string group =
     "<basematerials id='5'><base displaycolor='#FFFFFF'/><base displaycolor='#FF0000'/>"
     "</basematerials>";
@@ -322,14 +307,8 @@ TEST (read3mftree, fails)
 {
   const std::string bad = "c: FILE is not a readable 3MF file.";
   // Sixty-four levels below the item read; sixty-five and a cycle do not.
-  auto chain = [] (int levels) {
-    std::string r = obj (1, tri);
-    for (int i = 2; i <= levels + 1; i++)
-      r += obj (i, placing (i - 1));
-    return model (r, "<item objectid='" + std::to_string (levels + 1) + "'/>");
-  };
-  EXPECT_EQ (treeerror (chain (64)), "");
-  EXPECT_EQ (treeerror (chain (65)), bad);
+  EXPECT_EQ (treeerror (chain (64, 1, tri)), "");
+  EXPECT_EQ (treeerror (chain (65, 1, tri)), bad);
   EXPECT_EQ (treeerror (model (obj (1, placing (1)), "<item objectid='1'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, tri), "<item objectid='2'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, placing (3)), "<item objectid='1'/>")), bad);
