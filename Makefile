@@ -17,15 +17,12 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev \
   zlib1g-dev libx11-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgtest-dev \
   python3-ezdxf gdal-bin admesh assimp-utils python3-stl python3-meshio \
-  gmsh python3-gmsh python3-scipy lib3mf-dev unzip
-
-# Peers for make bench only.
-BENCH_PACKAGES = admesh assimp-utils python3-stl python3-meshio
+  gmsh python3-gmsh python3-scipy lib3mf-dev unzip time
 
 # The compiler and the runtime of make fuzz.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 
-.PHONY: deps deps-bench deps-fuzz build build-san fuzz test demo bench format clean
+.PHONY: deps deps-fuzz build build-san fuzz test demo bench format clean
 
 # Only asks apt when something is missing, so it costs next to nothing.
 deps:
@@ -38,9 +35,6 @@ deps:
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
 	    apt-get install -y -qq $$missing >/dev/null || exit 1; \
 	fi
-
-deps-bench:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 
 deps-fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
@@ -76,7 +70,7 @@ demo: deps
 	  || { cat $(BUILD)/build.log; echo "make demo: the build failed"; exit 1; }
 	@cd demo && octave-cli -q --norc --no-history --eval "addpath('$(CURDIR)/$(BUILD)'); showcase"
 
-bench: build deps-bench
+bench: build
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
 # Applies .clang-format in place to every .cc and .h of the tree.

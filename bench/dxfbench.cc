@@ -17,7 +17,8 @@
 //                          split the plain way; prints "same" or the first
 //                          difference
 // dxfbench dump FILE       the loaded records as text, one line a record,
-//                          for comparing two builds of the loader
+//                          for comparing two builds of the loader by hand;
+//                          make bench does not run it
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hugepages.h"
@@ -91,6 +93,25 @@ struct Num
   double value;
 };
 
+// The plain split of the pair at p in [p, e): the code line's number and
+// the value line. Returns where the next pair starts (e after a value
+// without a newline), or nullptr when no whole code line is left.
+const char *splitpair (const char *p, const char *e, int &code, std::string_view &value)
+{
+  const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
+  if (! a)
+    return nullptr;
+  const char *b = static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1));
+  if (! b)
+    b = e;
+  while (p < a && *p == ' ')
+    p++;
+  code = 0;
+  std::from_chars (p, a, code);
+  value = std::string_view (a + 1, b - a - 1);
+  return b == e ? e : b + 1;
+}
+
 int floor (const char *file, int runs)
 {
   std::size_t kept = 0;
@@ -102,22 +123,13 @@ int floor (const char *file, int runs)
     out.reserve (text.size () / 12);
     hugepages (out.data (), out.capacity () * sizeof (Num));
     const char *p = text.data (), *e = p + text.size ();
-    while (p < e)
+    Num x;
+    std::string_view v;
+    while (p < e && (p = splitpair (p, e, x.code, v)))
       {
-        const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
-        if (! a)
-          break;
-        const char *b = static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1));
-        if (! b)
-          b = e;
-        const char *c = p;
-        while (c < a && *c == ' ')
-          c++;
-        Num x {0, 0};
-        std::from_chars (c, a, x.code);
-        std::from_chars (a + 1, b, x.value);
+        x.value = 0;
+        std::from_chars (v.data (), v.data () + v.size (), x.value);
         out.push_back (x);
-        p = b + 1;
       }
     kept = out.size ();
     return true;
@@ -214,22 +226,18 @@ int check (const char *file)
   const char *p = text.data (), *e = p + text.size ();
   while (p < e && k < r.pairs.size ())
     {
-      const char *a = static_cast<const char *> (std::memchr (p, '\n', e - p));
-      const char *b = a ? static_cast<const char *> (std::memchr (a + 1, '\n', e - a - 1)) : e;
-      if (! a || ! b)
+      int code;
+      std::string_view value;
+      const char *next = splitpair (p, e, code, value);
+      if (! next)
         break;
-      int code = 0;
-      const char *c = p;
-      while (*c == ' ')
-        c++;
-      std::from_chars (c, a, code);
-      if (code != r.pairs[k].code || std::string_view (a + 1, b - a - 1) != r.pairs[k].value)
+      if (code != r.pairs[k].code || value != r.pairs[k].value)
         {
           std::printf ("pair %zu differs\n", k);
           return 1;
         }
       k++;
-      p = b + 1;
+      p = next;
     }
   if (k != r.pairs.size () || p != e)
     {

@@ -8,13 +8,11 @@
 //                       build beside solid::fillet; checks that both give
 //                       the same faces; prints the two medians
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,13 +34,12 @@
 #include <octave/oct.h>
 #include <octave/uint8NDArray.h>
 
+#include "measure.h"
 #include "octshape.h"
 #include "rounding.h"
 #include "shapedata.h"
 
 namespace {
-
-using clk = std::chrono::steady_clock;
 
 double cpu ()
 {
@@ -58,7 +55,7 @@ double seconds (const std::function<void ()> &f, double &used)
   const clk::time_point t0 = clk::now ();
   f ();
   used += cpu () - c0;
-  return std::chrono::duration<double> (clk::now () - t0).count ();
+  return since (t0);
 }
 
 // Medians of f and g and of their ratio g / f, run in turns so that a busy
@@ -79,9 +76,7 @@ timing medians (int runs, const std::function<void ()> &f, const std::function<v
       r.push_back (b.back () / a.back ());
       c.push_back (gc / fc);
     }
-  for (auto *v : {&a, &b, &r, &c})
-    std::sort (v->begin (), v->end ());
-  return {a[runs / 2], b[runs / 2], r[runs / 2], c[runs / 2]};
+  return {median (a), median (b), median (r), median (c)};
 }
 
 // A 100 x 80 x 20 box with 20 through holes of radius 4 in a 5 x 4 grid.

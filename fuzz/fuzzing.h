@@ -1,5 +1,5 @@
 // What every fuzz target shares: the caller's name that every refusal must
-// start with, and a reader of numbers from the fuzzer's bytes.
+// start with, and readers of the fuzzer's bytes.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +58,25 @@ struct bytes
 
   std::string_view rest () const { return {reinterpret_cast<const char *> (p), n}; }
 };
+
+// The fuzzer's bytes split at the first NUL: the part before it and the
+// part after it, which is empty when there is none.
+struct halves
+{
+  std::string_view before, after;
+};
+
+inline halves splitnul (const std::uint8_t *data, std::size_t size)
+{
+  const std::string_view all (reinterpret_cast<const char *> (data), size);
+  const std::size_t cut = all.find ('\0');
+  if (cut == all.npos)
+    return {all, {}};
+  return {all.substr (0, cut), all.substr (cut + 1)};
+}
+
+// A sink for the warnings a target does not look at.
+inline void ignore (const std::string &) { }
 
 // Stops the fuzzer when a target's own claim about a result is false.
 inline void claim (bool ok)

@@ -9,9 +9,8 @@ addpath (getenv ('ASANPLUGINS'));
 assert (strncmp (which ('__mesh__'), getenv ('ASANPLUGINS'), numel (getenv ('ASANPLUGINS'))));
 assert (strncmp (which ('__dxf__'), getenv ('ASANPLUGINS'), numel (getenv ('ASANPLUGINS'))));
 corpus = fullfile (fileparts (mfilename ('fullpath')), 'corpus');
-dir = tempname ();
-mkdir (dir);
-file = @(name) fullfile (dir, name);
+[d, cleanup] = scratchdir ();
+file = @(name) fullfile (d, name);
 function put (path, bytes)
   fid = fopen (path, 'w');
   fwrite (fid, bytes, 'uint8');
@@ -70,13 +69,13 @@ mkdir (file ('folder'));
 assert (err == 0, msg);
 put (file ('empty'), uint8 ([]));
 for k = 1:rows (cases)
-  for p = {file('folder'), file('fifo'), file('empty')}
-    tryread (cases{k, 2}, p{1});
+  % Neither a folder nor a FIFO is readable as a file of any format.
+  for p = {file('folder'), file('fifo')}
+    assert (strncmp (errmsg (@() cases{k, 2} (p{1})), 'hostile: ', 9), '%s', p{1});
     again (cases, sound, file, k);
   end
-  % Neither is readable as a file of any format.
-  assert (strncmp (errmsg (@() cases{k, 2} (file ('folder'))), 'hostile: ', 9));
-  assert (strncmp (errmsg (@() cases{k, 2} (file ('fifo'))), 'hostile: ', 9));
+  tryread (cases{k, 2}, file ('empty'));
+  again (cases, sound, file, k);
 end
 
 % Every truncation of each sound file.
@@ -122,6 +121,4 @@ end
 for k = 1:rows (cases)
   again (cases, sound, file, k);
 end
-confirm_recursive_rmdir (false);
-rmdir (dir, 's');
 disp done

@@ -10,10 +10,8 @@ using namespace fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
 {
-  const std::string_view all (reinterpret_cast<const char *> (data), size);
-  const std::size_t cut = all.find ('\0');
-  const std::string root (all.substr (0, cut));
-  const std::string other (cut == all.npos ? std::string_view () : all.substr (cut + 1));
+  const halves in = splitnul (data, size);
+  const std::string root (in.before), other (in.after);
   const std::string package = mesh::writezip (
     {{"[Content_Types].xml",
       "<?xml version=\"1.0\"?><Types><Default Extension=\"model\" "

@@ -6,18 +6,11 @@
 
 using namespace fuzzing;
 
-namespace {
-
-void ignore (const std::string &) { }
-
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
 {
-  const std::string_view all (reinterpret_cast<const char *> (data), size);
-  const std::size_t cut = all.find ('\0');
-  const std::string_view obj = all.substr (0, cut);
-  const std::string mtl (cut == all.npos ? std::string_view () : all.substr (cut + 1));
+  const halves in = splitnul (data, size);
+  const std::string_view obj = in.before;
+  const std::string mtl (in.after);
   const mesh::mtlopener open = [&] (const std::string &, mesh::materials &map) {
     mesh::parsemtl (mtl, caller, map);
     return true;

@@ -5,12 +5,6 @@
 
 using namespace fuzzing;
 
-namespace {
-
-void ignore (const std::string &) { }
-
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
 {
   const std::string_view file (reinterpret_cast<const char *> (data), size);

@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
 {
   sd::check (data, size);
   std::vector<unsigned char> row (data, data + size);
-  std::uint64_t h = sd::fnv1a (row.data (), row.size ());
-  for (int i = 0; i < 8; i++, h >>= 8)
-    row.push_back (static_cast<unsigned char> (h & 0xff));
-  row.insert (row.end (), sd::tag.begin (), sd::tag.end ());
+  sd::seal (row);
   if (sd::check (row.data (), row.size ()) != sd::verdict::ok)
     return 0;
   try

@@ -17,12 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
 {
   try
     {
-      const mesh::parts p =
-        mesh::readzip (reinterpret_cast<const char *> (data), size, [] { throw refusal {}; });
-      std::size_t total = 0;
-      for (const auto &[name, bytes] : p)
-        total += bytes.size ();
-      (void)total;
+      mesh::readzip (reinterpret_cast<const char *> (data), size, [] { throw refusal {}; });
     }
   catch (const refusal &)
     { }

@@ -99,18 +99,17 @@ TopoDS_Shape build (const request &r)
   checkstyle (r.caller, r.style);
   checktext (r.caller, r.text);
 
-  // Open CASCADE would look up the name only up to a NUL: no font has one.
-  if (r.font.find ('\0') != std::string::npos)
-    throw failure (r.caller + ": the font '" + shownpath (r.font) + "' is not installed.");
-
   // Font lookups report through the messenger; they must not reach the console.
   Message::DefaultMessenger ()->ChangePrinters ().Clear ();
 
-  Handle (StdPrs_BRepFont) font = StdPrs_BRepFont::FindAndCreate (
-    TCollection_AsciiString (r.font.c_str ()), aspects[r.style], buildsize,
-    r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
+  // Open CASCADE would look up the name only up to a NUL: no font has one.
+  Handle (StdPrs_BRepFont) font;
+  if (r.font.find ('\0') == std::string::npos)
+    font = StdPrs_BRepFont::FindAndCreate (
+      TCollection_AsciiString (r.font.c_str ()), aspects[r.style], buildsize,
+      r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
   if (font.IsNull ())
-    throw failure (r.caller + ": the font '" + r.font + "' is not installed.");
+    throw failure (r.caller + ": the font '" + shownpath (r.font) + "' is not installed.");
   font->SetCompositeCurveMode (true);
 
   // An H that renders nothing has a void box, which cannot be read.

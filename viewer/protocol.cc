@@ -2,9 +2,7 @@
 // through a table of words and their handlers.
 #include "viewer.h"
 
-#include <BinTools.hxx>
 #include <Graphic3d_Camera.hxx>
-#include <Message_ProgressRange.hxx>
 #include <Standard_ProgramError.hxx>
 
 #include "meshable.h"
@@ -13,8 +11,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <istream>
-#include <streambuf>
 
 namespace {
 
@@ -27,16 +23,15 @@ void refuse (const char *why)
     throw Standard_ProgramError (why);
 }
 
-// Reads the payload in place, through the shape data's own stream buffer.
+// Reads the payload in place. The whole row is checked before the reader
+// starts rather than hashed beside it (load): a fault in the reader jumps
+// straight to the command's handler, past any wait for a hashing thread.
 TopoDS_Shape readshape (const char *p, std::size_t n)
 {
   const auto *bytes = reinterpret_cast<const unsigned char *> (p);
   if (solid::shapedata::check (bytes, n) != solid::shapedata::verdict::ok)
     throw Standard_Failure ("the shape data is damaged");
-  solid::shapedata::bytesource source (bytes, n - solid::shapedata::trailer);
-  std::istream in (&source);
-  TopoDS_Shape shape;
-  BinTools::Read (shape, in, Message_ProgressRange ());
+  const TopoDS_Shape shape = solid::shapedata::decode (bytes, n);
   // Non-empty shape data always holds a shape; the reader may give up
   // quietly on bytes it does not know.
   if (shape.IsNull ())

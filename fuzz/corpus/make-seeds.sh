@@ -3,8 +3,9 @@
 # (make build), the results are committed. The project's test fixtures come
 # in as they are; other producers add small files: gmsh (STL, PLY), meshio
 # (PLY, OBJ), assimp (OBJ with its MTL, 3MF), ezdxf (DXF), Python's zipfile
-# (ZIP), the shape-data rows come from __occt__ and the shared fixtures. The
-# byte layouts of the viewer protocol, faces and chains are written here.
+# (ZIP), the shape-data rows come from __occt__ and the solid tests' damaged
+# rows. The byte layouts of the viewer protocol, faces and chains are written
+# here.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -12,7 +13,8 @@ build=${1:-$top/build}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$here"
-for t in stl obj ply zip xml package3mf model3mf facemesh fit dxf framing payloads shapedata; do
+for t in stl obj ply zip xml package3mf model3mf facemesh fit dxf dxfcurves dxfdraw framing \
+  payloads shapedata; do
   rm -rf "$t"; mkdir "$t"
 done
 
@@ -21,6 +23,10 @@ cp "$top"/mesh/tests/data/*.ply ply/
 cp "$top"/mesh/tests/data/*.obj obj/
 for f in write_line_r12 write_line_r2000 written_groups; do
   cp "$top/dxf/tests/data/$f.dxf" dxf/
+done
+for f in foreign_ac1024 foreign_curves foreign_groups foreign_r2000; do
+  cp "$top/dxf/tests/data/$f.dxf" dxfcurves/
+  cp "$top/dxf/tests/data/$f.dxf" dxfdraw/
 done
 
 # gmsh: a meshed box, ASCII and binary STL, and PLY.
@@ -123,6 +129,11 @@ doc.modelspace ().add_polyline2d ([(0, 0), (3, 0), (3, 2)], close = True)
 doc.modelspace ().add_arc ((0, 0), 1, 0, 90)
 doc.saveas ('dxf/ezdxf-r12.dxf')
 PY
+# The curve and drawing readers take both ezdxf drawings.
+/usr/bin/python3 dxfdraw-seeds.py
+cp dxfdraw/ezdxf-drawing.dxf dxfcurves/
+cp dxf/ezdxf-entities.dxf dxfcurves/
+cp dxf/ezdxf-entities.dxf dxfdraw/
 
 # Shape data: bodies without their hash and tag (the target adds them), of
 # a box and a cylinder, and of the two damaged rows.
@@ -137,7 +148,7 @@ for k = 1:2
   fwrite (fid, s{k}(1:end-16), 'uint8');
   fclose (fid);
 end"
-for f in /work/shared/fixtures/shapedata/*.row; do
+for f in "$top"/solid/tests/data/huge-count.row "$top"/solid/tests/data/bad-orientation.row; do
   n=$(stat -c %s "$f")
   head -c $((n - 16)) "$f" > "shapedata/$(basename "$f" .row).body"
 done

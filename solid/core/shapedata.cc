@@ -86,10 +86,7 @@ std::size_t encode (const TopoDS_Shape &shape,
                    Message_ProgressRange ());
   const std::size_t body = sink.size (), n = body + trailer;
   unsigned char *out = place (n);
-  std::uint64_t h = sink.copy (out);
-  for (int i = 0; i < 8; i++, h >>= 8)
-    out[body + i] = static_cast<unsigned char> (h & 0xff);
-  std::memcpy (out + body + 8, tag.data (), tag.size ());
+  puttrailer (out + body, sink.copy (out));
   return n;
 }
 

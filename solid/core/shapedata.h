@@ -35,6 +35,24 @@ constexpr std::uint64_t fnv1a (const unsigned char *p, std::size_t n,
   return h;
 }
 
+// Writes the trailer of a body whose hash is h into the 16 bytes at out.
+inline void puttrailer (unsigned char *out, std::uint64_t h)
+{
+  for (int i = 0; i < 8; i++, h >>= 8)
+    out[i] = static_cast<unsigned char> (h & 0xff);
+  for (std::size_t i = 0; i < tag.size (); i++)
+    out[8 + i] = static_cast<unsigned char> (tag[i]);
+}
+
+// Makes a whole row of a body by appending its trailer.
+inline void seal (std::vector<unsigned char> &body)
+{
+  const std::size_t n = body.size ();
+  const std::uint64_t h = fnv1a (body.data (), n);
+  body.resize (n + trailer);
+  puttrailer (body.data () + n, h);
+}
+
 enum class verdict { ok, notshape, damaged };
 
 // Checks signature and tag of a whole shape-data row and that its body is

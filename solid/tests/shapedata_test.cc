@@ -98,10 +98,7 @@ TEST (shapedata, every_tampered_byte_is_caught)
 std::vector<unsigned char> signedrow (std::string body)
 {
   std::vector<unsigned char> row (body.begin (), body.end ());
-  std::uint64_t h = shapedata::fnv1a (row.data (), row.size ());
-  for (int i = 0; i < 8; i++, h >>= 8)
-    row.push_back (h & 0xff);
-  row.insert (row.end (), shapedata::tag.begin (), shapedata::tag.end ());
+  shapedata::seal (row);
   return row;
 }
 

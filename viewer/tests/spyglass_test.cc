@@ -38,21 +38,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shapedata.h"
 #include "viewer.h"
+#include "wholefile.h"
 
 namespace {
 
-std::vector<unsigned char> readfile (const std::string &path)
+// A shape-data row kept with the solid tests; empty when it cannot be read.
+std::vector<unsigned char> shaperow (const char *name)
 {
-  std::ifstream in (path, std::ios::binary);
-  return {std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char> ()};
+  std::string bytes;
+  if (readwhole (std::string (SHAPEROWS "/") + name, bytes) != fileresult::ok)
+    return {};
+  return {bytes.begin (), bytes.end ()};
 }
 
 // An X server of the tests' own on whatever display it picks, ended by pid.
@@ -612,22 +614,13 @@ TEST (spyglass, damagedinputkeepsstep)
   tag.back () ^= 1;
   std::vector<unsigned char> flipped = good;
   flipped[200] ^= 1;
-  auto signed_ = [] (std::vector<unsigned char> body) {
-    const std::uint64_t h = solid::shapedata::fnv1a (body.data (), body.size ());
-    for (int i = 0; i < 8; i++)
-      body.push_back ((unsigned char)(h >> (8 * i)));
-    body.insert (body.end (), solid::shapedata::tag.begin (), solid::shapedata::tag.end ());
-    return body;
-  };
   // Bodies that pass the hash: another format version, and rows that would
   // make the reader allocate gigabytes or explore wild orientations.
   std::string junk = "\nOpen CASCADE Topology V9, junk\n";
-  const std::vector<unsigned char> nonsense = signed_ ({junk.begin (), junk.end ()});
-  const std::string data =
-    std::string (__FILE__).substr (0, std::string (__FILE__).rfind ("/viewer/"))
-    + "/solid/tests/data/";
-  const std::vector<unsigned char> huge = readfile (data + "huge-count.row");
-  const std::vector<unsigned char> wild = readfile (data + "bad-orientation.row");
+  std::vector<unsigned char> nonsense (junk.begin (), junk.end ());
+  solid::shapedata::seal (nonsense);
+  const std::vector<unsigned char> huge = shaperow ("huge-count.row");
+  const std::vector<unsigned char> wild = shaperow ("bad-orientation.row");
   ASSERT_FALSE (huge.empty () || wild.empty ());
   using rows = std::initializer_list<const std::vector<unsigned char> *>;
   for (const std::vector<unsigned char> *d :
@@ -644,7 +637,8 @@ TEST (spyglass, damagedinputkeepsstep)
   const std::size_t line = text.find ('\n', text.find ("Curves ")) + 1;
   ASSERT_EQ (zero[line], 1);
   std::fill (zero.begin () + line + 25, zero.begin () + line + 49, 0);
-  s.send (payload (signed_ (zero)));
+  solid::shapedata::seal (zero);
+  s.send (payload (zero));
   EXPECT_EQ (s.line ().rfind ("error ", 0), 0u);
 
   // Counts that are negative, wrap or are too large: one error line each,
