@@ -155,14 +155,8 @@ octave_value polylines (Replay &rp, octave_value d, const Rec &r)
   const V3 n = normalof (r);
   if (tilted (n))
     throw Bad {"tilted"};
-  std::vector<PV> verts;
-  if (r.type == "LWPOLYLINE")
-    verts = lwverts (r, rp.reader.scale);
-  else
-    for (const Rec &v : r.children)
-      if (! (toint (v.num (70, 0)) & 16))
-        verts.push_back (
-          {v.num (10, 0) * rp.reader.scale, v.num (20, 0) * rp.reader.scale, v.num (42, 0)});
+  std::vector<PV> verts =
+    r.type == "LWPOLYLINE" ? lwverts (r, rp.reader.scale) : polyverts (r, rp.reader.scale);
   const octave_value p = ocspolyline (std::move (verts), flags & 1, n, 0, nullptr);
   d = drawcall ("polyline", d, ovl (p));
   if (haswidth (r))
