@@ -56,18 +56,7 @@ bool tilted (V3 n)
 octave_value texts (Replay &rp, octave_value d, const Rec &r)
 {
   const double s = rp.reader.scale;
-  std::string text;
-  if (r.type == "TEXT")
-    text = rp.reader.decode (r.str (1, ""));
-  else
-    {
-      std::string raw;
-      for (const Pair &p : r.pairs)
-        if (p.code == 3)
-          raw += p.value;
-      raw += r.str (1, "");
-      text = mtextplain (rp.reader.decode (raw));
-    }
+  const std::string text = entitytext (rp.reader, r);
   if (text.empty ())
     throw Bad {"skip"};
   const double height = first (r, 40, 2.5 / s) * s;
