@@ -47,23 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   Reader r;
   if (! parsed (r, std::string (reinterpret_cast<const char *> (data), size)))
     return 0;
-  for (const Rec &e : r.entities)
-    try
-      {
-        convert (e, r.scale);
-      }
-    catch (const Bad &b)
-      {
-        skiplabel (e, b.reason);
-      }
-  for (const Reader::Blk &b : r.blocks)
-    for (const Rec &e : b.entities)
-      try
-        {
-          convert (e, r.scale);
-        }
-      catch (const Bad &)
-        { }
+  allrecords (r, [&] (const Rec &e) { convert (e, r.scale); });
   for (const Reader::Grp &g : r.groups)
     {
       Frame f;

@@ -29,13 +29,7 @@ void draw (const Reader &rd, const Rec &r)
 void each (const Reader &rd, const Recs &records)
 {
   insertnames (records);
-  for (const Rec &r : records)
-    try
-      {
-        draw (rd, r);
-      }
-    catch (const Bad &)
-      { }
+  eachrecord (records, [&] (const Rec &r) { draw (rd, r); });
 }
 
 }
