@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -379,29 +378,32 @@ std::vector<Blk> blocksof (const octave_value &d, const std::string &caller)
   return list;
 }
 
+// A block as the walk meets it: the first of its name, or a later one
+// (again) with the drawing taken for the name.
+struct Met
+{
+  Blk block;
+  bool again = false;
+  octave_value taken;
+};
+
 // The blocks of d and, below each, of the blocks' drawings, in the order a
 // file holds them: the blocks of one drawing before those nested in them.
-// Each upper-cased name is taken once, with its first drawing (fresh);
-// a later block of a name taken goes to again with the drawing taken.
+// Each upper-cased name is taken once, with its first drawing; a later block
+// of a name taken is met again, and its drawings are not walked.
 // Blocks that share nested blocks are so visited once, not once per path.
-void walkblocks (const octave_value &d, const std::string &caller,
-                 const std::function<void (const Blk &)> &fresh,
-                 const std::function<void (const octave_value &, const Blk &)> &again)
+std::vector<Met> walkblocks (const octave_value &d, const std::string &caller)
 {
+  std::vector<Met> met;
   std::map<std::string, octave_value> names;
   auto level = [&] (const octave_value &dr) {
     std::vector<octave_value> taken;
-    for (const Blk &b : blocksof (dr, caller))
+    for (Blk &b : blocksof (dr, caller))
       {
         const auto [at, isnew] = names.emplace (uppered (b.name), b.drawing);
-        if (! isnew)
-          {
-            if (again)
-              again (at->second, b);
-            continue;
-          }
-        fresh (b);
-        taken.push_back (b.drawing);
+        if (isnew)
+          taken.push_back (b.drawing);
+        met.push_back ({std::move (b), ! isnew, isnew ? octave_value () : at->second});
       }
     return taken;
   };
@@ -422,32 +424,36 @@ void walkblocks (const octave_value &d, const std::string &caller,
       if (! below.empty ())
         stack.emplace_back (std::move (below), 0);
     }
+  return met;
 }
 
-// The highest N of a "*D" block among the drawing's blocks, nested or not.
-int lastdim (const octave_value &d, const std::string &caller)
+// The highest N of a "*D" block among the blocks met.
+int lastdim (const std::vector<Met> &met)
 {
   int n = 0;
-  walkblocks (
-    d, caller, [&] (const Blk &b) { n = std::max (n, dxf::dimblocknumber (b.name)); }, nullptr);
+  for (const Met &m : met)
+    if (! m.again)
+      n = std::max (n, dxf::dimblocknumber (m.block.name));
   return n;
 }
 
-void drawingblocks (Writer &w, const octave_value &d, const std::string &caller)
+void drawingblocks (Writer &w, const std::vector<Met> &met, const std::string &caller)
 {
-  walkblocks (
-    d, caller,
-    [&] (const Blk &b) {
-      Items list;
-      drawingitems (w, list, b.drawing, true, false, caller);
-      w.blocks.push_back ({b.name, 0, std::move (list), "", "", ""});
-    },
-    [&] (const octave_value &taken, const Blk &b) {
-      const octave_value_list r = octave::feval ("isequal", ovl (taken, b.drawing), 1);
+  for (const Met &m : met)
+    {
+      const Blk &b = m.block;
+      if (! m.again)
+        {
+          Items list;
+          drawingitems (w, list, b.drawing, true, false, caller);
+          w.blocks.push_back ({b.name, 0, std::move (list), "", "", ""});
+          continue;
+        }
+      const octave_value_list r = octave::feval ("isequal", ovl (m.taken, b.drawing), 1);
       if (r.length () == 0 || ! r (0).is_true ())
         fail (caller, "two different blocks are named '" + b.name
                         + "', and a file holds one block of a name.");
-    });
+    }
 }
 
 void declarelayers (Writer &w, const octave_value &d, const std::string &caller)
@@ -485,8 +491,10 @@ void drawingwrite (Writer &w, const octave_value &drawing, const std::string &ca
         fail (caller, "the expanded drawing is not a draw.Drawing.");
     }
   declarelayers (w, d, caller);
-  w.lastdim = lastdim (d, caller);
+  // One walk: the nested drawings' Blocks are read once.
+  const std::vector<Met> met = walkblocks (d, caller);
+  w.lastdim = lastdim (met);
   drawingitems (w, w.entities, d, false, false, caller);
   if (! w.opts.blocksexpand)
-    drawingblocks (w, d, caller);
+    drawingblocks (w, met, caller);
 }

@@ -120,12 +120,8 @@ octave_value polyline (const Rec &r, double scale, const XFrame *frame)
         throw Bad {"invalid"};
       return call ("geom.Path", ovl (ptsmat (pts), "Closed", closed));
     }
-  std::vector<PV> verts;
-  for (const Rec &v : r.children)
-    if (! (toint (v.num (70, 0)) & 16))
-      verts.push_back ({v.num (10, 0) * scale, v.num (20, 0) * scale, v.num (42, 0)});
   const double elevation = r.pt (10, {0, 0, 0}).z * scale;
-  return ocspolyline (std::move (verts), closed, normalof (r), elevation, frame);
+  return ocspolyline (polyverts (r, scale), closed, normalof (r), elevation, frame);
 }
 
 }

@@ -40,12 +40,6 @@ Matrix xy (V3 p)
   return xy (p.x, p.y);
 }
 
-// The first pair of the code as a number, or def.
-double first (const Rec &r, int code, double def)
-{
-  return r.num (code, def);
-}
-
 bool tilted (V3 n)
 {
   const double l = norm (n);
@@ -56,24 +50,13 @@ bool tilted (V3 n)
 octave_value texts (Replay &rp, octave_value d, const Rec &r)
 {
   const double s = rp.reader.scale;
-  std::string text;
-  if (r.type == "TEXT")
-    text = rp.reader.decode (r.str (1, ""));
-  else
-    {
-      std::string raw;
-      for (const Pair &p : r.pairs)
-        if (p.code == 3)
-          raw += p.value;
-      raw += r.str (1, "");
-      text = mtextplain (rp.reader.decode (raw));
-    }
+  const std::string text = entitytext (rp.reader, r);
   if (text.empty ())
     throw Bad {"skip"};
-  const double height = first (r, 40, 2.5 / s) * s;
-  double angle = first (r, 50, 0);
+  const double height = r.num (40, 2.5 / s) * s;
+  double angle = r.num (50, 0);
   if (r.type == "MTEXT" && ! r.has (50) && r.has (11))
-    angle = std::atan2 (first (r, 21, 0), first (r, 11, 0)) * 180 / M_PI;
+    angle = std::atan2 (r.num (21, 0), r.num (11, 0)) * 180 / M_PI;
   return drawcall ("text", d, ovl (xy (s * r.pt (10, {0, 0, 0})), text, height, angle));
 }
 
@@ -102,8 +85,8 @@ octave_value inserts (Replay &rp, octave_value d, const Rec &r, const std::set<s
   const V3 n = normalof (r);
   if (tilted (n))
     throw Bad {"tilted"};
-  const double sx = first (r, 41, 1), sy = first (r, 42, 1);
-  const double cols = first (r, 70, 1), rows = first (r, 71, 1);
+  const double sx = r.num (41, 1), sy = r.num (42, 1);
+  const double cols = r.num (70, 1), rows = r.num (71, 1);
   if (! std::isfinite (sx) || ! std::isfinite (sy) || sx == 0 || sy == 0 || ! (cols >= 1)
       || ! (rows >= 1) || cols * rows > 100000)
     throw Bad {"invalid"};
@@ -112,10 +95,10 @@ octave_value inserts (Replay &rp, octave_value d, const Rec &r, const std::set<s
   if (std::fabs (std::fabs (sx) - std::fabs (sy)) > 1e-9 * std::fabs (sx))
     throw Bad {"unequal"};
   const Frame f = ocsframe (n);
-  const double rho = first (r, 50, 0) * M_PI / 180;
+  const double rho = r.num (50, 0) * M_PI / 180;
   const V3 dir = toworld (f, {sx * std::cos (rho), sx * std::sin (rho), 0});
   const double angle = std::atan2 (dir.y, dir.x) * 180 / M_PI;
-  const double cs = first (r, 44, 0), rs = first (r, 45, 0);
+  const double cs = r.num (44, 0), rs = r.num (45, 0);
   const V3 p = r.pt (10, {0, 0, 0});
   const long nc = static_cast<long> (cols), nr = static_cast<long> (rows);
   for (long j = 0; j < nr; j++)
@@ -149,20 +132,14 @@ octave_value hatches (Replay &rp, octave_value d, const Rec &r)
 
 octave_value polylines (Replay &rp, octave_value d, const Rec &r)
 {
-  const int flags = toint (first (r, 70, 0));
+  const int flags = toint (r.num (70, 0));
   if (r.type == "POLYLINE" && (flags & (8 | 16 | 64)))
     throw Bad {"mesh"};
   const V3 n = normalof (r);
   if (tilted (n))
     throw Bad {"tilted"};
-  std::vector<PV> verts;
-  if (r.type == "LWPOLYLINE")
-    verts = lwverts (r, rp.reader.scale);
-  else
-    for (const Rec &v : r.children)
-      if (! (toint (v.num (70, 0)) & 16))
-        verts.push_back (
-          {v.num (10, 0) * rp.reader.scale, v.num (20, 0) * rp.reader.scale, v.num (42, 0)});
+  std::vector<PV> verts =
+    r.type == "LWPOLYLINE" ? lwverts (r, rp.reader.scale) : polyverts (r, rp.reader.scale);
   const octave_value p = ocspolyline (std::move (verts), flags & 1, n, 0, nullptr);
   d = drawcall ("polyline", d, ovl (p));
   if (haswidth (r))
@@ -191,10 +168,10 @@ octave_value Replay::one (octave_value d, const Rec &r, const std::set<std::stri
       if (tilted (n))
         throw Bad {"tilted"};
       const V3 c = toworld (ocsframe (n), s * r.pt (10, {0, 0, 0}));
-      const double radius = first (r, 40, 0) * s;
+      const double radius = r.num (40, 0) * s;
       if (t == "CIRCLE")
         return drawcall ("circle", d, ovl (xy (c), radius));
-      const double a0 = first (r, 50, 0), a1 = first (r, 51, 0);
+      const double a0 = r.num (50, 0), a1 = r.num (51, 0);
       if (n.z >= 0)
         return drawcall ("arc", d, ovl (xy (c), radius, a0, a1));
       return drawcall ("arc", d, ovl (xy (c), radius, 180 - a1, 180 - a0));
@@ -203,14 +180,13 @@ octave_value Replay::one (octave_value d, const Rec &r, const std::set<std::stri
     {
       if (tilted (normalof (r)))
         throw Bad {"tilted"};
-      const double t0 = first (r, 41, 0), t1 = first (r, 42, 2 * M_PI);
+      const double t0 = r.num (41, 0), t1 = r.num (42, 2 * M_PI);
       if (std::fabs (t1 - t0) < 1e-12 || std::fabs (t1 - t0 - 2 * M_PI) < 1e-9)
         {
           const V3 c = s * r.pt (10, {0, 0, 0}), m = s * r.pt (11, {0, 0, 0});
           const double a = norm (m);
           return drawcall (
-            "ellipse", d,
-            ovl (xy (c), a, first (r, 40, 1.0) * a, std::atan2 (m.y, m.x) * 180 / M_PI));
+            "ellipse", d, ovl (xy (c), a, r.num (40, 1.0) * a, std::atan2 (m.y, m.x) * 180 / M_PI));
         }
       return drawcall ("spline", d, ovl (natural (r, s, false).at (0)));
     }

@@ -6,6 +6,7 @@
 #include <octave/interpreter.h>
 
 #include "entities.h"
+#include "frames.h"
 #include "natural.h"
 #include "props.h"
 #include "reading.h"
@@ -13,12 +14,6 @@
 using namespace dxf;
 
 namespace {
-
-V3 local (const Frame &f, V3 q)
-{
-  const V3 d = q - f.origin;
-  return {dot (d, f.xaxis), dot (d, f.yaxis), dot (d, f.normal)};
-}
 
 V3 localdir (const Frame &f, V3 t)
 {
@@ -59,7 +54,7 @@ octave_value fitspline (const std::vector<V3> &fits, const V3 *start, const V3 *
       std::vector<V3> f = fits;
       if (framed)
         for (V3 &p : f)
-          p = local (frame, p);
+          p = tolocal (frame, p);
       return call ("geom.Spline", ovl (ptsmat (f), "Tangents", t, "Closed", closed, "UCS", ucs));
     }
   catch (const octave::execution_exception &)
@@ -116,7 +111,7 @@ octave_value buildspline (int degree, Nurbs controls, const std::vector<V3> &fit
   Nurbs n = clampednurbs (degree, std::move (controls));
   if (framed)
     for (V3 &p : n.points)
-      p = local (frame, p);
+      p = tolocal (frame, p);
   if (fit.is_defined () && samecontrols (fit, n))
     return fit;
   return callstatic ("geom.Spline.nurbs",

@@ -27,11 +27,13 @@ void convert (const Rec &r, double scale)
             nullptr);
   else if (t == "POLYLINE")
     {
-      std::vector<PV> verts;
-      for (const Rec &v : r.children)
-        if (! (toint (v.num (70, 0)) & 16))
-          verts.push_back ({v.num (10, 0) * scale, v.num (20, 0) * scale, v.num (42, 0)});
-      planar (std::move (verts), toint (r.num (70, 0)) & 1, r, r.pt (10, {0, 0, 0}).z * scale, &xf);
+      // Meshes are refused and 3D polylines become paths, as the conversion
+      // does: only 2D ones reach the plane.
+      const int flags = toint (r.num (70, 0));
+      if (flags & (16 | 64))
+        throw Bad {"mesh"};
+      if (! (flags & 8))
+        planar (polyverts (r, scale), flags & 1, r, r.pt (10, {0, 0, 0}).z * scale, &xf);
     }
   else if (t == "LWPOLYLINE")
     planar (lwverts (r, scale), toint (r.num (70, 0)) & 1, r, r.num (38, 0) * scale, &xf);
@@ -45,23 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   Reader r;
   if (! parsed (r, std::string (reinterpret_cast<const char *> (data), size)))
     return 0;
-  for (const Rec &e : r.entities)
-    try
-      {
-        convert (e, r.scale);
-      }
-    catch (const Bad &b)
-      {
-        skiplabel (e, b.reason);
-      }
-  for (const Reader::Blk &b : r.blocks)
-    for (const Rec &e : b.entities)
-      try
-        {
-          convert (e, r.scale);
-        }
-      catch (const Bad &)
-        { }
+  allrecords (r, [&] (const Rec &e) { convert (e, r.scale); });
   for (const Reader::Grp &g : r.groups)
     {
       Frame f;

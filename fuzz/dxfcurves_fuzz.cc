@@ -47,17 +47,6 @@ void curves (const Rec &r, double scale)
         }
 }
 
-void each (const Recs &records, double scale)
-{
-  for (const Rec &r : records)
-    try
-      {
-        curves (r, scale);
-      }
-    catch (const Bad &)
-      { }
-}
-
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
@@ -65,8 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   Reader r;
   if (! parsed (r, std::string (reinterpret_cast<const char *> (data), size)))
     return 0;
-  each (r.entities, r.scale);
-  for (const Reader::Blk &b : r.blocks)
-    each (b.entities, r.scale);
+  allrecords (r, [&] (const Rec &e) { curves (e, r.scale); });
   return 0;
 }

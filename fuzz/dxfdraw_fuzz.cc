@@ -17,17 +17,8 @@ namespace {
 
 void draw (const Reader &rd, const Rec &r)
 {
-  if (r.type == "TEXT")
-    rd.decode (r.str (1, ""));
-  else if (r.type == "MTEXT")
-    {
-      std::string raw;
-      for (const Pair &p : r.pairs)
-        if (p.code == 3)
-          raw += p.value;
-      raw += r.str (1, "");
-      mtextplain (rd.decode (raw));
-    }
+  if (r.type == "TEXT" || r.type == "MTEXT")
+    entitytext (rd, r);
   else if (r.type == "DIMENSION")
     {
       const DimCall c = dimcall (r, rd.scale);
@@ -38,13 +29,7 @@ void draw (const Reader &rd, const Rec &r)
 void each (const Reader &rd, const Recs &records)
 {
   insertnames (records);
-  for (const Rec &r : records)
-    try
-      {
-        draw (rd, r);
-      }
-    catch (const Bad &)
-      { }
+  eachrecord (records, [&] (const Rec &r) { draw (rd, r); });
 }
 
 }

@@ -28,14 +28,6 @@ void normalunlessdefault (Body &b, V3 n)
   b.pt (210, u);
 }
 
-// The centre of an ARC or CIRCLE in the OCS of its normal.
-V3 ocspoint (V3 p, V3 normal)
-{
-  const Frame o = ocsframe (normal);
-  const V3 d = p - o.origin;
-  return {dot (d, o.xaxis), dot (d, o.yaxis), dot (d, o.normal)};
-}
-
 double turn (double a)
 {
   return std::fmod (std::fmod (a, 360) + 360, 360);
@@ -205,7 +197,7 @@ void Writer::arc (std::vector<Item> &items, const Attr &attr, V3 centre, double 
   Item it = start ("ARC", attr);
   Body o {it.body, opts.r12};
   o.marker ("AcDbCircle");
-  o.pt (10, ocspoint (centre, normal));
+  o.pt (10, tolocal (ocsframe (normal), centre));  // in the OCS of its normal
   o.num (40, radius);
   normalunlessdefault (o, normal);
   o.marker ("AcDbArc");
@@ -220,7 +212,7 @@ void Writer::circle (std::vector<Item> &items, const Attr &attr, V3 centre, doub
   Item it = start ("CIRCLE", attr);
   Body o {it.body, opts.r12};
   o.marker ("AcDbCircle");
-  o.pt (10, ocspoint (centre, normal));
+  o.pt (10, tolocal (ocsframe (normal), centre));  // in the OCS of its normal
   o.num (40, radius);
   normalunlessdefault (o, normal);
   items.push_back (std::move (it));

@@ -53,6 +53,15 @@ std::vector<PV> lwverts (const Rec &r, double scale)
   return v;
 }
 
+std::vector<PV> polyverts (const Rec &r, double scale)
+{
+  std::vector<PV> v;
+  for (const Rec &c : r.children)
+    if (! (toint (c.num (70, 0)) & 16))
+      v.push_back ({c.num (10, 0) * scale, c.num (20, 0) * scale, c.num (42, 0)});
+  return v;
+}
+
 Planar ocsplanar (std::vector<PV> vertices, bool closed, V3 normal, double elevation,
                   const XFrame *frame)
 {

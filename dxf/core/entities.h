@@ -28,6 +28,10 @@ V3 normalof (const Rec &r);
 // The vertices of an LWPOLYLINE, scaled.
 std::vector<PV> lwverts (const Rec &r, double scale);
 
+// The vertices of a 2D POLYLINE, scaled; its spline frame control points
+// (vertex flag 16) left out.
+std::vector<PV> polyverts (const Rec &r, double scale);
+
 // Vertices (u, w, bulge) in the frame of a polyline's plane.
 struct Planar
 {

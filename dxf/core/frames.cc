@@ -32,6 +32,12 @@ V3 toworld (const Frame &f, V3 p)
   return f.origin + p.x * f.xaxis + p.y * f.yaxis + p.z * f.normal;
 }
 
+V3 tolocal (const Frame &f, V3 q)
+{
+  const V3 d = q - f.origin;
+  return {dot (d, f.xaxis), dot (d, f.yaxis), dot (d, f.normal)};
+}
+
 const Pattern *findpattern (std::string_view name)
 {
   // Built on first use; a function-local static is made exactly once.

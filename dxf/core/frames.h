@@ -16,6 +16,9 @@ Frame ocsframe (V3 normal);
 // p given in the frame, in world coordinates.
 V3 toworld (const Frame &f, V3 p);
 
+// World point q in the frame's coordinates.
+V3 tolocal (const Frame &f, V3 q);
+
 struct Pattern
 {
   std::string name;

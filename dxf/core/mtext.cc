@@ -1,5 +1,6 @@
 #include "mtext.h"
 
+#include "loader.h"
 #include "scan.h"
 
 namespace dxf {
@@ -49,6 +50,18 @@ std::string mtextplain (std::string_view t)
         }
     }
   return trim (out);
+}
+
+std::string entitytext (const Reader &rd, const Rec &r)
+{
+  if (r.type == "TEXT")
+    return rd.decode (r.str (1, ""));
+  std::string raw;
+  for (const Pair &p : r.pairs)
+    if (p.code == 3)
+      raw += p.value;
+  raw += r.str (1, "");
+  return mtextplain (rd.decode (raw));
 }
 
 }

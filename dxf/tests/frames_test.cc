@@ -55,6 +55,24 @@ TEST (toworld, frame_points)
   near (toworld (f, {1, 2, 3}), {-1, 2, -3}, "flipped");
 }
 
+TEST (tolocal, world_points)
+{
+  const Frame turned {{10, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+  const struct
+  {
+    Frame f;
+    V3 q, want;
+    const char *what;
+  } rows[] = {
+    {ocsframe ({0, 0, 1}), {1, 2, 3}, {1, 2, 3}, "identity"},
+    {ocsframe ({0, 0, -1}), {1, 2, 3}, {-1, 2, -3}, "flipped"},
+    {turned, {10, 3, 5}, {3, 0, 5}, "turned"},
+    {turned, {8, 0, -1}, {0, 2, -1}, "turned behind"},
+  };
+  for (const auto &r : rows)
+    near (tolocal (r.f, r.q), r.want, r.what);
+}
+
 TEST (findpattern, by_name_without_case)
 {
   for (const char *name : {"ansi31", "Ansi31", "ANSI31"})

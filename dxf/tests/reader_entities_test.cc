@@ -122,6 +122,13 @@ TEST (ReaderEntities, LwVerticesNormalsWidths)
                                      {20, "4"},
                                      {20, "5"}});
   near (lwverts (lw, 2), {{2, 4, 0.5}, {0, 10, 0}});
+  // A 2D POLYLINE's vertices leave out spline frame control points (16).
+  Rec pl = rec ("POLYLINE", {{70, "0"}});
+  pl.children = {rec ("VERTEX", {{10, "1"}, {20, "2"}, {42, "0.5"}}),
+                 rec ("VERTEX", {{70, "16"}, {10, "9"}, {20, "9"}}),
+                 rec ("VERTEX", {{70, "17"}, {10, "9"}, {20, "9"}}),
+                 rec ("VERTEX", {{70, "32"}, {10, "3"}, {20, "4"}})};
+  near (polyverts (pl, 2), {{2, 4, 0.5}, {6, 8, 0}});
   near (normalof (rec ("ARC", {{210, "0"}, {220, "0"}, {230, "-2"}})), {0, 0, -1});
   near (normalof (rec ("ARC", {{210, "0"}, {220, "0"}, {230, "0"}})), {0, 0, 1});
   near (normalof (rec ("ARC", {{210, "nan"}})), {0, 0, 1});
