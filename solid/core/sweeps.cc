@@ -14,7 +14,6 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp.hxx>
 #include <gp_Ax1.hxx>
@@ -131,13 +130,7 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
     return upper;
   if (upper.IsNull ())
     return lower;
-  BRepAlgoAPI_Fuse fuse;
-  TopTools_ListOfShape args, tools;
-  args.Append (upper);
-  tools.Append (lower);
-  fuse.SetArguments (args);
-  fuse.SetTools (tools);
-  return boolean (fuse, caller, "extrusion");
+  return booleanof<BRepAlgoAPI_Fuse> (upper, {lower}, caller, "extrusion");
 }
 
 TopoDS_Shape revolution (const region &r, double angle, const std::string &caller)

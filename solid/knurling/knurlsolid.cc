@@ -133,22 +133,9 @@ bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, doubl
                      frame.Direction ());
   TopoDS_Shape ring = BRepPrimAPI_MakeCylinder (axis, r2, z2 - z1).Shape ();
   if (r1 > 0)
-    {
-      BRepAlgoAPI_Cut cut;
-      TopTools_ListOfShape args, tools;
-      args.Append (ring);
-      tools.Append (BRepPrimAPI_MakeCylinder (axis, r1, z2 - z1).Shape ());
-      cut.SetArguments (args);
-      cut.SetTools (tools);
-      ring = solid::boolean (cut, caller, "knurl");
-    }
-  BRepAlgoAPI_Common common;
-  TopTools_ListOfShape args, tools;
-  args.Append (solid);
-  tools.Append (ring);
-  common.SetArguments (args);
-  common.SetTools (tools);
-  const TopoDS_Shape inside = solid::boolean (common, caller, "knurl");
+    ring = solid::booleanof<BRepAlgoAPI_Cut> (
+      ring, {BRepPrimAPI_MakeCylinder (axis, r1, z2 - z1).Shape ()}, caller, "knurl");
+  const TopoDS_Shape inside = solid::booleanof<BRepAlgoAPI_Common> (solid, {ring}, caller, "knurl");
   const double vr = solid::volumeprops (ring, false, 1e-9).Mass ();
   const double vc = solid::volumeprops (inside, false, 1e-9).Mass ();
   return vc >= 0.999999 * vr;
