@@ -49,7 +49,7 @@ bool hasside (const tri &t, std::size_t p, std::size_t q)
 
 }
 
-TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::string &caller)
+TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
 {
   if (t.rows == 0)
     throw failure (caller + ": the mesh has no triangles.");
@@ -60,17 +60,17 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
   for (std::size_t r = 0; r < t.rows; r++)
     for (int c = 0; c < 3; c++)
       {
-        const double x = std::trunc (t.at (r, c));
+        const double x = std::trunc (t (r, c));
         if (! (x >= 1 && x <= double (nv)))
           throw failure (caller + ": T refers to a vertex that V does not have.");
       }
 
-  auto point = [&] (std::size_t i) { return gp_Pnt (v.at (i, 0), v.at (i, 1), v.at (i, 2)); };
+  auto point = [&] (std::size_t i) { return gp_Pnt (v (i, 0), v (i, 1), v (i, 2)); };
   std::vector<tri> tris;
   for (std::size_t r = 0; r < t.rows; r++)
     {
-      const std::size_t a = std::size_t (t.at (r, 0)) - 1, b = std::size_t (t.at (r, 1)) - 1,
-                        c = std::size_t (t.at (r, 2)) - 1;
+      const std::size_t a = std::size_t (t (r, 0)) - 1, b = std::size_t (t (r, 1)) - 1,
+                        c = std::size_t (t (r, 2)) - 1;
       if (c == a || a == b || b == c)
         continue;
       const gp_Pnt pa = point (a);
