@@ -1,7 +1,6 @@
 #include "gridsurface.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepLib.hxx>
@@ -24,10 +23,9 @@ namespace {
 
 std::string tight (const std::string &caller, const char *side, double radius)
 {
-  char text[64];
-  std::snprintf (text, sizeof text, "%.3g.", radius);
-  return caller + ": the surface curves more tightly than the thickness " + side
-         + " allows; its tightest radius on that side is " + text;
+  return says ("%s: the surface curves more tightly than the thickness %s allows; its tightest"
+               " radius on that side is %.3g.",
+               caller.c_str (), side, radius);
 }
 
 }

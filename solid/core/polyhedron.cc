@@ -1,7 +1,6 @@
 #include "polyhedron.h"
 
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -35,11 +34,9 @@ namespace {
 
 using tri = std::array<std::size_t, 3>;
 
-std::string said (const std::string &caller, const char *format, std::size_t n)
+const char *belong (std::size_t n)
 {
-  char text[200];
-  std::snprintf (text, sizeof text, format, n, n == 1 ? "edge belongs" : "edges belong");
-  return caller + text;
+  return n == 1 ? "edge belongs" : "edges belong";
 }
 
 bool hasside (const tri &t, std::size_t p, std::size_t q)
@@ -97,12 +94,11 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     else if (e.second.size () > 2)
       crowded++;
   if (open)
-    throw failure (said (caller, ": the mesh is not closed: %zu %s to one triangle only.", open));
+    throw failure (says ("%s: the mesh is not closed: %zu %s to one triangle only.",
+                         caller.c_str (), open, belong (open)));
   if (crowded)
-    throw failure (said (caller,
-                         ": the mesh is not manifold: %zu %s to more than two"
-                         " triangles.",
-                         crowded));
+    throw failure (says ("%s: the mesh is not manifold: %zu %s to more than two triangles.",
+                         caller.c_str (), crowded, belong (crowded)));
 
   // One part per connected piece, each triangle turned to run its shared
   // sides against its neighbours'.

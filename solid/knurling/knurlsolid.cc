@@ -284,7 +284,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   double D;
   groovesets (R, L, settings, D, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
-    throw failure (caller + ": the teeth, " + formatted ("%.4g", D)
+    throw failure (caller + ": the teeth, " + says ("%.4g", D)
                    + " deep, would cut into a bore of S.");
   for (int e = 0; e < 2; e++)
     {
@@ -295,7 +295,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       const double z1 = e == 0 ? zmin + 0.001 : zmax - s;
       const double z2 = e == 0 ? zmin + s : zmax - 0.001;
       if (! wholering (solid, frame, R - s - 0.001, R - 0.001, z1, z2, caller))
-        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + formatted ("%.4g", s)
+        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + says ("%.4g", s)
                        + " at an end of F would cut into a bore of S.");
     }
 
