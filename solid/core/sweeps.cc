@@ -1,7 +1,6 @@
 #include "sweeps.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -23,6 +22,7 @@
 #include <gp_Trsf.hxx>
 
 #include "boolean.h"
+#include "finite.h"
 #include "reporting.h"
 #include "taper.h"
 #include "transforms.h"
@@ -32,14 +32,6 @@ namespace solid {
 namespace {
 
 const double degree = M_PI / 180;
-
-// Non-finite sizes would give shapes with NaN coordinates, or none at all.
-void finite (std::initializer_list<double> values, const std::string &caller, const char *what)
-{
-  for (double x : values)
-    if (! std::isfinite (x))
-      throw failure (caller + ": " + what + " must be finite.");
-}
 
 [[noreturn]] void nosweep (const std::string &caller)
 {
