@@ -123,12 +123,8 @@ TEST (tessellation, loose_faces_come_after_the_solids_with_number_0)
 {
   const TopoDS_Face face =
     BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1);
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  b.Add (c, face);  // first in the compound, last in the mesh
-  b.Add (c, unitbox ());
-  const trimesh m = tessellation (c, 0.1, angle, "t");
+  // The face first in the compound, last in the mesh.
+  const trimesh m = tessellation (gather ({face, unitbox ()}), 0.1, angle, "t");
   ASSERT_EQ (m.solids.size (), 14u);
   for (std::size_t i = 0; i < 14; i++)
     EXPECT_EQ (m.solids[i], i < 12 ? 1 : 0) << i;
@@ -136,6 +132,7 @@ TEST (tessellation, loose_faces_come_after_the_solids_with_number_0)
   EXPECT_DOUBLE_EQ (m.nodes.back (), 5);
 
   // A shell alone is in no solid.
+  BRep_Builder b;
   TopoDS_Shell shell;
   b.MakeShell (shell);
   b.Add (shell, face);
