@@ -36,12 +36,8 @@ octave_value_list surface (const arglist &a, const std::string &caller)
 
 octave_value_list projection (const arglist &a, const std::string &caller)
 {
-  const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
-  const TopoDS_Shape shape = toshape (a (2), caller);
   // Empty shape data casts no shadow.
-  if (shape.IsNull ())
-    return ovl (Cell (1, 0));
-  return ovl (toregions (solid::projection (solid::transform (shape, t), caller)));
+  return ovl (framedregions (a, caller, solid::projection));
 }
 
 octave_value_list faces2d (const arglist &a, const std::string &caller)
