@@ -280,13 +280,9 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   if (edges.empty ())
     return {};
 
-  const double m = (xmax - xmin + 1) + (ymax - ymin);
-  const gp_Pln plane (gp::XOY ());
-  const TopoDS_Face rect =
-    BRepBuilderAPI_MakeFace (plane, xmin - m, xmax + m, ymin - m, ymax + m).Face ();
   BRepAlgoAPI_Splitter split;
   TopTools_ListOfShape args;
-  args.Append (rect);
+  args.Append (coverface (*box));
   split.SetArguments (args);
   split.SetTools (tools);
   split.SetFuzzyValue (t);
