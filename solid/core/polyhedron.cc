@@ -104,6 +104,8 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
   // sides against its neighbours'.
   std::vector<int> part (tris.size (), -1);
   int parts = 0;
+  // The lowest-numbered triangle of each part, where its walk started.
+  std::vector<std::size_t> firsttri;
   std::vector<std::size_t> stack;
   for (std::size_t first = 0; first < tris.size (); first++)
     {
@@ -111,6 +113,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
         continue;
       const int now = parts++;
       part[first] = now;
+      firsttri.push_back (first);
       stack.push_back (first);
       while (! stack.empty ())
         {
@@ -202,9 +205,6 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
           solidboxes.push_back (boxes[p]);
         }
     }
-  std::vector<std::size_t> firsttri (parts, tris.size ());
-  for (std::size_t i = tris.size (); i-- > 0;)
-    firsttri[part[i]] = i;
   for (int p = 0; p < parts; p++)
     {
       if (volumes[p] > 0)
