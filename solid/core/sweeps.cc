@@ -64,21 +64,21 @@ const TopoDS_Wire *wireof (const region &r, int hole)
 TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isruled,
                           const std::string &caller)
 {
-  BRepOffsetAPI_ThruSections loft (true, isruled, 1e-6);
+  const std::string failed = caller + ": Open CASCADE could not compute the loft.";
   // One section alone makes Open CASCADE throw about a void box.
-  bool ok = regions.size () >= 2;
+  if (regions.size () < 2)
+    throw failure (failed);
+  BRepOffsetAPI_ThruSections loft (true, isruled, 1e-6);
   for (const region &r : regions)
     {
       const TopoDS_Wire *w = wireof (r, hole);
       if (! w)
-        ok = false;
-      else if (ok)
-        loft.AddWire (*w);
+        throw failure (failed);
+      loft.AddWire (*w);
     }
-  if (ok)
-    loft.Build ();
-  if (! ok || ! loft.IsDone ())
-    throw failure (caller + ": Open CASCADE could not compute the loft.");
+  loft.Build ();
+  if (! loft.IsDone ())
+    throw failure (failed);
   return loft.Shape ();
 }
 
@@ -139,7 +139,8 @@ TopoDS_Shape loft (const std::vector<region> &regions, bool isruled, const std::
 {
   const TopoDS_Shape body = loftthrough (regions, -1, isruled, caller);
   std::vector<TopoDS_Shape> holes;
-  const int n = regions.empty () ? 0 : regions[0].holes.size ();
+  // The body's loft has refused fewer than two regions.
+  const int n = regions[0].holes.size ();
   for (int k = 0; k < n; k++)
     holes.push_back (loftthrough (regions, k, isruled, caller));
   return cutall (body, holes, caller);
