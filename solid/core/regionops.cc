@@ -188,8 +188,6 @@ double areascale (const TopoDS_Shape &shape)
 
 std::vector<regionout> facesof (const TopoDS_Shape &shape, bool text, const std::string &caller)
 {
-  if (shape.IsNull ())
-    return {};
   if (! text)
     return facesout (shape, areascale (shape), caller);
   std::vector<TopoDS_Wire> wires;

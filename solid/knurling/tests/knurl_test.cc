@@ -222,8 +222,6 @@ TopoDS_Shape moved (const TopoDS_Shape &s, const gp_Trsf &t)
   return s.Moved (TopLoc_Location (t));
 }
 
-// The cylinder with its top face swapped for one on a plane tilted by
-// angle about the x axis, bounded by the same circle.
 // The flat face of S above z = 3: the top disc of the test cylinder.
 TopoDS_Face topof (const TopoDS_Shape &S)
 {
