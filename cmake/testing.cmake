@@ -8,6 +8,8 @@ function(add_gtest name)
   cmake_parse_arguments(T "SIGNALS" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  # The helpers every test program may share.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/common/tests)
   # Test programs stay out of the deliverables' folder.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

@@ -3,9 +3,12 @@
 // turns into warning ("%s", text) at once, so they arrive before a later error.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class failure : public std::runtime_error
 {
@@ -14,3 +17,26 @@ public:
 };
 
 using warnsink = std::function<void (const std::string &)>;
+
+// printf into a string; fmt is always one of our own literal formats, the
+// caller name and any foreign text go in as %s arguments.
+inline std::string says (const char *fmt, ...) __attribute__ ((format (printf, 1, 2)));
+
+inline std::string says (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  va_list again;
+  va_copy (again, ap);
+  const int n = std::vsnprintf (nullptr, 0, fmt, ap);
+  va_end (ap);
+  std::string out;
+  if (n > 0)
+    {
+      std::vector<char> buf (static_cast<std::size_t> (n) + 1);
+      std::vsnprintf (buf.data (), buf.size (), fmt, again);
+      out.assign (buf.data (), static_cast<std::size_t> (n));
+    }
+  va_end (again);
+  return out;
+}

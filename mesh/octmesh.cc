@@ -81,11 +81,6 @@ void warnnow (const std::string &text)
 
 }
 
-matview view (const Matrix &a)
-{
-  return {a.data (), std::size_t (a.rows ()), std::size_t (a.columns ())};
-}
-
 namespace cmd {
 
 octave_value_list read (const arglist &args, const std::string &caller)

@@ -9,10 +9,7 @@
 
 #include "entry.h"
 #include "fitpiece.h"
-#include "matview.h"
-
-// A view of an Octave matrix, read in place.
-mesh::matview view (const Matrix &a);
+#include "octview.h"
 
 // Rows (x, y) of P as points; fewer than two columns is an error.
 std::vector<mesh::pt> topoints (const Matrix &p, const std::string &caller);

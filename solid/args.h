@@ -1,7 +1,6 @@
 // Reading the operands of one __occt__ call: numbers, points and directions.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include <octave/oct.h>
@@ -10,6 +9,7 @@
 #include <gp_Pnt.hxx>
 
 #include "entry.h"
+#include "finite.h"
 #include "transforms.h"
 
 // The number at position i.
@@ -18,12 +18,11 @@ inline double num (const arglist &a, int i)
   return a (i).double_value ();
 }
 
-// A size, an angle or a coordinate: Open CASCADE's builders hang or run out
-// of memory on one that is not finite, so it is refused with what it is.
+// One number through solid::finite; the command's catch rule turns its
+// failure into the error.
 inline void finite (double x, const std::string &caller, const char *what)
 {
-  if (! std::isfinite (x))
-    error ("%s: %s must be finite.", caller.c_str (), what);
+  solid::finite ({x}, caller, what);
 }
 
 // The number at position i as a size, angle or coordinate: a finite number,

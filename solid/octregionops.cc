@@ -8,19 +8,11 @@
 #include "octplanar.h"
 #include "octregions.h"
 #include "octshape.h"
+#include "octview.h"
 #include "polyhedron.h"
 #include "projection.h"
 #include "regionops.h"
 #include "transforms.h"
-
-namespace {
-
-solid::table tableof (const Matrix &m)
-{
-  return {m.data (), std::size_t (m.rows ()), std::size_t (m.cols ())};
-}
-
-}
 
 namespace cmd {
 
@@ -29,7 +21,7 @@ octave_value_list polyhedron (const arglist &a, const std::string &caller)
   const Matrix v = a (2).matrix_value ();
   const Matrix t = a (3).matrix_value ();
   const bool unify = a (4).bool_value ();
-  return ovl (todata (solid::polyhedron (tableof (v), tableof (t), unify, caller)));
+  return ovl (todata (solid::polyhedron (view (v), view (t), unify, caller)));
 }
 
 octave_value_list surface (const arglist &a, const std::string &caller)
@@ -39,17 +31,13 @@ octave_value_list surface (const arglist &a, const std::string &caller)
   const Matrix z = a (4).matrix_value ();
   const double t1 = a (5).double_value ();
   const double t2 = a (6).double_value ();
-  return ovl (todata (solid::gridsurface (tableof (x), tableof (y), tableof (z), t1, t2, caller)));
+  return ovl (todata (solid::gridsurface (view (x), view (y), view (z), t1, t2, caller)));
 }
 
 octave_value_list projection (const arglist &a, const std::string &caller)
 {
-  const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
-  const TopoDS_Shape shape = toshape (a (2), caller);
   // Empty shape data casts no shadow.
-  if (shape.IsNull ())
-    return ovl (Cell (1, 0));
-  return ovl (toregions (solid::projection (solid::transform (shape, t), caller)));
+  return ovl (framedregions (a, caller, solid::projection));
 }
 
 octave_value_list faces2d (const arglist &a, const std::string &caller)

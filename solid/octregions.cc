@@ -2,6 +2,10 @@
 
 #include <octave/ov-struct.h>
 
+#include "octplanar.h"
+#include "octshape.h"
+#include "transforms.h"
+
 namespace {
 
 ColumnVector column (const std::vector<double> &v)
@@ -58,4 +62,13 @@ Cell toregions (const std::vector<solid::regionout> &regions)
       out (i) = r;
     }
   return out;
+}
+
+Cell framedregions (const arglist &a, const std::string &caller, regionfinder find)
+{
+  const gp_Trsf t = intoframe (a (3).matrix_value (), caller);
+  const TopoDS_Shape shape = toshape (a (2), caller);
+  if (shape.IsNull ())
+    return Cell (1, 0);
+  return toregions (find (solid::transform (shape, t), caller));
 }

@@ -12,24 +12,11 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
+#include "failtext.h"
 #include "guard.h"
 #include "outline.h"
 
 namespace {
-
-template <class F>
-std::string message (F &&f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "no failure";
-}
 
 volatile int *volatile nowhere = nullptr;
 
@@ -38,10 +25,11 @@ volatile int *volatile nowhere = nullptr;
 TEST (outline, style_outside_the_aspect_table_is_refused)
 {
   for (int s : {0, 1, 2, 3})
-    EXPECT_EQ (message ([&] { glyph::checkstyle ("t", s); }), "no failure") << s;
+    EXPECT_EQ (failtext ([&] { glyph::checkstyle ("t", s); }, "no failure"), "no failure") << s;
   // INT_MIN is what Octave makes of NaN.
   for (int s : {-1, 4, INT_MIN, INT_MAX})
-    EXPECT_EQ (message ([&] { glyph::checkstyle ("t", s); }), "t: STYLE must be 0, 1, 2 or 3.")
+    EXPECT_EQ (failtext ([&] { glyph::checkstyle ("t", s); }, "no failure"),
+               "t: STYLE must be 0, 1, 2 or 3.")
       << s;
 }
 
@@ -59,7 +47,7 @@ TEST (outline, text_must_be_well_formed_utf8_up_to_its_first_nul)
     "\xc3\x89\0\xc3"s,
   };
   for (const std::string &t : good)
-    EXPECT_EQ (message ([&] { glyph::checktext ("t", t); }), "no failure") << t;
+    EXPECT_EQ (failtext ([&] { glyph::checktext ("t", t); }, "no failure"), "no failure") << t;
   // Lead bytes without their followers (also where a NUL or the end comes
   // first), stray followers, overlong forms, surrogates, past U+10FFFF.
   const std::string bad[] = {
@@ -80,7 +68,9 @@ TEST (outline, text_must_be_well_formed_utf8_up_to_its_first_nul)
     "\xc3H"s,
   };
   for (const std::string &t : bad)
-    EXPECT_EQ (message ([&] { glyph::checktext ("t", t); }), "t: TEXT is not valid UTF-8.") << t;
+    EXPECT_EQ (failtext ([&] { glyph::checktext ("t", t); }, "no failure"),
+               "t: TEXT is not valid UTF-8.")
+      << t;
 }
 
 TEST (outline, no_shape_is_null_with_a_zero_box)
@@ -103,20 +93,24 @@ TEST (outline, no_shape_is_null_with_a_zero_box)
 TEST (outline, guard_turns_open_cascade_failures_into_the_text_message)
 {
   const std::string prefix = "g.text: Open CASCADE could not build the text: ";
-  EXPECT_EQ (message ([] {
-               solid::shielded (
-                 "g.text",
-                 [] {
-                   double v[6];
-                   Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
-                 },
-                 glyph::couldnot);
-             }),
+  EXPECT_EQ (failtext (
+               [] {
+                 solid::shielded (
+                   "g.text",
+                   [] {
+                     double v[6];
+                     Bnd_Box ().Get (v[0], v[1], v[2], v[3], v[4], v[5]);
+                   },
+                   glyph::couldnot);
+               },
+               "no failure"),
              prefix + "Bnd_Box is void");
-  const std::string crash = message ([] {
-    solid::shielded (
-      "g.text", [] { *nowhere = 1; }, glyph::couldnot);
-  });
+  const std::string crash = failtext (
+    [] {
+      solid::shielded (
+        "g.text", [] { *nowhere = 1; }, glyph::couldnot);
+    },
+    "no failure");
   EXPECT_EQ (crash.compare (0, prefix.size (), prefix), 0) << crash;
   EXPECT_NE (crash.find ("SIGSEGV"), std::string::npos) << crash;
 

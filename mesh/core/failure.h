@@ -1,5 +1,5 @@
-// How the mesh core words its failures; the exception type and the warning
-// sink are every core's own.
+// How the mesh core words its failures; the exception type, the warning
+// sink and says are every core's own.
 #pragma once
 
 #include <string>
@@ -8,9 +8,7 @@
 
 namespace mesh {
 
-// printf into a string; fmt is always one of our own literal formats, the
-// caller name and any foreign text go in as %s arguments.
-std::string says (const char *fmt, ...) __attribute__ ((format (printf, 1, 2)));
+using ::says;
 
 [[noreturn]] void fail (const std::string &text);
 

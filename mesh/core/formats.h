@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "matview.h"
+#include "meshout.h"
 #include "meshread.h"
 #include "weld.h"
 #include "writing.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "failure.h"
-#include "matview.h"
+#include "meshout.h"
 #include "meshread.h"
 
 namespace mesh {

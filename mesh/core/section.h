@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fitpiece.h"
-#include "matview.h"
+#include "meshout.h"
 
 namespace mesh {
 

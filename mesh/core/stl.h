@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bigvec.h"
-#include "matview.h"
+#include "meshout.h"
 #include "meshread.h"
 #include "weld.h"
 

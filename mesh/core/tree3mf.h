@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "matview.h"
+#include "meshout.h"
 
 namespace mesh {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "matview.h"
+#include "meshout.h"
 
 namespace mesh {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "matview.h"
+#include "meshout.h"
 #include "meshread.h"
 
 using iv = std::vector<std::int64_t>;

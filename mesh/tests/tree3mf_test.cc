@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failtext.h"
 #include "failure.h"
 #include "package3mf.h"
 #include "readertests.h"
@@ -30,15 +31,7 @@ const mat none {{}, 0, 0};
 template <class F>
 std::string errorof (F f)
 {
-  try
-    {
-      f ();
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "";
+  return failtext (f, "");
 }
 
 std::vector<nodein> tree (const std::string &model)

@@ -98,16 +98,7 @@ TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &calle
 TopoDS_Shape cutall (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> &tools,
                      const std::string &caller)
 {
-  if (tools.empty ())
-    return shape;
-  BRepAlgoAPI_Cut cut;
-  TopTools_ListOfShape args, with;
-  args.Append (shape);
-  for (const TopoDS_Shape &t : tools)
-    with.Append (t);
-  cut.SetArguments (args);
-  cut.SetTools (with);
-  return boolean (cut, caller, "holes");
+  return booleanof<BRepAlgoAPI_Cut> (shape, tools, caller, "holes");
 }
 
 }

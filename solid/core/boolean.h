@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace solid {
@@ -21,6 +22,24 @@ TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &calle
 // outside every other tool.
 void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
                const std::string &caller);
+
+// Runs the operation Op (BRepAlgoAPI_Fuse, _Cut, _Common) with object as its
+// argument and all tools at once; no tools returns object untouched.
+template <class Op>
+TopoDS_Shape booleanof (const TopoDS_Shape &object, const std::vector<TopoDS_Shape> &tools,
+                        const std::string &caller, const char *word)
+{
+  if (tools.empty ())
+    return object;
+  Op op;
+  TopTools_ListOfShape args, with;
+  args.Append (object);
+  for (const TopoDS_Shape &t : tools)
+    with.Append (t);
+  op.SetArguments (args);
+  op.SetTools (with);
+  return boolean (op, caller, word);
+}
 
 // Cuts every tool from shape; no tools returns shape untouched.
 TopoDS_Shape cutall (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> &tools,

@@ -1,7 +1,6 @@
 #include "gridsurface.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepLib.hxx>
@@ -24,16 +23,15 @@ namespace {
 
 std::string tight (const std::string &caller, const char *side, double radius)
 {
-  char text[64];
-  std::snprintf (text, sizeof text, "%.3g.", radius);
-  return caller + ": the surface curves more tightly than the thickness " + side
-         + " allows; its tightest radius on that side is " + text;
+  return says ("%s: the surface curves more tightly than the thickness %s allows; its tightest"
+               " radius on that side is %.3g.",
+               caller.c_str (), side, radius);
 }
 
 }
 
-TopoDS_Shape gridsurface (const table &x, const table &y, const table &z, double t1, double t2,
-                          const std::string &caller)
+TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, double t1,
+                          double t2, const std::string &caller)
 {
   const std::size_t r = x.rows, c = x.cols;
   if (y.rows != r || y.cols != c || z.rows != r || z.cols != c)
@@ -44,7 +42,7 @@ TopoDS_Shape gridsurface (const table &x, const table &y, const table &z, double
   TColgp_Array2OfPnt grid (1, int (c), 1, int (r));
   for (std::size_t i = 0; i < r; i++)
     for (std::size_t j = 0; j < c; j++)
-      grid.SetValue (int (j) + 1, int (i) + 1, gp_Pnt (x.at (i, j), y.at (i, j), z.at (i, j)));
+      grid.SetValue (int (j) + 1, int (i) + 1, gp_Pnt (x (i, j), y (i, j), z (i, j)));
   GeomAPI_PointsToBSplineSurface fit;
   Handle (Geom_BSplineSurface) surface;
   // The approximation raises "not done" itself for a grid one point wide.

@@ -1,7 +1,6 @@
 #include "polyhedron.h"
 
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -35,11 +34,9 @@ namespace {
 
 using tri = std::array<std::size_t, 3>;
 
-std::string said (const std::string &caller, const char *format, std::size_t n)
+const char *belong (std::size_t n)
 {
-  char text[200];
-  std::snprintf (text, sizeof text, format, n, n == 1 ? "edge belongs" : "edges belong");
-  return caller + text;
+  return n == 1 ? "edge belongs" : "edges belong";
 }
 
 bool hasside (const tri &t, std::size_t p, std::size_t q)
@@ -49,7 +46,7 @@ bool hasside (const tri &t, std::size_t p, std::size_t q)
 
 }
 
-TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::string &caller)
+TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
 {
   if (t.rows == 0)
     throw failure (caller + ": the mesh has no triangles.");
@@ -60,17 +57,17 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
   for (std::size_t r = 0; r < t.rows; r++)
     for (int c = 0; c < 3; c++)
       {
-        const double x = std::trunc (t.at (r, c));
+        const double x = std::trunc (t (r, c));
         if (! (x >= 1 && x <= double (nv)))
           throw failure (caller + ": T refers to a vertex that V does not have.");
       }
 
-  auto point = [&] (std::size_t i) { return gp_Pnt (v.at (i, 0), v.at (i, 1), v.at (i, 2)); };
+  auto point = [&] (std::size_t i) { return gp_Pnt (v (i, 0), v (i, 1), v (i, 2)); };
   std::vector<tri> tris;
   for (std::size_t r = 0; r < t.rows; r++)
     {
-      const std::size_t a = std::size_t (t.at (r, 0)) - 1, b = std::size_t (t.at (r, 1)) - 1,
-                        c = std::size_t (t.at (r, 2)) - 1;
+      const std::size_t a = std::size_t (t (r, 0)) - 1, b = std::size_t (t (r, 1)) - 1,
+                        c = std::size_t (t (r, 2)) - 1;
       if (c == a || a == b || b == c)
         continue;
       const gp_Pnt pa = point (a);
@@ -97,17 +94,18 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
     else if (e.second.size () > 2)
       crowded++;
   if (open)
-    throw failure (said (caller, ": the mesh is not closed: %zu %s to one triangle only.", open));
+    throw failure (says ("%s: the mesh is not closed: %zu %s to one triangle only.",
+                         caller.c_str (), open, belong (open)));
   if (crowded)
-    throw failure (said (caller,
-                         ": the mesh is not manifold: %zu %s to more than two"
-                         " triangles.",
-                         crowded));
+    throw failure (says ("%s: the mesh is not manifold: %zu %s to more than two triangles.",
+                         caller.c_str (), crowded, belong (crowded)));
 
   // One part per connected piece, each triangle turned to run its shared
   // sides against its neighbours'.
   std::vector<int> part (tris.size (), -1);
   int parts = 0;
+  // The lowest-numbered triangle of each part, where its walk started.
+  std::vector<std::size_t> firsttri;
   std::vector<std::size_t> stack;
   for (std::size_t first = 0; first < tris.size (); first++)
     {
@@ -115,6 +113,7 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
         continue;
       const int now = parts++;
       part[first] = now;
+      firsttri.push_back (first);
       stack.push_back (first);
       while (! stack.empty ())
         {
@@ -206,9 +205,6 @@ TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::
           solidboxes.push_back (boxes[p]);
         }
     }
-  std::vector<std::size_t> firsttri (parts, tris.size ());
-  for (std::size_t i = tris.size (); i-- > 0;)
-    firsttri[part[i]] = i;
   for (int p = 0; p < parts; p++)
     {
       if (volumes[p] > 0)

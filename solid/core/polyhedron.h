@@ -8,19 +8,13 @@
 
 #include <TopoDS_Shape.hxx>
 
-namespace solid {
+#include "matview.h"
 
-// A column-major matrix of doubles as Octave holds it.
-struct table
-{
-  const double *data;
-  std::size_t rows, cols;
-  double at (std::size_t r, std::size_t c) const { return data[c * rows + r]; }
-};
+namespace solid {
 
 // V one vertex per row (x, y, z); T one triangle per row of 1-based vertex
 // numbers, truncated toward zero. A solid, a compound of solids apart, or
 // their union; coplanar neighbours merged into one face when unify is set.
-TopoDS_Shape polyhedron (const table &v, const table &t, bool unify, const std::string &caller);
+TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller);
 
 }

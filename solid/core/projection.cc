@@ -85,7 +85,6 @@ void quarters (const TopoDS_Edge &e, std::vector<TopoDS_Edge> &pieces)
 
 struct kept
 {
-  TopoDS_Edge edge;
   Bnd_Box box;
   Handle (Geom_Curve) curve;
   double f, l;
@@ -264,10 +263,9 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
             {
               if (BRep_Tool::Degenerated (p))
                 continue;
-              if (! edges.empty () && repeat (p, edges, t))
+              if (repeat (p, edges, t))
                 continue;
               kept k;
-              k.edge = p;
               BRepBndLib::Add (p, k.box, true);
               if (k.box.GetGap () < std::fabs (t))
                 k.box.SetGap (std::fabs (t));
@@ -280,13 +278,9 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   if (edges.empty ())
     return {};
 
-  const double m = (xmax - xmin + 1) + (ymax - ymin);
-  const gp_Pln plane (gp::XOY ());
-  const TopoDS_Face rect =
-    BRepBuilderAPI_MakeFace (plane, xmin - m, xmax + m, ymin - m, ymax + m).Face ();
   BRepAlgoAPI_Splitter split;
   TopTools_ListOfShape args;
-  args.Append (rect);
+  args.Append (coverface (*box));
   split.SetArguments (args);
   split.SetTools (tools);
   split.SetFuzzyValue (t);

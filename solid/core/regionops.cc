@@ -16,7 +16,6 @@
 #include <Geom_Curve.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -30,39 +29,12 @@ namespace solid {
 
 namespace {
 
-TopTools_ListOfShape listof (const std::vector<TopoDS_Shape> &shapes, std::size_t first,
-                             std::size_t last)
-{
-  TopTools_ListOfShape l;
-  for (std::size_t i = first; i < last; i++)
-    l.Append (shapes[i]);
-  return l;
-}
-
 // The first shape fused with the others.
 TopoDS_Shape fuseall (const std::vector<TopoDS_Shape> &shapes, const std::string &caller,
                       const char *word)
 {
-  if (shapes.size () < 2)
-    return shapes.front ();
-  BRepAlgoAPI_Fuse fuse;
-  fuse.SetArguments (listof (shapes, 0, 1));
-  fuse.SetTools (listof (shapes, 1, shapes.size ()));
-  return boolean (fuse, caller, word);
-}
-
-// The shape with all tools cut out in one go.
-TopoDS_Shape cutby (const TopoDS_Shape &shape, const std::vector<TopoDS_Shape> &tools,
-                    std::size_t first, const std::string &caller, const char *word)
-{
-  if (first >= tools.size ())
-    return shape;
-  BRepAlgoAPI_Cut cut;
-  TopTools_ListOfShape args;
-  args.Append (shape);
-  cut.SetArguments (args);
-  cut.SetTools (listof (tools, first, tools.size ()));
-  return boolean (cut, caller, word);
+  const std::vector<TopoDS_Shape> rest (shapes.begin () + 1, shapes.end ());
+  return booleanof<BRepAlgoAPI_Fuse> (shapes.front (), rest, caller, word);
 }
 
 // Outlines fused, holes cut from them; a wire goes to the outlines when its
@@ -100,7 +72,8 @@ std::vector<regionout> regionsof (const sorted &s, const std::string &caller, co
 {
   if (s.outlines.empty ())
     return {};
-  const TopoDS_Shape r = cutby (fuseall (s.outlines, caller, word), s.holes, 0, caller, word);
+  const TopoDS_Shape r =
+    booleanof<BRepAlgoAPI_Cut> (fuseall (s.outlines, caller, word), s.holes, caller, word);
   return facesout (r, areascale (r), caller);
 }
 
@@ -215,8 +188,6 @@ double areascale (const TopoDS_Shape &shape)
 
 std::vector<regionout> facesof (const TopoDS_Shape &shape, bool text, const std::string &caller)
 {
-  if (shape.IsNull ())
-    return {};
   if (! text)
     return facesout (shape, areascale (shape), caller);
   std::vector<TopoDS_Wire> wires;
@@ -236,15 +207,11 @@ TopoDS_Shape combined (const std::string &op, const std::vector<TopoDS_Face> &fa
   if (op == "union")
     return fuseall (all, caller, "union");
   if (op == "subtract")
-    return cutby (all.front (), all, 1, caller, "difference");
+    return booleanof<BRepAlgoAPI_Cut> (all.front (), {all.begin () + 1, all.end ()}, caller,
+                                       "difference");
   TopoDS_Shape r = all.front ();
   for (std::size_t i = 1; i < all.size (); i++)
-    {
-      BRepAlgoAPI_Common common;
-      common.SetArguments (listof ({r}, 0, 1));
-      common.SetTools (listof (all, i, i + 1));
-      r = boolean (common, caller, "intersection");
-    }
+    r = booleanof<BRepAlgoAPI_Common> (r, {all[i]}, caller, "intersection");
   return r;
 }
 

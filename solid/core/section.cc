@@ -5,7 +5,6 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -15,8 +14,6 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
-#include <gp.hxx>
-#include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 
 #include "reporting.h"
@@ -64,11 +61,7 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
   if (zmin > gap + 1e-7 || zmax < -(gap + 1e-7))
     return {};
 
-  // A cutting face reaching well past the shape on every side.
-  const double m = (xmax - xmin + 1) + (ymax - ymin);
-  const TopoDS_Face plane =
-    BRepBuilderAPI_MakeFace (gp_Pln (gp::XOY ()), xmin - m, xmax + m, ymin - m, ymax + m).Face ();
-  BRepAlgoAPI_Common common (shape, plane);
+  BRepAlgoAPI_Common common (shape, coverface (*box));
   if (! common.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! common.IsDone ())
     throw failure (caller + ": Open CASCADE could not compute the section.");
   if (cutbroken (shape, common, 1e-5 * std::sqrt (box->SquareExtent ())))

@@ -4,11 +4,14 @@
 #include <cstdio>
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp.hxx>
+#include <gp_Pln.hxx>
 
 #include "reporting.h"
 
@@ -119,6 +122,15 @@ std::optional<Bnd_Box> tolerantbox (const TopoDS_Shape &shape)
   if (box.IsVoid ())
     return std::nullopt;
   return box;
+}
+
+TopoDS_Face coverface (const Bnd_Box &box)
+{
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+  box.Get (xmin, ymin, zmin, xmax, ymax, zmax);
+  const double m = (xmax - xmin + 1) + (ymax - ymin);
+  return BRepBuilderAPI_MakeFace (gp_Pln (gp::XOY ()), xmin - m, xmax + m, ymin - m, ymax + m)
+    .Face ();
 }
 
 lineagesets itself (int n)

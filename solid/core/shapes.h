@@ -13,6 +13,7 @@
 #include <Bnd_Box.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace solid {
@@ -42,6 +43,10 @@ std::array<double, 6> bounds (const TopoDS_Shape &shape);
 // The box with shape tolerances (its gap), or nothing for a null shape or
 // one without geometry.
 std::optional<Bnd_Box> tolerantbox (const TopoDS_Shape &shape);
+
+// A rectangle in the plane z = 0 reaching well past box's x and y on every
+// side, for cutting or splitting the shape inside.
+TopoDS_Face coverface (const Bnd_Box &box);
 
 // Writes the bounds into row r (0-based) of any matrix with m(r, c).
 template <class M>

@@ -1,7 +1,6 @@
 #include "sweeps.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -14,7 +13,6 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp.hxx>
 #include <gp_Ax1.hxx>
@@ -24,6 +22,7 @@
 #include <gp_Trsf.hxx>
 
 #include "boolean.h"
+#include "finite.h"
 #include "reporting.h"
 #include "taper.h"
 #include "transforms.h"
@@ -33,14 +32,6 @@ namespace solid {
 namespace {
 
 const double degree = M_PI / 180;
-
-// Non-finite sizes would give shapes with NaN coordinates, or none at all.
-void finite (std::initializer_list<double> values, const std::string &caller, const char *what)
-{
-  for (double x : values)
-    if (! std::isfinite (x))
-      throw failure (caller + ": " + what + " must be finite.");
-}
 
 [[noreturn]] void nosweep (const std::string &caller)
 {
@@ -73,21 +64,21 @@ const TopoDS_Wire *wireof (const region &r, int hole)
 TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isruled,
                           const std::string &caller)
 {
-  BRepOffsetAPI_ThruSections loft (true, isruled, 1e-6);
+  const std::string failed = caller + ": Open CASCADE could not compute the loft.";
   // One section alone makes Open CASCADE throw about a void box.
-  bool ok = regions.size () >= 2;
+  if (regions.size () < 2)
+    throw failure (failed);
+  BRepOffsetAPI_ThruSections loft (true, isruled, 1e-6);
   for (const region &r : regions)
     {
       const TopoDS_Wire *w = wireof (r, hole);
       if (! w)
-        ok = false;
-      else if (ok)
-        loft.AddWire (*w);
+        throw failure (failed);
+      loft.AddWire (*w);
     }
-  if (ok)
-    loft.Build ();
-  if (! ok || ! loft.IsDone ())
-    throw failure (caller + ": Open CASCADE could not compute the loft.");
+  loft.Build ();
+  if (! loft.IsDone ())
+    throw failure (failed);
   return loft.Shape ();
 }
 
@@ -131,13 +122,7 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
     return upper;
   if (upper.IsNull ())
     return lower;
-  BRepAlgoAPI_Fuse fuse;
-  TopTools_ListOfShape args, tools;
-  args.Append (upper);
-  tools.Append (lower);
-  fuse.SetArguments (args);
-  fuse.SetTools (tools);
-  return boolean (fuse, caller, "extrusion");
+  return booleanof<BRepAlgoAPI_Fuse> (upper, {lower}, caller, "extrusion");
 }
 
 TopoDS_Shape revolution (const region &r, double angle, const std::string &caller)
@@ -154,7 +139,8 @@ TopoDS_Shape loft (const std::vector<region> &regions, bool isruled, const std::
 {
   const TopoDS_Shape body = loftthrough (regions, -1, isruled, caller);
   std::vector<TopoDS_Shape> holes;
-  const int n = regions.empty () ? 0 : regions[0].holes.size ();
+  // The body's loft has refused fewer than two regions.
+  const int n = regions[0].holes.size ();
   for (int k = 0; k < n; k++)
     holes.push_back (loftthrough (regions, k, isruled, caller));
   return cutall (body, holes, caller);

@@ -3,7 +3,6 @@
 // treatments the rows of the ends matrix ask for. Kept apart from the
 // layout because the command checks all of it before it builds anything.
 #include <cmath>
-#include <cstdio>
 
 #include "layout.h"
 #include "reporting.h"
@@ -33,13 +32,6 @@ void checkvalues (const knurlsettings &settings, const std::string &caller)
       throw failure (caller + ": the groove angles must lie between -90 and 90 degrees.");
 }
 
-}
-
-std::string formatted (const char *format, double x)
-{
-  char buf[64];
-  std::snprintf (buf, sizeof buf, format, x);
-  return buf;
 }
 
 void checksettings (const knurlsettings &settings, const std::string &caller)
@@ -101,7 +93,7 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
     }
   depth = settings.depth > 0 ? settings.depth : full;
   if (depth > full * 1.000000000001)
-    throw failure (caller + ": DEPTH must be no more than " + formatted ("%.4g", full)
+    throw failure (caller + ": DEPTH must be no more than " + says ("%.4g", full)
                    + ", the full depth of the teeth at the pitch fitted round F.");
   return sets;
 }
@@ -118,7 +110,7 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
       if (e == 0)
         continue;
       if (! (e >= 1 && e <= edgecount))
-        throw failure (caller + ": S has no edge " + formatted ("%.15g", e) + ".");
+        throw failure (caller + ": S has no edge " + says ("%.15g", e) + ".");
       const int edge = int (e);
       const int end = endof (edge);
       const std::string named = std::to_string (edge);

@@ -33,9 +33,6 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
 TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings,
                    const std::string &caller);
 
-// The faces of a laid-out skin, sewn.
-TopoDS_Shape sewskin (const skinlayout &l);
-
 // True when the ring about the frame's axis between radii r1 and r2 and
 // axial coordinates z1 and z2 lies inside the solid.
 bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, double r2, double z1,

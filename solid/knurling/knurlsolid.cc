@@ -133,22 +133,9 @@ bool wholering (const TopoDS_Shape &solid, const gp_Ax3 &frame, double r1, doubl
                      frame.Direction ());
   TopoDS_Shape ring = BRepPrimAPI_MakeCylinder (axis, r2, z2 - z1).Shape ();
   if (r1 > 0)
-    {
-      BRepAlgoAPI_Cut cut;
-      TopTools_ListOfShape args, tools;
-      args.Append (ring);
-      tools.Append (BRepPrimAPI_MakeCylinder (axis, r1, z2 - z1).Shape ());
-      cut.SetArguments (args);
-      cut.SetTools (tools);
-      ring = solid::boolean (cut, caller, "knurl");
-    }
-  BRepAlgoAPI_Common common;
-  TopTools_ListOfShape args, tools;
-  args.Append (solid);
-  tools.Append (ring);
-  common.SetArguments (args);
-  common.SetTools (tools);
-  const TopoDS_Shape inside = solid::boolean (common, caller, "knurl");
+    ring = solid::booleanof<BRepAlgoAPI_Cut> (
+      ring, {BRepPrimAPI_MakeCylinder (axis, r1, z2 - z1).Shape ()}, caller, "knurl");
+  const TopoDS_Shape inside = solid::booleanof<BRepAlgoAPI_Common> (solid, {ring}, caller, "knurl");
   const double vr = solid::volumeprops (ring, false, 1e-9).Mass ();
   const double vc = solid::volumeprops (inside, false, 1e-9).Mass ();
   return vc >= 0.999999 * vr;
@@ -297,7 +284,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   double D;
   groovesets (R, L, settings, D, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
-    throw failure (caller + ": the teeth, " + formatted ("%.4g", D)
+    throw failure (caller + ": the teeth, " + says ("%.4g", D)
                    + " deep, would cut into a bore of S.");
   for (int e = 0; e < 2; e++)
     {
@@ -308,7 +295,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       const double z1 = e == 0 ? zmin + 0.001 : zmax - s;
       const double z2 = e == 0 ? zmin + s : zmax - 0.001;
       if (! wholering (solid, frame, R - s - 0.001, R - 0.001, z1, z2, caller))
-        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + formatted ("%.4g", s)
+        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + says ("%.4g", s)
                        + " at an end of F would cut into a bore of S.");
     }
 

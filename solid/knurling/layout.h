@@ -133,9 +133,6 @@ struct skinlayout
   std::vector<patch> patches;
 };
 
-// One number as printf's format puts it, for messages.
-std::string formatted (const char *format, double x);
-
 // Checks of the knurl's parameters, first the number of groove sets; the
 // command runs it before anything else.
 void checksettings (const knurlsettings &settings, const std::string &caller);

@@ -180,8 +180,7 @@ TopoDS_Face faceof (const skinlayout &l, const patch &p, const Handle (Geom_Surf
   return face;
 }
 
-}
-
+// The faces of a laid-out skin, sewn.
 TopoDS_Shape sewskin (const skinlayout &l)
 {
   const std::vector<Handle (Geom_Surface)> surfaces = registrysurfaces (l);
@@ -196,7 +195,10 @@ TopoDS_Shape sewskin (const skinlayout &l)
   return sewing.SewedShape ();
 }
 
-TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings, const std::string &caller)
+}
+
+TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings,
+                   const std::string &caller)
 {
   return sewskin (layout (R, za, zb, settings, caller));
 }

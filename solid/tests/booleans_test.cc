@@ -1,7 +1,6 @@
 // The boolean runner's check for cuts that lost a tool, the hollowing
 // volumes, and compounds of arguments that hold no faces.
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 
 #include "boolean.h"
 #include "combine.h"
+#include "failtext.h"
 #include "guard.h"
 #include "lineage.h"
 #include "rounding.h"
@@ -57,19 +57,6 @@ struct cutop
   }
 };
 
-std::string message (const std::function<void ()> &f)
-{
-  try
-    {
-      f ();
-    }
-  catch (const failure &e)
-    {
-      return e.what ();
-    }
-  return "";
-}
-
 double volume (const TopoDS_Shape &s)
 {
   GProp_GProps p;
@@ -82,17 +69,17 @@ TEST (checkcut, refuses_the_argument_returned_uncut)
   const TopoDS_Shape target = box (0, 0, 0, 4, 4, 4);
   cutop c (target, {box (3, 1, 1, 6, 3, 3)});
   ASSERT_TRUE (c.op.IsDone ());
-  EXPECT_EQ (message ([&] { checkcut (c.op, target, "c"); }), uncut);
+  EXPECT_EQ (failtext ([&] { checkcut (c.op, target, "c"); }, ""), uncut);
   // The real result carries the tool's trace and passes.
-  EXPECT_EQ (message ([&] { checkcut (c.op, c.op.Shape (), "c"); }), "");
+  EXPECT_EQ (failtext ([&] { checkcut (c.op, c.op.Shape (), "c"); }, ""), "");
 }
 
 TEST (checkcut, passes_a_tool_wholly_outside)
 {
   const TopoDS_Shape target = box (0, 0, 0, 4, 4, 4);
   cutop c (target, {box (10, 0, 0, 11, 1, 1)});
-  EXPECT_EQ (message ([&] { checkcut (c.op, c.op.Shape (), "c"); }), "");
-  EXPECT_EQ (message ([&] { checkcut (c.op, target, "c"); }), "");
+  EXPECT_EQ (failtext ([&] { checkcut (c.op, c.op.Shape (), "c"); }, ""), "");
+  EXPECT_EQ (failtext ([&] { checkcut (c.op, target, "c"); }, ""), "");
 }
 
 TEST (checkcut, passes_a_tool_hidden_inside_another)
@@ -102,7 +89,7 @@ TEST (checkcut, passes_a_tool_hidden_inside_another)
   const TopoDS_Shape target = box (0, 0, 0, 4, 4, 4);
   cutop c (target, {box (2, 1, 1, 5, 3, 3), box (2.5, 1.5, 1.5, 3.5, 2.5, 2.5)});
   ASSERT_TRUE (c.op.IsDone ());
-  EXPECT_EQ (message ([&] { checkcut (c.op, c.op.Shape (), "c"); }), "");
+  EXPECT_EQ (failtext ([&] { checkcut (c.op, c.op.Shape (), "c"); }, ""), "");
 }
 
 TEST (boolean, cuts_and_simplifies)
@@ -177,13 +164,15 @@ TEST (hollow, refuses_a_vanishing_or_impossible_wall)
     {
       SCOPED_TRACE (std::to_string (r.open) + " " + std::to_string (r.t));
       const TopTools_ListOfShape open = picked (cube, TopAbs_FACE, &top, r.open, "c");
-      EXPECT_EQ (message ([&] { hollow (cube, open, r.t, r.outward, {}, {}, "c"); }), refused);
+      EXPECT_EQ (failtext ([&] { hollow (cube, open, r.t, r.outward, {}, {}, "c"); }, ""), refused);
     }
   const double bottom = 5;
-  EXPECT_EQ (message ([&] {
-               hollow (cube, picked (cube, TopAbs_FACE, &top, 1, "c"), 1, false,
-                       picked (cube, TopAbs_FACE, &bottom, 1, "c"), {}, "c");
-             }),
+  EXPECT_EQ (failtext (
+               [&] {
+                 hollow (cube, picked (cube, TopAbs_FACE, &top, 1, "c"), 1, false,
+                         picked (cube, TopAbs_FACE, &bottom, 1, "c"), {}, "c");
+               },
+               ""),
              "c: every further face needs its own thickness.");
 }
 
@@ -274,8 +263,8 @@ TEST (picked, numbers_name_sub_shapes_or_fail)
     {1234567, "c: there is no edge number 1234567."},
   };
   for (const row &r : bad)
-    EXPECT_EQ (message ([&] { picked (b, TopAbs_EDGE, &r.n, 1, "c"); }), r.text);
-  EXPECT_EQ (message ([&] { picked (TopoDS_Shape (), TopAbs_FACE, ok, 1, "c"); }),
+    EXPECT_EQ (failtext ([&] { picked (b, TopAbs_EDGE, &r.n, 1, "c"); }, ""), r.text);
+  EXPECT_EQ (failtext ([&] { picked (TopoDS_Shape (), TopAbs_FACE, ok, 1, "c"); }, ""),
              "c: there is no face number 3.");
 }
 

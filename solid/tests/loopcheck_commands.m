@@ -5,10 +5,7 @@ xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 % A polygon as a path struct; its closed flag is false on purpose, since
 % every outline counts as closed.
 function p = poly (v)
-  n = rows (v);
-  p = struct ('vertices', [v, zeros(n, 1)], 'midpoints', nan (n, 3), ...
-              'closed', false);
-  p.splines = cell (1, n);
+  p = polypath (v, false);
 end
 function p = square (x0, y0, s)
   p = poly ([x0 y0; x0+s y0; x0+s y0+s; x0 y0+s]);

@@ -22,7 +22,6 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Pln.hxx>
@@ -181,11 +180,8 @@ TEST (massprops, simple_shapes)
       if (p.CentreOfMass ().Z () < 1)
         b.Add (open, ex.Current ());
     }
-  TopoDS_Compound twice;
-  b.MakeCompound (twice);
   const TopoDS_Face face = BRepBuilderAPI_MakeFace (gp_Pln (), 0, 1, 0, 1);
-  b.Add (twice, face);
-  b.Add (twice, face);
+  const TopoDS_Shape twice = gather ({face, face});
   const double nan = std::nan ("");
   const struct
   {

@@ -1,12 +1,5 @@
 % "projection": the shadow of a shape along a frame's normal, as regions.
 xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
-function k = kinds (l)
-  k = cellfun (@(p) p.type, l, 'UniformOutput', false);
-end
-function b = box2 (l)
-  p = cell2mat (cellfun (@(q) q.points, l, 'UniformOutput', false)');
-  b = [min(p(:,1:2)) max(p(:,1:2))];
-end
 function onerect (r, b)
   % One region bounded by four lines, no holes.
   assert (iscell (r) && isequal (size (r), [1 1]));

@@ -1,29 +1,16 @@
 % "region2d" and "offset2d": regions combined and offset in a frame.
 xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 
-function p = poly (v)
-  % A closed path of straight segments through the rows of v (x, y).
-  n = rows (v);
-  p = struct ('vertices', [v zeros(n, 1)], 'midpoints', nan (n, 3), ...
-              'splines', {cell(1, n)}, 'closed', true);
-end
 function r = reg (outline, varargin)
   r = struct ('frame', [0 0 0; 1 0 0; 0 1 0; 0 0 1], 'outline', outline, 'holes', {varargin});
 end
 function s = sq (x0, y0, x1, y1)
-  s = poly ([x0 y0; x1 y0; x1 y1; x0 y1]);
-end
-function k = kinds (l)
-  k = cellfun (@(p) p.type, l, 'UniformOutput', false);
+  s = polypath ([x0 y0; x1 y0; x1 y1; x0 y1]);
 end
 function a = lineloop (l)
   % Signed area of a loop of line pieces, from their start points.
   p = cell2mat (cellfun (@(q) q.points(1,:), l, 'UniformOutput', false)');
   a = sum (p(:,1) .* p([2:end 1],2) - p([2:end 1],1) .* p(:,2)) / 2;
-end
-function b = box2 (l)
-  p = cell2mat (cellfun (@(q) q.points, l, 'UniformOutput', false)');
-  b = [min(p(:,1:2)) max(p(:,1:2))];
 end
 
 % region2d: one region, union, one cut of two, intersection by any word.
@@ -90,7 +77,7 @@ assert (abs (lineloop (r{1}.outline)), 64, 1e-9);
 r = __occt__ ('offset2d', 'c', square, -6, 0, xy);
 assert (iscell (r) && isequal (size (r), [1 0]));
 % (A region's hole runs clockwise, as its face wants it.)
-r = __occt__ ('offset2d', 'c', reg (sq (0, 0, 10, 10), poly ([3 3; 3 7; 7 7; 7 3])), 1, 1, xy);
+r = __occt__ ('offset2d', 'c', reg (sq (0, 0, 10, 10), polypath ([3 3; 3 7; 7 7; 7 3])), 1, 1, xy);
 assert (size (r), [1 1]);
 assert (size (r{1}.holes), [1 1]);
 assert (box2 (r{1}.holes{1}), [4 4 6 6], 1e-9);
@@ -106,7 +93,7 @@ assert (sum (strcmp (k, 'arc')), numel (k) - 1);
 assert (box2 (r{1}.outline), [-6 -1 6 6], 1e-9);
 
 % An outline listed clockwise offsets as well as one listed the other way.
-r = __occt__ ('offset2d', 'c', reg (poly (flipud (corners))), 1, 1, xy);
+r = __occt__ ('offset2d', 'c', reg (polypath (flipud (corners))), 1, 1, xy);
 assert (size (r), [1 1]);
 assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
 

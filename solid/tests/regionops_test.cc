@@ -6,38 +6,28 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
-#include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Circ.hxx>
 
 #include "guard.h"
+#include "shapes.h"
 #include "planar.h"
 #include "polyhedron.h"
 #include "projection.h"
 #include "regionops.h"
 #include "transforms.h"
+#include "testshapes.h"
 
 using namespace solid;
 
 namespace {
-
-TopoDS_Wire polygon (std::initializer_list<gp_Pnt> points)
-{
-  BRepBuilderAPI_MakePolygon p;
-  for (const gp_Pnt &q : points)
-    p.Add (q);
-  p.Close ();
-  return p.Wire ();
-}
 
 TopoDS_Wire square (double x0, double y0, double x1, double y1)
 {
@@ -47,16 +37,6 @@ TopoDS_Wire square (double x0, double y0, double x1, double y1)
 TopoDS_Wire reversed (const TopoDS_Wire &w)
 {
   return TopoDS::Wire (w.Reversed ());
-}
-
-TopoDS_Shape wires (std::initializer_list<TopoDS_Wire> list)
-{
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  for (const TopoDS_Wire &w : list)
-    b.Add (c, w);
-  return c;
 }
 
 // Area of a loop of line pieces from their start points, and its box.
@@ -110,20 +90,20 @@ TEST (faces2d, text_mode_tells_outlines_from_counters)
           outer = reversed (outer);
           inner = reversed (inner);
         }
-      const std::vector<regionout> r = text (wires ({inner, outer}));
+      const std::vector<regionout> r = text (gather ({inner, outer}));
       ASSERT_EQ (r.size (), 1u) << flip;
       ASSERT_EQ (r[0].holes.size (), 1u);
       EXPECT_NEAR (std::fabs (lineloop (r[0].outline)), 24, 1e-9);
       EXPECT_NEAR (std::fabs (lineloop (r[0].holes[0])), 8, 1e-9);
     }
   // Two bars of one sign: two regions. Overlapping outlines fuse.
-  EXPECT_EQ (text (wires ({square (0, 0, 1, 5), square (3, 0, 4, 5)})).size (), 2u);
-  const std::vector<regionout> r = text (wires ({square (0, 0, 2, 2), square (1, 1, 3, 3)}));
+  EXPECT_EQ (text (gather ({square (0, 0, 1, 5), square (3, 0, 4, 5)})).size (), 2u);
+  const std::vector<regionout> r = text (gather ({square (0, 0, 2, 2), square (1, 1, 3, 3)}));
   ASSERT_EQ (r.size (), 1u);
   EXPECT_TRUE (r[0].holes.empty ());
   EXPECT_NEAR (std::fabs (lineloop (r[0].outline)), 7, 1e-9);
   // No wire at all, no region.
-  EXPECT_TRUE (text (wires ({})).empty ());
+  EXPECT_TRUE (text (gather ({})).empty ());
 }
 
 TEST (faces2d, plain_mode_writes_faces_in_the_frame)

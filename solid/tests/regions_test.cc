@@ -4,7 +4,6 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -22,22 +21,15 @@
 #include <gp_Elips.hxx>
 
 #include "guard.h"
+#include "shapes.h"
 #include "regions.h"
+#include "testshapes.h"
 
 using namespace solid;
 
 namespace {
 
 const gp_Ax2 xoy (gp_Pnt (0, 0, 0), gp_Dir (0, 0, 1));
-
-TopoDS_Wire polygon (std::initializer_list<gp_Pnt> points)
-{
-  BRepBuilderAPI_MakePolygon p;
-  for (const gp_Pnt &q : points)
-    p.Add (q);
-  p.Close ();
-  return p.Wire ();
-}
 
 TopoDS_Face faceof (const TopoDS_Wire &w)
 {
@@ -302,12 +294,7 @@ TEST (regions, faces_at_or_below_the_threshold_are_dropped)
   EXPECT_TRUE (facesout (tiny, 10, "c").empty ());
   EXPECT_EQ (facesout (tiny, 1, "c").size (), 1u);
   const TopoDS_Face big = faceof (polygon ({gp_Pnt (5, 5, 0), gp_Pnt (6, 5, 0), gp_Pnt (6, 6, 0)}));
-  TopoDS_Compound both;
-  BRep_Builder b;
-  b.MakeCompound (both);
-  b.Add (both, tiny);
-  b.Add (both, big);
-  EXPECT_EQ (facesout (both, 100, "c").size (), 1u);
+  EXPECT_EQ (facesout (gather ({tiny, big}), 100, "c").size (), 1u);
   // No faces, no regions.
   EXPECT_TRUE (
     facesout (BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (), 1, "c")

@@ -10,12 +10,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
 #include "reports.h"
+#include "shapes.h"
 
 using namespace solid;
 
@@ -109,11 +108,9 @@ TEST (reports, coneapex)
 
 TEST (reports, boxandfreeedge)
 {
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  b.Add (c, BRepPrimAPI_MakeBox (1, 2, 3).Shape ());
-  b.Add (c, BRepBuilderAPI_MakeEdge (gp_Pnt (5, 0, 0), gp_Pnt (5, 0, 4)).Edge ());
+  const TopoDS_Shape c =
+    gather ({BRepPrimAPI_MakeBox (1, 2, 3).Shape (),
+             BRepBuilderAPI_MakeEdge (gp_Pnt (5, 0, 0), gp_Pnt (5, 0, 4)).Edge ()});
   const edgereport e = edgeinfo (c);
   ASSERT_EQ (e.kinds.size (), 13u);
   for (int i = 0; i < 12; i++)

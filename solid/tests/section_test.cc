@@ -9,13 +9,13 @@
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp.hxx>
 #include <gp_Pln.hxx>
 
 #include "guard.h"
+#include "shapes.h"
 #include "planar.h"
 #include "section.h"
 #include "transforms.h"
@@ -75,12 +75,8 @@ TEST (section, a_tube_across_its_axis_gives_a_ring_of_arcs)
 
 TEST (section, separate_solids_give_separate_regions)
 {
-  TopoDS_Compound two;
-  BRep_Builder b;
-  b.MakeCompound (two);
-  b.Add (two, box (0, 0, 0, 1, 1, 1));
-  b.Add (two, box (3, 0, 0, 1, 2, 1));
-  const std::vector<regionout> r = at (two, 0.5);
+  const std::vector<regionout> r =
+    at (gather ({box (0, 0, 0, 1, 1, 1), box (3, 0, 0, 1, 2, 1)}), 0.5);
   ASSERT_EQ (r.size (), 2u);
   for (const regionout &x : r)
     EXPECT_EQ (x.outline.size (), 4u);
@@ -113,10 +109,7 @@ TEST (section, a_plane_that_misses_gives_nothing)
   EXPECT_TRUE (at (s, 2).empty ());
   EXPECT_TRUE (at (s, -1).empty ());
   EXPECT_TRUE (sectionof (TopoDS_Shape (), "c").empty ());
-  TopoDS_Compound none;
-  BRep_Builder b;
-  b.MakeCompound (none);
-  EXPECT_TRUE (sectionof (none, "c").empty ());
+  EXPECT_TRUE (sectionof (gather ({}), "c").empty ());
   // Touching a face still cuts.
   EXPECT_EQ (at (s, 1).size (), 1u);
 }

@@ -22,6 +22,7 @@
 #include <gp_Pln.hxx>
 
 #include "assembly.h"
+#include "failtext.h"
 #include "guard.h"
 #include "shapes.h"
 #include "step.h"
@@ -51,19 +52,11 @@ TopoDS_Shape box (double x)
   return BRepPrimAPI_MakeBox (gp_Pnt (x, 0, 0), 1, 1, 1).Shape ();
 }
 
-// The failure text of body, or "" when it ran through.
+// The failure text of body run shielded, or "" when it ran through.
 template <class F>
-std::string failtext (F body)
+std::string shieldedtext (F body)
 {
-  try
-    {
-      shielded ("c", body);
-    }
-  catch (const failure &f)
-    {
-      return f.what ();
-    }
-  return "";
+  return failtext ([&] { shielded ("c", body); }, "");
 }
 
 struct heard
@@ -85,7 +78,7 @@ TEST (step, readermessages)
   TopExp_Explorer ex (box (0), TopAbs_SHELL);
   const TopoDS_Shape hull = ex.Current ();
   const TopoDS_Shape wire = BRepBuilderAPI_MakeEdge (gp_Pnt (9, 0, 0), gp_Pnt (9, 1, 0)).Edge ();
-  EXPECT_EQ (failtext ([&] {
+  EXPECT_EQ (shieldedtext ([&] {
                writestep (hull, shell, "shell", {}, {}, "c");
                writestep (gather ({square (0), square (2)}), faces, "faces", {}, {}, "c");
                writestep (gather ({box (0), square (5), wire}), mixed, "mixed", {}, {}, "c");
@@ -100,14 +93,14 @@ TEST (step, readermessages)
   heard h;
   solidset s;
   // A closed shell comes back as a solid with no warning and no name.
-  EXPECT_EQ (failtext ([&] { s = readstep (shell, "c", h.sink ()); }), "");
+  EXPECT_EQ (shieldedtext ([&] { s = readstep (shell, "c", h.sink ()); }), "");
   EXPECT_EQ (s.shape.ShapeType (), TopAbs_SOLID);
   EXPECT_TRUE (h.said.empty ());
   EXPECT_FALSE (s.named);
 
-  EXPECT_EQ (failtext ([&] { readstep (faces, "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readstep (faces, "c", h.sink ()); }),
              "c: '" + faces + "' holds no solid, only 2 surfaces.");
-  EXPECT_EQ (failtext ([&] { s = readstep (mixed, "c", h.sink ()); }), "");
+  EXPECT_EQ (shieldedtext ([&] { s = readstep (mixed, "c", h.sink ()); }), "");
   ASSERT_EQ (h.said.size (), 1u);
   EXPECT_EQ (h.said[0],
              "c: '" + mixed
@@ -115,16 +108,17 @@ TEST (step, readermessages)
   EXPECT_EQ (s.shape.ShapeType (), TopAbs_SOLID);
 
   const std::string unread = "' as a STEP file.";
-  EXPECT_EQ (failtext ([&] { readstep (bad, "c", h.sink ()); }), "c: cannot read '" + bad + unread);
-  EXPECT_EQ (failtext ([&] { readstep (d.path + "/missing.step", "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readstep (bad, "c", h.sink ()); }),
+             "c: cannot read '" + bad + unread);
+  EXPECT_EQ (shieldedtext ([&] { readstep (d.path + "/missing.step", "c", h.sink ()); }),
              "c: cannot read '" + d.path + "/missing.step" + unread);
-  EXPECT_EQ (failtext ([&] { readstep (d.path, "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readstep (d.path, "c", h.sink ()); }),
              "c: cannot read '" + d.path + unread);
-  EXPECT_EQ (failtext ([&] { readstep (none, "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readstep (none, "c", h.sink ()); }),
              "c: '" + none + "' holds no shape.");
-  EXPECT_EQ (failtext ([&] { readassembly (none, "r", "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readassembly (none, "r", "c", h.sink ()); }),
              "c: '" + none + "' holds no shape.");
-  EXPECT_EQ (failtext ([&] { readassembly (faces, "r", "c", h.sink ()); }),
+  EXPECT_EQ (shieldedtext ([&] { readassembly (faces, "r", "c", h.sink ()); }),
              "c: '" + faces + "' holds no solid, only 2 surfaces.");
   EXPECT_EQ (h.said.size (), 1u);
 }
@@ -151,7 +145,7 @@ TEST (step, surfacepart)
   nodes.pop_back ();
   heard h;
   std::vector<treenode> back;
-  EXPECT_EQ (failtext ([&] {
+  EXPECT_EQ (shieldedtext ([&] {
                writeassembly (nodes, file, "c");
                back = readassembly (file, "r", "c", h.sink ());
              }),
@@ -172,7 +166,7 @@ TEST (step, facecolour)
   tempdir d;
   const std::string file = d.path + "/f.step";
   EXPECT_EQ (
-    failtext ([&] {
+    shieldedtext ([&] {
       xdedoc doc;
       const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
       const TopoDS_Shape b = box (0);
@@ -187,7 +181,7 @@ TEST (step, facecolour)
     "");
   heard h;
   solidset s;
-  EXPECT_EQ (failtext ([&] { s = readstep (file, "c", h.sink ()); }), "");
+  EXPECT_EQ (shieldedtext ([&] { s = readstep (file, "c", h.sink ()); }), "");
   ASSERT_TRUE (s.coloured);
   ASSERT_EQ (s.colours.size (), 1u);
   EXPECT_NEAR (s.colours[0][0], 0.2, 1e-6);
@@ -199,7 +193,7 @@ TEST (step, facecolour)
 // into a compound, so its name has a sub-shape label.
 TEST (step, lonesolid)
 {
-  EXPECT_EQ (failtext ([&] {
+  EXPECT_EQ (shieldedtext ([&] {
                xdedoc doc;
                const Handle (XCAFDoc_ShapeTool) shapes =
                  XCAFDoc_DocumentTool::ShapeTool (doc.doc->Main ());
@@ -244,7 +238,7 @@ TEST (step, placementrow)
   expectrow (placementrow (r, "c"), {4, -4, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1});
   gp_Trsf m;
   m.SetMirror (gp_Ax2 (gp_Pnt (0, 0, 0), gp_Dir (1, 0, 0)));
-  EXPECT_EQ (failtext ([&] { placementrow (m, "c"); }),
+  EXPECT_EQ (shieldedtext ([&] { placementrow (m, "c"); }),
              "c: the file places a part mirrored, which a model.Assembly cannot.");
   // The row back to a placement: y columns are not read; zero and NaN axes
   // are Open CASCADE's zero-norm error.
@@ -253,7 +247,7 @@ TEST (step, placementrow)
   for (const double bad : {0.0, std::nan ("")})
     {
       row[4] = row[5] = row[6] = bad;
-      EXPECT_NE (failtext ([&] { rowplacement (row); }).find ("zero norm"), std::string::npos);
+      EXPECT_NE (shieldedtext ([&] { rowplacement (row); }).find ("zero norm"), std::string::npos);
     }
 }
 

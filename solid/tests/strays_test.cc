@@ -10,11 +10,9 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp_Pln.hxx>
 
@@ -91,16 +89,6 @@ TopoDS_Shape boxshell ()
   return ex.Current ();
 }
 
-TopoDS_Compound compound (std::initializer_list<TopoDS_Shape> shapes)
-{
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  for (const TopoDS_Shape &s : shapes)
-    b.Add (c, s);
-  return c;
-}
-
 TEST (strays, clean_solid_is_kept_as_it_is)
 {
   const TopoDS_Shape box = unitbox ();
@@ -117,7 +105,7 @@ TEST (strays, free_closed_shell_is_closed_into_a_solid_only_on_request)
   EXPECT_EQ (describe (open), "1 surface");
 
   strays closed;
-  const TopoDS_Shape kept = keepsolids (compound ({unitbox (), boxshell ()}), true, closed);
+  const TopoDS_Shape kept = keepsolids (gather ({unitbox (), boxshell ()}), true, closed);
   EXPECT_EQ (describe (closed), "");
   EXPECT_EQ (count (kept, TopAbs_SOLID), 2);
   // The solid made from the shell comes last and is oriented outward.
@@ -139,7 +127,7 @@ TEST (strays, each_leftover_is_counted_once_at_its_highest_free_level)
   const TopoDS_Shape vertex = BRepBuilderAPI_MakeVertex (gp_Pnt (0, 0, 7)).Shape ();
   strays counts {1, 0, 0};
   const TopoDS_Shape kept =
-    keepsolids (compound ({wire, unitbox (), face, edge, vertex, vertex}), true, counts);
+    keepsolids (gather ({wire, unitbox (), face, edge, vertex, vertex}), true, counts);
   EXPECT_EQ (describe (counts), "2 surfaces, 2 curves and 2 points");
   EXPECT_EQ (count (kept, TopAbs_SOLID), 1);
   EXPECT_EQ (kept.ShapeType (), TopAbs_SOLID);

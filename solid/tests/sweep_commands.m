@@ -5,18 +5,13 @@ vol = @(s) o ('volume', 'c', s, 1e-9);
 bbox = @(s) o ('bbox', 'c', s);
 xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 
-function p = poly (v)
-  n = rows (v);
-  p = struct ('vertices', v, 'midpoints', NaN (n, 3), 'splines', {cell(1, n)}, ...
-              'closed', true);
-end
 % A rectangle in the plane z (or, with a permutation of columns, elsewhere).
 function p = rect (x0, y0, x1, y1, z, cols)
   v = [x0 y0 z; x1 y0 z; x1 y1 z; x0 y1 z];
   if (nargin > 5)
     v = v(:,cols);
   end
-  p = poly (v);
+  p = polypath (v);
 end
 % Holes run the other way round.
 function p = hole (x0, y0, x1, y1, z)
@@ -30,11 +25,9 @@ end
 function b = cutbox (s, z)
   r = __occt__ ('section', 'c', s, [0 0 z; 1 0 0; 0 1 0; 0 0 1]);
   assert (numel (r), 1);
-  p = cell2mat (cellfun (@(q) q.points, r{1}.outline, 'UniformOutput', false)');
-  b = [min(p(:,1:2)) max(p(:,1:2))];
+  b = box2 (r{1}.outline);
   for k = 1:numel (r{1}.holes)
-    p = cell2mat (cellfun (@(q) q.points, r{1}.holes{k}, 'UniformOutput', false)');
-    b(end+1,:) = [min(p(:,1:2)) max(p(:,1:2))];
+    b(end+1,:) = box2 (r{1}.holes{k});
   end
 end
 % A frustum of square ends a and b, height h.

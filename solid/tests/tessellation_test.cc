@@ -13,12 +13,12 @@
 #include <BRep_Builder.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include "failtext.h"
 #include "guard.h"
 #include "reporting.h"
 #include "shapes.h"
@@ -123,12 +123,8 @@ TEST (tessellation, loose_faces_come_after_the_solids_with_number_0)
 {
   const TopoDS_Face face =
     BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1);
-  BRep_Builder b;
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  b.Add (c, face);  // first in the compound, last in the mesh
-  b.Add (c, unitbox ());
-  const trimesh m = tessellation (c, 0.1, angle, "t");
+  // The face first in the compound, last in the mesh.
+  const trimesh m = tessellation (gather ({face, unitbox ()}), 0.1, angle, "t");
   ASSERT_EQ (m.solids.size (), 14u);
   for (std::size_t i = 0; i < 14; i++)
     EXPECT_EQ (m.solids[i], i < 12 ? 1 : 0) << i;
@@ -136,6 +132,7 @@ TEST (tessellation, loose_faces_come_after_the_solids_with_number_0)
   EXPECT_DOUBLE_EQ (m.nodes.back (), 5);
 
   // A shell alone is in no solid.
+  BRep_Builder b;
   TopoDS_Shell shell;
   b.MakeShell (shell);
   b.Add (shell, face);
@@ -186,30 +183,12 @@ TEST (tessellation, bare_face_with_area_is_named)
                  BRepBuilderAPI_MakeEdge (gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)).Edge (),
                  BRepBuilderAPI_MakeEdge (gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)).Edge ())
                  .Wire ());
-  TopoDS_Compound c;
-  b.MakeCompound (c);
-  b.Add (c,
-         BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face ());
-  b.Add (c, open);
+  const TopoDS_Shape c = gather (
+    {BRepBuilderAPI_MakeFace (gp_Pln (gp_Pnt (0, 0, 5), gp_Dir (0, 0, 1)), 0, 1, 0, 1).Face (),
+     open});
   const std::string want = "t: Open CASCADE could not triangulate face 2.";
-  try
-    {
-      tessellation (c, 0.01, 0.5, "t");
-      ADD_FAILURE () << "no error";
-    }
-  catch (const failure &f)
-    {
-      EXPECT_EQ (f.what (), want);
-    }
-  try
-    {
-      surfacepoints (c, 0.01, 0.5, "t");
-      ADD_FAILURE () << "no error";
-    }
-  catch (const failure &f)
-    {
-      EXPECT_EQ (f.what (), want);
-    }
+  EXPECT_EQ (failtext ([&] { tessellation (c, 0.01, 0.5, "t"); }, "no error"), want);
+  EXPECT_EQ (failtext ([&] { surfacepoints (c, 0.01, 0.5, "t"); }, "no error"), want);
 }
 
 }

@@ -9,23 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "layout.h"
+#include "settings.h"
 
 using namespace knurling;
 
 namespace {
 
 const double twopi = 6.283185307179586;
-
-knurlsettings makesettings (std::vector<double> angles, double depth, knurlend low = {}, knurlend high = {})
-{
-  knurlsettings s;
-  s.pitch = 1;
-  s.tooth = 90;
-  s.depth = depth;
-  s.angles = angles;
-  s.ends = {low, high};
-  return s;
-}
 
 patch handmade (int surface, const polygon &v, sheet own = {}, std::vector<char> onblank = {},
                 int blankend = -1)
@@ -70,7 +60,7 @@ TEST (geometry, helicalLayoutOnlyForOneTiltedSet)
 TEST (geometry, parametersOnEachSurface)
 {
   // Fillet 1.5 at the low end (torus 2), chamfer 1 at the high end (cone 3).
-  skinlayout l = layout (10, 0, 12, makesettings ({30}, 0.25, {1, 1.5}, {2, 1}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({30}, 0.25, false, {1, 1.5}, {2, 1}), "f");
   EXPECT_EQ (surfacekind (l, 0), 0);
   EXPECT_EQ (surfacekind (l, 2), 1);
   EXPECT_EQ (surfacekind (l, 3), 2);
@@ -116,7 +106,7 @@ TEST (geometry, curvedEdgesFollowTheTorus)
 {
   // A straight knurl into a fillet: flank edges along the crossing with the
   // torus are sampled, their points on the torus and on the flank at once.
-  skinlayout l = layout (10, 0, 12, makesettings ({0}, 0.3, {1, 1.5}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({0}, 0.3, false, {1, 1.5}), "f");
   const treatment &t = l.stock.treatments[0];
   int sampled = 0;
   for (const patch &p : l.patches)
@@ -170,7 +160,7 @@ TEST (geometry, curvedEdgesFollowTheTorus)
       EXPECT_NEAR (q.first, 1 - (z - 0.2) * 0.5 / 0.8, 1e-12);
     }
   // Chamfers have straight crossings only.
-  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, {2, 1.5}), "f");
+  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, false, {2, 1.5}), "f");
   for (const patch &q : c.patches)
     for (size_t i = 0; i < q.u.size (); i++)
       EXPECT_TRUE (edgepoints (c, q, int (i)).empty ());
@@ -264,17 +254,17 @@ void helicalnodes (const skinlayout &l, double angle)
 
 TEST (geometry, helicalFlankNodesRunAlongTheGrooves)
 {
-  helicalnodes (layout (10, 0, 12, makesettings ({30}, 0.3, {1, 1.5}), "f"), 30);
+  helicalnodes (layout (10, 0, 12, makesettings ({30}, 0.3, false, {1, 1.5}), "f"), 30);
   // At 45 degrees into a small fillet, crossings bulge well beyond the
   // vertices of their patches.
-  helicalnodes (layout (10, 0, 12, makesettings ({45}, 0, {1, 0.6}), "f"), 45);
+  helicalnodes (layout (10, 0, 12, makesettings ({45}, 0, false, {1, 0.6}), "f"), 45);
 }
 
 TEST (geometry, verticesMeetingInSpaceAreTwins)
 {
   // Rings with a fillet: every patch goes all the way round, and its
   // vertices at u = 0 and u = 2 pi are one point in space.
-  skinlayout l = layout (10, 0, 12, makesettings ({90}, 0.3, {1, 1.2}), "f");
+  skinlayout l = layout (10, 0, 12, makesettings ({90}, 0.3, false, {1, 1.2}), "f");
   int pairs = 0;
   for (const patch &p : l.patches)
     {
@@ -315,7 +305,7 @@ TEST (geometry, verticesMeetingInSpaceAreTwins)
   EXPECT_NEAR (std::hypot (q.x, q.y), 8.8 + std::sqrt (1.2 * 1.2 - 0.6 * 0.6), 1e-14);
   // On the cones of a chamfer of 1.5 at each end: radius R - 1.5 at the end
   // faces, R where the chamfers end.
-  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, {2, 1.5}, {2, 1.5}), "f");
+  skinlayout c = layout (10, 0, 12, makesettings ({0}, 0.3, false, {2, 1.5}, {2, 1.5}), "f");
   struct
   {
     int surface;

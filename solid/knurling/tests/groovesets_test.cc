@@ -10,6 +10,7 @@
 
 #include "failtext.h"
 #include "layout.h"
+#include "settings.h"
 
 using namespace knurling;
 
@@ -17,17 +18,6 @@ namespace {
 
 const double notanumber = std::numeric_limits<double>::quiet_NaN ();
 const double inf = std::numeric_limits<double>::infinity ();
-
-knurlsettings makesettings (std::vector<double> angles, double pitch = 1, double tooth = 90,
-                    double depth = 0)
-{
-  knurlsettings s;
-  s.pitch = pitch;
-  s.depth = depth;
-  s.tooth = tooth;
-  s.angles = angles;
-  return s;
-}
 
 }
 
@@ -44,18 +34,18 @@ TEST (checksettings, refusesBadParametersSetCountFirst)
   } cases[] = {
     {makesettings ({}), sets},
     {makesettings ({0, 30, -30}), sets},
-    {makesettings ({0, 30, -30, 60}, 0, 0), sets},
-    {makesettings ({}, -1, notanumber), sets},
-    {makesettings ({0}, 0), pitch},
-    {makesettings ({0}, -1), pitch},
-    {makesettings ({0}, notanumber), pitch},
-    {makesettings ({0}, -inf), pitch},
-    {makesettings ({0}, 0, 0), pitch},
-    {makesettings ({0}, 1, 0), tooth},
-    {makesettings ({0}, 1, 180), tooth},
-    {makesettings ({0}, 1, -30), tooth},
-    {makesettings ({0}, 1, notanumber), tooth},
-    {makesettings ({0}, 1, inf), tooth},
+    {pitched (makesettings ({0, 30, -30, 60}), 0, 0), sets},
+    {pitched (makesettings ({}), -1, notanumber), sets},
+    {pitched (makesettings ({0}), 0), pitch},
+    {pitched (makesettings ({0}), -1), pitch},
+    {pitched (makesettings ({0}), notanumber), pitch},
+    {pitched (makesettings ({0}), -inf), pitch},
+    {pitched (makesettings ({0}), 0, 0), pitch},
+    {pitched (makesettings ({0}), 1, 0), tooth},
+    {pitched (makesettings ({0}), 1, 180), tooth},
+    {pitched (makesettings ({0}), 1, -30), tooth},
+    {pitched (makesettings ({0}), 1, notanumber), tooth},
+    {pitched (makesettings ({0}), 1, inf), tooth},
     {makesettings ({0, notanumber}), angle},
     {makesettings ({inf}), angle},
     {makesettings ({-inf}), angle},
@@ -63,12 +53,12 @@ TEST (checksettings, refusesBadParametersSetCountFirst)
     {makesettings ({0, -90.00001}), angle},
     {makesettings ({90 + 2e-12}), angle},
     {makesettings ({0}), ""},
-    {makesettings ({30, -30}, 0.5, 120), ""},
-    {makesettings ({90}, 1, 0.001), ""},
-    {makesettings ({-90}, 1, 179.999), ""},
+    {pitched (makesettings ({30, -30}), 0.5, 120), ""},
+    {pitched (makesettings ({90}), 1, 0.001), ""},
+    {pitched (makesettings ({-90}), 1, 179.999), ""},
     {makesettings ({90 + 1e-13}), ""},
     {makesettings ({-90 - 1e-13, 0}), ""},
-    {makesettings ({0}, inf), ""},
+    {pitched (makesettings ({0}), inf), ""},
   };
   for (const auto &c : cases)
     {
@@ -173,7 +163,7 @@ TEST (groovesets, depthLimit)
     {
       double depth = -7;
       std::string got =
-        failtext ([&] { groovesets (10, 20, makesettings ({0}, 1, 90, c.depth), depth, "f"); });
+        failtext ([&] { groovesets (10, 20, makesettings ({0}, c.depth), depth, "f"); });
       if (c.expect == 0)
         EXPECT_EQ (got, text) << c.depth;
       else
@@ -185,19 +175,19 @@ TEST (groovesets, depthLimit)
   // The smallest fitted pitch sets the limit: rings of pitch 0.2 along a
   // length of 1 beside a straight set of pitch about 1.
   double depth;
-  groovesets (10, 1, makesettings ({0, 90}, 0.2), depth, "f");
+  groovesets (10, 1, pitched (makesettings ({0, 90}), 0.2), depth, "f");
   EXPECT_NEAR (depth, 0.1, 1e-15);
   // A tooth of 60 degrees: a V of depth 1 is 2 tan 30 wide.
-  groovesets (10, 1, makesettings ({90}, 0.5, 60), depth, "f");
+  groovesets (10, 1, pitched (makesettings ({90}), 0.5, 60), depth, "f");
   EXPECT_NEAR (depth, 0.5 / (2 / std::sqrt (3.0)), 1e-15);
 }
 
 TEST (groovesets, noAnglesNoSets)
 {
   double depth = 0;
-  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 1, 90, 2.5), depth, "f").empty ());
+  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 2.5), depth, "f").empty ());
   EXPECT_EQ (depth, 2.5);
-  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 1, 90, 0), depth, "f").empty ());
+  EXPECT_TRUE (groovesets (10, 5, makesettings ({}, 0), depth, "f").empty ());
   EXPECT_EQ (depth, 1e300);
 }
 
@@ -223,15 +213,17 @@ TEST (groovesets, tooManyGroovesRefusedBeforeAnyWork)
   for (const auto &c : cases)
     {
       double depth;
-      EXPECT_EQ (
-        failtext ([&] { groovesets (10, c.length, makesettings (c.angles, c.pitch), depth, "f"); }),
-        text)
+      EXPECT_EQ (failtext ([&] {
+                   groovesets (10, c.length, pitched (makesettings (c.angles), c.pitch), depth,
+                               "f");
+                 }),
+                 text)
         << c.pitch;
     }
   // Fine but sane knurls pass: 6283 straight grooves, a diamond of pitch 0.1.
   double depth;
-  EXPECT_EQ (groovesets (10, 10, makesettings ({0}, 0.01), depth, "f")[0].grooves, 6283);
-  EXPECT_EQ (groovesets (10, 10, makesettings ({30, -30}, 0.1), depth, "f").size (), 2u);
+  EXPECT_EQ (groovesets (10, 10, pitched (makesettings ({0}), 0.01), depth, "f")[0].grooves, 6283);
+  EXPECT_EQ (groovesets (10, 10, pitched (makesettings ({30, -30}), 0.1), depth, "f").size (), 2u);
 }
 
 namespace {

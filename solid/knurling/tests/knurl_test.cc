@@ -42,6 +42,7 @@
 #include "guard.h"
 #include "knurl.h"
 #include "massprops.h"
+#include "settings.h"
 #include "shapes.h"
 
 using namespace knurling;
@@ -49,18 +50,6 @@ using namespace knurling;
 namespace {
 
 const double pi = M_PI;
-
-knurlsettings makesettings (std::vector<double> angles, double depth = 0, bool raised = false,
-                            double pitch = 1)
-{
-  knurlsettings s;
-  s.pitch = pitch;
-  s.tooth = 90;
-  s.depth = depth;
-  s.angles = angles;
-  s.raised = raised;
-  return s;
-}
 
 TopoDS_Shape cylinder (double r, double h, double z0 = 0)
 {
@@ -222,8 +211,6 @@ TopoDS_Shape moved (const TopoDS_Shape &s, const gp_Trsf &t)
   return s.Moved (TopLoc_Location (t));
 }
 
-// The cylinder with its top face swapped for one on a plane tilted by
-// angle about the x axis, bounded by the same circle.
 // The flat face of S above z = 3: the top disc of the test cylinder.
 TopoDS_Face topof (const TopoDS_Shape &S)
 {

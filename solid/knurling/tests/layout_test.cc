@@ -13,25 +13,13 @@
 
 #include "failtext.h"
 #include "layout.h"
+#include "settings.h"
 
 using namespace knurling;
 
 namespace {
 
 const double twopi = 2 * M_PI;
-
-knurlsettings makesettings (std::vector<double> angles, double depth, bool raised = false,
-                    knurlend low = {}, knurlend high = {})
-{
-  knurlsettings s;
-  s.pitch = 1;
-  s.tooth = 90;
-  s.depth = depth;
-  s.angles = angles;
-  s.raised = raised;
-  s.ends = {low, high};
-  return s;
-}
 
 bool inside (const polygon &p, double u, double z)
 {

@@ -1,10 +1,8 @@
 // A read-only view of a column-major matrix of doubles, the layout in which
-// the mesh matrices arrive; the writers read them in place.
+// Octave's matrices arrive; the cores read them in place.
 #pragma once
 
 #include <cstddef>
-
-namespace mesh {
 
 struct matview
 {
@@ -13,11 +11,3 @@ struct matview
 
   double operator() (std::size_t i, std::size_t k) const { return p[i + rows * k]; }
 };
-
-// The mesh matrices as "write" takes them: V, F, VC, FC.
-struct meshout
-{
-  matview v, f, vc, fc;
-};
-
-}

@@ -1,5 +1,5 @@
 // The text a call fails with, so that tables of cases can hold the expected
-// message, or "(no failure)", in one column.
+// message, or the text none stands for no failure, in one column.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "reporting.h"
 
 template <typename F>
-std::string failtext (F f)
+std::string failtext (F &&f, const char *none = "(no failure)")
 {
   try
     {
@@ -17,5 +17,5 @@ std::string failtext (F f)
     {
       return e.what ();
     }
-  return "(no failure)";
+  return none;
 }
