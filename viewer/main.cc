@@ -106,14 +106,14 @@ int main (int argc, char **argv)
     }
   reply ("ready");
 
-  Display *dpy = v->display->GetDisplay ();
+  Display *dpy = v->xdisplay ();
   const int xfd = ConnectionNumber (dpy);
   std::string pending;
   std::size_t start = 0;  // bytes at the front of pending already consumed
   bool skipping = false;  // dropping the rest of a refused overlong line
   std::vector<char> buf (65536);
 
-  while (! v->closed)
+  while (! v->closed ())
     {
       try
         {
@@ -121,9 +121,9 @@ int main (int argc, char **argv)
             {
               XEvent event;
               XNextEvent (dpy, &event);
-              v->window->ProcessMessage (*v, event);
+              v->handle (event);
             }
-          v->FlushViewEvents (v->context, v->view, true);
+          v->flush ();
         }
       catch (const Standard_Failure &)
         { }
@@ -155,7 +155,7 @@ int main (int argc, char **argv)
           skipping = eol == std::string::npos;
           start = skipping ? pending.size () : eol + 1;
         }
-      while (! v->closed && ! skipping)
+      while (! v->closed () && ! skipping)
         {
           const framing::frame f = framing::next (std::string_view (pending).substr (start));
           if (f.what == framing::state::wait)

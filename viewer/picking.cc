@@ -48,12 +48,12 @@ bool normalof (const gp_Pnt c[3], gp_Dir &n)
 int viewer::kindcode (std::string_view word)
 {
   if (word == "edge")
-    return 1;
+    return pickedges;
   if (word == "face")
-    return 2;
+    return pickfaces;
   if (word == "solid")
-    return 8;
-  return 3;
+    return picksolids;
+  return pickedges | pickfaces;
 }
 
 void viewer::activate (int bits)
@@ -61,36 +61,41 @@ void viewer::activate (int bits)
   if (shown.IsNull ())
     return;
   if (meshshown && bits != 0)
-    bits = 2;  // a mesh has faces only
-  for (int mode : {2, 4, 1})
+    bits = pickfaces;  // a mesh has faces only
+  const int edge = AIS_Shape::SelectionMode (TopAbs_EDGE),
+            face = AIS_Shape::SelectionMode (TopAbs_FACE),
+            vertex = AIS_Shape::SelectionMode (TopAbs_VERTEX);
+  for (int mode : {edge, face, vertex})
     context->SetSelectionModeActive (shown, mode, false, AIS_SelectionModesConcurrency_Multiple,
                                      false);
-  if (bits & 1)
-    context->SetSelectionModeActive (shown, 2, true, AIS_SelectionModesConcurrency_Multiple, false);
-  if (bits & (2 | 8))
-    context->SetSelectionModeActive (shown, 4, true, AIS_SelectionModesConcurrency_Multiple, false);
-  if (bits & 4)
-    context->SetSelectionModeActive (shown, 1, true, AIS_SelectionModesConcurrency_Multiple, false);
+  if (bits & pickedges)
+    context->SetSelectionModeActive (shown, edge, true, AIS_SelectionModesConcurrency_Multiple,
+                                     false);
+  if (bits & (pickfaces | picksolids))
+    context->SetSelectionModeActive (shown, face, true, AIS_SelectionModesConcurrency_Multiple,
+                                     false);
+  if (bits & pickvertices)
+    context->SetSelectionModeActive (shown, vertex, true, AIS_SelectionModesConcurrency_Multiple,
+                                     false);
 }
 
 void viewer::finish (bool ok)
 {
-  if (! meshpoints.empty ())
+  if (! picked.meshpoints.empty ())
     {
       if (ok)
-        for (const meshpoint &m : meshpoints)
+        for (const meshpoint &m : picked.meshpoints)
           reply ("point" + num (m.point.X (), m.point.Y (), m.point.Z ()) + " "
                  + std::to_string (m.triangle) + num (m.normal.X (), m.normal.Y (), m.normal.Z ()));
-      meshpoints.clear ();
-      for (const Handle (AIS_Point) &m : marks)
-        context->Remove (m, false);
-      marks.clear ();
+      picked.meshpoints.clear ();
+      clearmarks ();
     }
   if (ok)
     {
       for (context->InitSelected (); context->MoreSelected (); context->NextSelected ())
         {
-          const std::string text = describe (context->SelectedOwner (), pickkind == 8);
+          const std::string text =
+            describe (context->SelectedOwner (), picked.session == picksolids);
           if (! text.empty ())
             reply (text);
         }
@@ -99,7 +104,7 @@ void viewer::finish (bool ok)
   else
     reply ("cancel");
   context->ClearSelected (false);
-  pickkind = 0;
+  picked.session = 0;
   restore ();
   label ("");
 }
@@ -108,14 +113,14 @@ void viewer::finish (bool ok)
 // precedence over a session.
 void viewer::restore ()
 {
-  activate (single != 0 ? single : pickkind);
+  activate (picked.single != 0 ? picked.single : picked.session);
 }
 
 void viewer::endone (std::string_view word)
 {
   if (! word.empty ())
     reply (word);
-  single = 0;
+  picked.single = 0;
   restore ();
 }
 
@@ -127,15 +132,16 @@ std::string viewer::describe (const Handle (SelectMgr_EntityOwner) &owner, bool 
   const TopoDS_Shape &s = o->Shape ();
   if (s.ShapeType () == TopAbs_FACE)
     {
-      const int f = faces.FindIndex (s);
+      const int f = numbered.faces.FindIndex (s);
       if (f == 0)
         return "";
-      return solids ? "solid " + std::to_string (facesolid[f]) : "face " + std::to_string (f);
+      return solids ? "solid " + std::to_string (numbered.facesolid[f])
+                    : "face " + std::to_string (f);
     }
   if (s.ShapeType () == TopAbs_EDGE)
     {
-      const int e = edges.FindIndex (s);
-      if (e == 0 || hiddenedges.count (e))
+      const int e = numbered.edges.FindIndex (s);
+      if (e == 0 || numbered.hiddenedges.count (e))
         return "";
       return "edge " + std::to_string (e);
     }
@@ -144,13 +150,13 @@ std::string viewer::describe (const Handle (SelectMgr_EntityOwner) &owner, bool 
 
 bool viewer::setcentre (int x, int y)
 {
-  activate (2);
+  activate (pickfaces);
   gp_Pnt p;
-  centreset = PickPoint (p, context, view, Graphic3d_Vec2i (x, y), false);
+  picked.centreset = PickPoint (p, context, view, Graphic3d_Vec2i (x, y), false);
   restore ();
-  if (centreset)
-    centre = p;
-  return centreset;
+  if (picked.centreset)
+    picked.centre = p;
+  return picked.centreset;
 }
 
 // The picked data of the detected owner. The selector's first entry can be
@@ -200,9 +206,9 @@ void viewer::onepick (int x, int y)
   if (o.IsNull () || ! o->HasShape () || ! d)
     return;
   const TopoDS_Shape &s = o->Shape ();
-  if (single == 2)
+  if (picked.single == pickfaces)
     {
-      const int f = s.ShapeType () == TopAbs_FACE ? faces.FindIndex (s) : 0;
+      const int f = s.ShapeType () == TopAbs_FACE ? numbered.faces.FindIndex (s) : 0;
       if (f == 0)
         return;
       reply ("face " + std::to_string (f) + num (p.X (), p.Y (), p.Z ()));
@@ -245,7 +251,7 @@ void viewer::meshpick (int x, int y)
   context->ClearDetected (false);
   if (! found)
     return;
-  if (single == 2)
+  if (picked.single == pickfaces)
     {
       gp_Dir n;
       if (! normalof (c, n))
@@ -290,7 +296,7 @@ void viewer::meshadd (int x, int y)
   const SelectMgr_SortCriterion *d = detection ();
   if (d && facet (c, triangle) && normalof (c, n))
     {
-      meshpoints.push_back ({d->Point, triangle, n});
+      picked.meshpoints.push_back ({d->Point, triangle, n});
       mark (d->Point);
     }
   context->ClearDetected (false);
@@ -303,14 +309,15 @@ void viewer::mark (const gp_Pnt &p)
   m->SetColor (Quantity_Color (1.0, 0.35, 0.0, Quantity_TOC_sRGB));
   m->SetZLayer (Graphic3d_ZLayerId_Topmost);
   context->Display (m, 0, -1, false);
-  marks.push_back (m);
+  picked.marks.push_back (m);
 }
 
 // A left double click outside any pick sets the rotation centre.
 bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse button,
                                Aspect_VKeyFlags modifiers, bool doubleclick)
 {
-  if (doubleclick && button == Aspect_VKeyMouse_LeftButton && pickkind == 0 && single == 0)
+  if (doubleclick && button == Aspect_VKeyMouse_LeftButton && picked.session == 0
+      && picked.single == 0)
     {
       setcentre (point.x (), point.y ());
       return true;
@@ -323,9 +330,9 @@ bool viewer::UpdateMouseClick (const Graphic3d_Vec2i &point, Aspect_VKeyMouse bu
 void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx,
                                   const Handle (V3d_View) &v)
 {
-  const bool one = single != 0;
+  const bool one = picked.single != 0;
   if (myGL.Selection.Tool != AIS_ViewSelectionTool_Picking || myGL.Selection.Points.IsEmpty ()
-      || (! one && ! (pickkind != 0 && meshshown)))
+      || (! one && ! (picked.session != 0 && meshshown)))
     {
       AIS_ViewController::handleSelectionPick (ctx, v);
       return;
@@ -335,7 +342,7 @@ void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx,
   for (const Graphic3d_Vec2i &p : points)
     {
       // Clicks after the one that ended a single pick are dropped.
-      if (one && single == 0)
+      if (one && picked.single == 0)
         break;
       if (one)
         onepick (p.x (), p.y ());
@@ -347,11 +354,12 @@ void viewer::handleSelectionPick (const Handle (AIS_InteractiveContext) &ctx,
 
 gp_Pnt viewer::GravityPoint (const Handle (AIS_InteractiveContext) &ctx, const Handle (V3d_View) &v)
 {
-  return centreset ? centre : AIS_ViewController::GravityPoint (ctx, v);
+  return picked.centreset ? picked.centre : AIS_ViewController::GravityPoint (ctx, v);
 }
 
 void viewer::label (const std::string &text)
 {
+  Handle (AIS_TextLabel) &prompt = picked.prompt;
   if (! prompt.IsNull ())
     {
       context->Remove (prompt, false);
@@ -367,4 +375,88 @@ void viewer::label (const std::string &text)
     Graphic3d_TMF_2d, Aspect_TOTP_LEFT_LOWER, Graphic3d_Vec2i (20, 20)));
   prompt->SetZLayer (Graphic3d_ZLayerId_TopOSD);
   context->Display (prompt, 0, -1, false);
+}
+
+void viewer::startpick (int bits)
+{
+  if (picked.session != 0)
+    finish (false);
+  picked.session = bits;
+  restore ();
+  label ("Click to select, Enter to finish, Escape to cancel");
+}
+
+void viewer::startpickone (int bits)
+{
+  if (picked.session != 0)
+    finish (false);
+  picked.single = bits;
+  restore ();
+}
+
+void viewer::cancel ()
+{
+  if (picked.session != 0)
+    finish (false);
+  if (picked.single != 0)
+    endone ("cancel");
+}
+
+void viewer::enter ()
+{
+  if (picked.single != 0)
+    endone ("skip");
+  else if (picked.session != 0)
+    finish (true);
+}
+
+void viewer::click (int x, int y)
+{
+  if (picked.single != 0)
+    onepick (x, y);
+  else if (picked.session != 0 && meshshown)
+    {
+      meshadd (x, y);
+      reply ("selected " + std::to_string (picked.meshpoints.size ()));
+    }
+  else
+    {
+      context->MoveTo (x, y, view, false);
+      context->SelectDetected (AIS_SelectionScheme_XOR);
+      reply ("selected " + std::to_string (context->NbSelected ()));
+    }
+}
+
+void viewer::dblclick (int x, int y)
+{
+  if (setcentre (x, y))
+    reply ("centre" + num (picked.centre.X (), picked.centre.Y (), picked.centre.Z ()));
+  else
+    reply ("centre none");
+}
+
+// The description of what lies under the point, picked with the given
+// kind's modes; the modes of the running pick come back after.
+std::string viewer::pickat (int bits, int x, int y)
+{
+  activate (bits);
+  context->MoveTo (x, y, view, false);
+  std::string text;
+  if (context->HasDetected ())
+    text = describe (context->DetectedOwner (), bits == picksolids);
+  context->ClearDetected (false);
+  restore ();
+  return text;
+}
+
+void viewer::clearmarks ()
+{
+  for (const Handle (AIS_Point) &m : picked.marks)
+    context->Remove (m, false);
+  picked.marks.clear ();
+}
+
+int viewer::selected () const
+{
+  return context->NbSelected ();
 }

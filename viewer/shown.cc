@@ -1,5 +1,5 @@
-// The shown shape or mesh: sub-shape numbering, hidden edges and vertices,
-// display meshing, mesh faces with their colours and edges, opacity.
+// The shown shape or mesh: what replaces it, display meshing, mesh faces
+// with their colours and edges, opacity and the mesh's looks.
 #include "viewer.h"
 
 #include <BRepBndLib.hxx>
@@ -7,23 +7,8 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Graphic3d_ArrayOfTriangles.hxx>
-#include <Graphic3d_AspectFillArea3d.hxx>
-#include <Graphic3d_AspectLine3d.hxx>
-#include <Graphic3d_Group.hxx>
 #include <Poly_Triangulation.hxx>
-#include <Prs3d_ShadingAspect.hxx>
-#include <Select3D_SensitiveTriangulation.hxx>
-#include <SelectMgr_Selection.hxx>
-#include <StdSelect_BRepOwner.hxx>
-#include <Standard_ProgramError.hxx>
-#include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
-#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <array>
@@ -63,183 +48,39 @@ Quantity_Color rgb (const char *p)
 
 }
 
-Standard_Boolean seamfilter::IsOk (const Handle (SelectMgr_EntityOwner) &owner) const
+void viewer::showshape (const TopoDS_Shape &shape, const std::vector<payloads::colourrow> &colours)
 {
-  Handle (StdSelect_BRepOwner) o = Handle (StdSelect_BRepOwner)::DownCast (owner);
-  if (o.IsNull () || ! o->HasShape ())
-    return true;
-  const TopoDS_Shape &s = o->Shape ();
-  if (s.ShapeType () == TopAbs_EDGE)
-    return hiddenedges.count (edges.FindIndex (s)) == 0;
-  if (s.ShapeType () == TopAbs_VERTEX)
-    return hiddenvertices.count (vertices.FindIndex (s)) == 0;
-  return true;
+  solidcolours.clear ();
+  for (const payloads::colourrow &r : colours)
+    solidcolours.emplace_back (r.solid, Quantity_Color (r.rgb[0] / 255.0, r.rgb[1] / 255.0,
+                                                        r.rgb[2] / 255.0, Quantity_TOC_sRGB));
+  setshape (shape, false);
 }
 
-void pickshape::Compute (const Handle (PrsMgr_PresentationManager) &manager,
-                         const Handle (Prs3d_Presentation) &presentation,
-                         const Standard_Integer mode)
+void viewer::showmesh (std::string_view payload, const payloads::meshcounts &counts)
 {
-  if (! mesh || mode != 1)
-    {
-      AIS_ColoredShape::Compute (manager, presentation, mode);
-      return;
-    }
-  TopLoc_Location loc;
-  const Handle (Poly_Triangulation) &tri = BRep_Tool::Triangulation (TopoDS::Face (Shape ()), loc);
-  if (tri.IsNull ())
-    return;
-  const int n = tri->NbNodes ();
-  // The colours are those of the mesh this face was made from; a count
-  // that differs is never read past its end.
-  const bool coloured = ! colours.empty () && colours.size () == std::size_t (n);
-  Handle (Graphic3d_ArrayOfTriangles) array = new Graphic3d_ArrayOfTriangles (
-    n, 0, Graphic3d_ArrayFlags_VertexNormal | (coloured ? Graphic3d_ArrayFlags_VertexColor : 0));
-  for (int i = 0; i < n; i++)
-    {
-      const gp_Pnt p = tri->Node (i + 1);
-      gp_Vec3f nrm;
-      tri->Normal (i + 1, nrm);
-      array->AddVertex (float (p.X ()), float (p.Y ()), float (p.Z ()), nrm.x (), nrm.y (),
-                        nrm.z ());
-      if (coloured)
-        array->SetVertexColor (i + 1, colours[i]);
-    }
-
-  Handle (Graphic3d_AspectFillArea3d) aspect =
-    new Graphic3d_AspectFillArea3d (*myDrawer->ShadingAspect ()->Aspect ());
-  if (coloured)
-    {
-      // White materials let the corner colours show as they are.
-      Graphic3d_MaterialAspect front = aspect->FrontMaterial (), back = aspect->BackMaterial ();
-      front.SetColor (Quantity_NOC_WHITE);
-      back.SetColor (Quantity_NOC_WHITE);
-      aspect->SetFrontMaterial (front);
-      aspect->SetBackMaterial (back);
-      aspect->SetInteriorColor (Quantity_Color (Quantity_NOC_WHITE));
-    }
-  // Pushes the faces back so that lines drawn over them stay visible.
-  aspect->SetPolygonOffsets (Aspect_POM_Fill, 1.0f, 1.0f);
-  Handle (Graphic3d_Group) group = presentation->NewGroup ();
-  group->SetGroupPrimitivesAspect (aspect);
-  group->AddPrimitiveArray (array);
-
-  if (! overlay.IsNull ())
-    {
-      Handle (Graphic3d_Group) lines = presentation->NewGroup ();
-      lines->SetGroupPrimitivesAspect (new Graphic3d_AspectLine3d (
-        Quantity_Color (0.2, 0.2, 0.2, Quantity_TOC_sRGB), Aspect_TOL_SOLID, 1.0));
-      lines->AddPrimitiveArray (overlay);
-    }
+  meshlooks (payload, counts.vertices, counts.triangles, counts.flags);
+  setshape (meshface (payload, counts.vertices, counts.triangles), true);
 }
 
-void pickshape::ComputeSelection (const Handle (SelectMgr_Selection) &selection,
-                                  const Standard_Integer mode)
+void viewer::setopacities (const std::vector<payloads::opacityrow> &rows)
 {
-  if (mode != 4)
-    {
-      AIS_ColoredShape::ComputeSelection (selection, mode);
-      return;
-    }
-  // Every face as a triangulation, so that a detection tells its triangle.
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes (Shape (), TopAbs_FACE, faces);
-  // Faces of hidden solids are left out, so that clicks reach what lies
-  // behind them. A face of several solids goes with the last, as its
-  // reported solid number does.
-  std::vector<bool> hidden (std::size_t (faces.Extent ()) + 1, false);
-  if (! CustomAspectsMap ().IsEmpty ())
-    {
-      TopTools_IndexedMapOfShape solids;
-      TopExp::MapShapes (Shape (), TopAbs_SOLID, solids);
-      for (int s = 1; s <= solids.Extent (); s++)
-        {
-          const Handle (AIS_ColoredDrawer) *aspects = CustomAspectsMap ().Seek (solids (s));
-          const bool h = aspects && (*aspects)->IsHidden ();
-          for (TopExp_Explorer x (solids (s), TopAbs_FACE); x.More (); x.Next ())
-            if (int f = faces.FindIndex (x.Current ()))
-              hidden[f] = h;
-        }
-    }
-  for (int i = 1; i <= faces.Extent (); i++)
-    {
-      if (hidden[i])
-        continue;
-      const TopoDS_Face &face = TopoDS::Face (faces (i));
-      TopLoc_Location loc;
-      const Handle (Poly_Triangulation) &tri = BRep_Tool::Triangulation (face, loc);
-      if (tri.IsNull () || tri->NbTriangles () == 0)
-        continue;
-      Handle (StdSelect_BRepOwner) owner = new StdSelect_BRepOwner (face, this, 5, true);
-      selection->Add (new Select3D_SensitiveTriangulation (owner, tri, loc, true));
-    }
+  for (const payloads::opacityrow &r : rows)
+    opacity (r.solid, r.value);
+  // Redisplaying recomputes the selection too, so hidden solids leave it.
+  if (! shown.IsNull ())
+    context->Redisplay (shown, false, false);
 }
 
 void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
 {
-  if (pickkind != 0)
+  if (picked.session != 0)
     finish (false);
-  if (single != 0)
+  if (picked.single != 0)
     endone ("cancel");
   meshshown = mesh;
 
-  edges.Clear ();
-  faces.Clear ();
-  hiddenedges.clear ();
-  TopExp::MapShapes (shape, TopAbs_EDGE, edges);
-  TopExp::MapShapes (shape, TopAbs_FACE, faces);
-  solids.Clear ();
-  TopExp::MapShapes (shape, TopAbs_SOLID, solids);
-
-  facesolid.assign (std::size_t (faces.Extent ()) + 1, 0);
-  for (int s = 1; s <= solids.Extent (); s++)
-    for (TopExp_Explorer x (solids (s), TopAbs_FACE); x.More (); x.Next ())
-      if (int f = faces.FindIndex (x.Current ()))
-        facesolid[f] = s;
-
-  // Seams and degenerated edges can never be picked.
-  TopTools_IndexedDataMapOfShapeListOfShape edgefaces;
-  TopExp::MapShapesAndAncestors (shape, TopAbs_EDGE, TopAbs_FACE, edgefaces);
-  for (int e = 1; e <= edges.Extent (); e++)
-    {
-      const TopoDS_Edge &edge = TopoDS::Edge (edges (e));
-      bool hide = BRep_Tool::Degenerated (edge);
-      if (! hide)
-        if (const TopTools_ListOfShape *owners = edgefaces.Seek (edge))
-          for (const TopoDS_Shape &f : *owners)
-            if (BRep_Tool::IsClosed (edge, TopoDS::Face (f)))
-              {
-                hide = true;
-                break;
-              }
-      if (hide)
-        hiddenedges.insert (e);
-    }
-
-  // A vertex stays pickable only as the end of a visible open edge.
-  vertices.Clear ();
-  hiddenvertices.clear ();
-  TopExp::MapShapes (shape, TopAbs_VERTEX, vertices);
-  TopTools_IndexedDataMapOfShapeListOfShape vertexedges;
-  TopExp::MapShapesAndAncestors (shape, TopAbs_VERTEX, TopAbs_EDGE, vertexedges);
-  for (int v = 1; v <= vertices.Extent (); v++)
-    {
-      bool visible = false;
-      if (const TopTools_ListOfShape *owners = vertexedges.Seek (vertices (v)))
-        for (const TopoDS_Shape &s : *owners)
-          {
-            const TopoDS_Edge &edge = TopoDS::Edge (s);
-            if (hiddenedges.count (edges.FindIndex (edge)))
-              continue;
-            if (! TopExp::FirstVertex (edge).IsSame (TopExp::LastVertex (edge)))
-              {
-                visible = true;
-                break;
-              }
-          }
-      if (! visible)
-        hiddenvertices.insert (v);
-    }
+  numbered.number (shape);
 
   const bool had = ! shown.IsNull ();
   if (had)
@@ -279,9 +120,9 @@ void viewer::setshape (const TopoDS_Shape &shape, bool mesh)
   p->SetMaterial (Graphic3d_NameOfMaterial_Plastified);
   if (! mesh)
     for (const auto &[n, colour] : solidcolours)
-      if (n >= 1 && n <= solids.Extent ())
-        p->SetCustomColor (solids (n), colour);
-  context->Display (p, 1, 4, false);
+      if (n >= 1 && n <= numbered.solids.Extent ())
+        p->SetCustomColor (numbered.solids (n), colour);
+  context->Display (p, AIS_Shaded, AIS_Shape::SelectionMode (TopAbs_FACE), false);
   restore ();
   if (! had)
     fit ();
@@ -374,7 +215,7 @@ void viewer::opacity (int solid, double value)
         }
       if (! context->IsDisplayed (shown))
         {
-          context->Display (shown, 1, 4, false);
+          context->Display (shown, AIS_Shaded, AIS_Shape::SelectionMode (TopAbs_FACE), false);
           restore ();
         }
       if (value < 1)
@@ -383,26 +224,39 @@ void viewer::opacity (int solid, double value)
         shown->UnsetTransparency ();
       return;
     }
-  if (solid < 1 || solid > solids.Extent ())
+  if (solid < 1 || solid > numbered.solids.Extent ())
     return;
-  shown->CustomAspects (solids (solid))->SetHidden (value <= 0);
+  shown->CustomAspects (numbered.solids (solid))->SetHidden (value <= 0);
   if (value > 0)
-    shown->SetCustomTransparency (solids (solid), 1 - value);
+    shown->SetCustomTransparency (numbered.solids (solid), 1 - value);
 }
 
-int viewer::look () const
+// The colours asked for when the mesh has them, else the first it has.
+colouring viewer::drawncolours () const
 {
-  if (colourlook == 2)
-    return 2;
-  if (colourlook == 0 && ! trianglecolours.empty ())
-    return 0;
-  if (colourlook == 1 && ! vertexcolours.empty ())
-    return 1;
+  if (colourlook == colouring::grey)
+    return colouring::grey;
+  if (colourlook == colouring::face && ! trianglecolours.empty ())
+    return colouring::face;
+  if (colourlook == colouring::vertex && ! vertexcolours.empty ())
+    return colouring::vertex;
   if (! trianglecolours.empty ())
-    return 0;
+    return colouring::face;
   if (! vertexcolours.empty ())
-    return 1;
-  return 2;
+    return colouring::vertex;
+  return colouring::grey;
+}
+
+void viewer::setcolouring (colouring c)
+{
+  colourlook = c;
+  restyle ();
+}
+
+void viewer::setedgeoverlay (bool on)
+{
+  edgeoverlay = on;
+  restyle ();
 }
 
 void viewer::restyle ()
@@ -416,15 +270,15 @@ void viewer::restyle ()
 
 void viewer::dress (const Handle (pickshape) &p) const
 {
-  switch (look ())
+  switch (drawncolours ())
     {
-    case 0:
+    case colouring::face:
       p->colours = trianglecolours;
       break;
-    case 1:
+    case colouring::vertex:
       p->colours = vertexcolours;
       break;
-    default:
+    case colouring::grey:
       p->colours.clear ();
       break;
     }

@@ -9,13 +9,10 @@
 #include <V3d_DirectionalLight.hxx>
 #include <V3d_ImageDumpOptions.hxx>
 
+#include <cctype>
 #include <cmath>
 
-#include "framing.h"
-
 namespace {
-
-std::FILE *sink = stdout;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -28,38 +25,6 @@ Quantity_Color srgb (double r, double g, double b)
   return Quantity_Color (r, g, b, Quantity_TOC_sRGB);
 }
 
-}
-
-void replyinto (std::FILE *out)
-{
-  sink = out;
-}
-
-void reply (std::string_view text)
-{
-  std::fwrite (text.data (), 1, text.size (), sink);
-  std::fputc ('\n', sink);
-  std::fflush (sink);
-}
-
-void replybytes (const unsigned char *p, std::size_t n)
-{
-  std::fwrite (p, 1, n, sink);
-}
-
-std::string failuretext (const Standard_Failure &e)
-{
-  std::string text = framing::oneline (e.GetMessageString ());
-  if (text.empty ())
-    text = e.DynamicType ()->Name ();
-  return text;
-}
-
-std::string num (double x, double y, double z)
-{
-  char buf[128];
-  std::snprintf (buf, sizeof buf, " %.17g %.17g %.17g", x, y, z);
-  return buf;
 }
 
 viewer::viewer (bool hidden)
@@ -122,7 +87,7 @@ viewer::viewer (bool hidden)
       style->SetUnFreeBoundaryAspect (new Prs3d_LineAspect (orange, Aspect_TOL_SOLID, 4.0));
     }
 
-  context->AddFilter (new seamfilter (edges, hiddenedges, vertices, hiddenvertices));
+  context->AddFilter (new seamfilter (numbered));
   ChangeMouseSelectionSchemes ().Bind (Aspect_VKeyMouse_LeftButton | Aspect_VKeyFlags_NONE,
                                        AIS_SelectionScheme_XOR);
 }
@@ -143,13 +108,28 @@ void viewer::ProcessConfigure (bool resized)
 
 void viewer::ProcessClose ()
 {
-  closed = true;
+  isclosed = true;
+}
+
+Display *viewer::xdisplay () const
+{
+  return display->GetDisplay ();
+}
+
+void viewer::handle (XEvent &event)
+{
+  window->ProcessMessage (*this, event);
+}
+
+void viewer::flush ()
+{
+  FlushViewEvents (context, view, true);
 }
 
 void viewer::fit ()
 {
   view->FitAll (0.05, false);
-  centreset = false;
+  picked.centreset = false;
 }
 
 void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
@@ -162,19 +142,18 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
         {
           // Next look in the cycle face, vertex, grey, skipping looks
           // whose colours the mesh lacks.
-          int l = look ();
+          int l = int (drawncolours ());
           do
             l = (l + 1) % 3;
-          while ((l == 0 && trianglecolours.empty ()) || (l == 1 && vertexcolours.empty ()));
-          colourlook = l;
-          restyle ();
+          while ((colouring (l) == colouring::face && trianglecolours.empty ())
+                 || (colouring (l) == colouring::vertex && vertexcolours.empty ()));
+          setcolouring (colouring (l));
         }
       break;
     case Aspect_VKey_E:
       if (meshshown)
         {
-          edgeoverlay = ! edgeoverlay;
-          restyle ();
+          setedgeoverlay (! edgeoverlay);
         }
       break;
     case Aspect_VKey_F:
@@ -197,15 +176,15 @@ void viewer::KeyDown (Aspect_VKey key, double time, double pressure)
       }
       break;
     case Aspect_VKey_Escape:
-      if (pickkind != 0)
+      if (picked.session != 0)
         finish (false);
-      else if (single != 0)
+      else if (picked.single != 0)
         endone ("cancel");
       break;
     case Aspect_VKey_Enter:
-      if (pickkind != 0)
+      if (picked.session != 0)
         finish (true);
-      else if (single != 0)
+      else if (picked.single != 0)
         endone ("skip");
       break;
     default:
@@ -287,5 +266,88 @@ void viewer::capture (int width, int height)
   // Row () counts from the top whichever way the rows lie in memory.
   for (int r = 0; r < height; r++)
     replybytes (image.Row (r), 3 * std::size_t (width));
-  std::fflush (sink);
+  replyflush ();
+}
+
+void viewer::settitle (const std::string &text)
+{
+  window->SetTitle (TCollection_AsciiString (text.c_str ()));
+}
+
+std::string viewer::title () const
+{
+  char *name = nullptr;
+  std::string text;
+  if (XFetchName (display->GetDisplay (), (Window)window->XWindow (), &name) && name)
+    text = name;
+  if (name)
+    XFree (name);
+  return text;
+}
+
+void viewer::toscreen (double x, double y, double z, int &px, int &py) const
+{
+  Standard_Integer sx, sy;
+  view->Convert (x, y, z, sx, sy);
+  px = sx;
+  py = sy;
+}
+
+// A press, a move and a release of the left button, each flushed as the
+// window's own events would be.
+void viewer::drag (int x1, int y1, int x2, int y2)
+{
+  UpdateMouseButtons (Graphic3d_Vec2i (x1, y1),
+                      PressedMouseButtons () | Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE,
+                      false);
+  flush ();
+  UpdateMousePosition (Graphic3d_Vec2i (x2, y2), Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE,
+                       false);
+  flush ();
+  UpdateMouseButtons (Graphic3d_Vec2i (x2, y2),
+                      PressedMouseButtons () & ~Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE,
+                      false);
+  flush ();
+}
+
+void viewer::look (double azimuth, double elevation, std::optional<double> zoom,
+                   std::optional<gp_Pnt> centre)
+{
+  setview (azimuth, elevation);
+  const Handle (Graphic3d_Camera) &camera = view->Camera ();
+  if (centre)
+    {
+      const gp_Pnt eye = camera->Eye ();
+      const gp_Pnt old = eye.Translated (gp_Vec (camera->Direction ()) * camera->Distance ());
+      camera->SetEyeAndCenter (eye.Translated (gp_Vec (old, *centre)), *centre);
+      picked.centre = *centre;
+      picked.centreset = true;
+    }
+  // A zoom that is not positive, or one that leaves no finite scale, is
+  // ignored: the fitted scale stays.
+  if (zoom && *zoom > 0)
+    {
+      const double scale = camera->Scale () / *zoom;
+      if (std::isfinite (scale) && scale > 0)
+        camera->SetScale (scale);
+    }
+}
+
+void viewer::describeview ()
+{
+  double az, el;
+  getview (az, el);
+  const Handle (Graphic3d_Camera) &camera = view->Camera ();
+  const gp_Pnt c = camera->Eye ().Translated (gp_Vec (camera->Direction ()) * camera->Distance ());
+  reply ("view" + num (az, el, fitted () / camera->Scale ()) + num (c.X (), c.Y (), c.Z ()));
+}
+
+// A letter or digit pressed and released, as from the keyboard.
+void viewer::key (char c)
+{
+  c = char (std::toupper (static_cast<unsigned char> (c)));
+  const auto k =
+    Aspect_VKey (c >= 'A' && c <= 'Z' ? Aspect_VKey_A + (c - 'A') : Aspect_VKey_0 + (c - '0'));
+  KeyDown (k, 0, 1);
+  KeyUp (k, 0);
 }

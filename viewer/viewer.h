@@ -1,85 +1,42 @@
-// The viewer program's one state: window, view, the shown shape or mesh and
-// its numbering, and the pick state, driven by the command protocol.
+// The viewer program's one state: window and view, the shown shape or mesh
+// with its numbering, and the picks. The protocol's handlers and the X loop
+// reach it only through the methods below.
 #pragma once
 
-// Xlib before Open CASCADE: its window headers expect the X types declared.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "pickshape.h"
 
-#include <AIS_ColoredShape.hxx>
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Point.hxx>
 #include <AIS_TextLabel.hxx>
 #include <AIS_ViewController.hxx>
 #include <Aspect_DisplayConnection.hxx>
-#include <Graphic3d_ArrayOfSegments.hxx>
-#include <Quantity_Color.hxx>
-#include <SelectMgr_Filter.hxx>
 #include <SelectMgr_SortCriterion.hxx>
-#include <Standard_Failure.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS_Shape.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
 
-#include <cstdint>
-#include <cstdio>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Every line the viewer writes: the text, one line feed, a flush. Output goes
-// through C stdio only, to the stream chosen at start-up.
-void replyinto (std::FILE *out);
-void reply (std::string_view text);
-void replybytes (const unsigned char *p, std::size_t n);
+#include "payloads.h"
+#include "replies.h"
 
-// The text of an "error " line: one line, never empty.
-std::string failuretext (const Standard_Failure &e);
-
-// " %.17g %.17g %.17g"
-std::string num (double x, double y, double z);
-
-// The presentable object of the shown shape or mesh.
-class pickshape : public AIS_ColoredShape
-{
-public:
-  explicit pickshape (const TopoDS_Shape &shape) : AIS_ColoredShape (shape) { }
-  ~pickshape () override = default;
-
-  void Compute (const Handle (PrsMgr_PresentationManager) &manager,
-                const Handle (Prs3d_Presentation) &presentation,
-                const Standard_Integer mode) override;
-  void ComputeSelection (const Handle (SelectMgr_Selection) &selection,
-                         const Standard_Integer mode) override;
-
-  bool mesh = false;
-  std::vector<Quantity_Color> colours;  // one per triangle corner
-  Handle (Graphic3d_ArrayOfSegments) overlay;
-
-  DEFINE_STANDARD_RTTI_INLINE (pickshape, AIS_ColoredShape)
+// What a pick takes, as bits: a session's kind and a single pick's modes.
+enum pickbits : int {
+  pickedges = 1,
+  pickfaces = 2,
+  pickvertices = 4,
+  picksolids = 8,
 };
 
-// Keeps seams, degenerated edges and the vertices only they hold out of picks.
-class seamfilter : public SelectMgr_Filter
-{
-public:
-  seamfilter (const TopTools_IndexedMapOfShape &edges, const std::set<int> &hiddenedges,
-              const TopTools_IndexedMapOfShape &vertices, const std::set<int> &hiddenvertices)
-    : edges (edges), hiddenedges (hiddenedges), vertices (vertices), hiddenvertices (hiddenvertices)
-  { }
-  ~seamfilter () override = default;
-
-  Standard_Boolean IsOk (const Handle (SelectMgr_EntityOwner) &owner) const override;
-
-private:
-  const TopTools_IndexedMapOfShape &edges;
-  const std::set<int> &hiddenedges;
-  const TopTools_IndexedMapOfShape &vertices;
-  const std::set<int> &hiddenvertices;
+// The colours a mesh is drawn with, in the order the C key cycles them.
+enum class colouring : int {
+  face,
+  vertex,
+  grey,
 };
 
 class viewer : public AIS_ViewController
@@ -90,6 +47,19 @@ public:
     gp_Pnt point;
     std::int32_t triangle = -1;
     gp_Dir normal;
+  };
+
+  // A pick session's kind and points, a single pick's modes (0 when none
+  // runs), the marks and prompt on screen, and the rotation centre.
+  struct pickstate
+  {
+    int session = 0;
+    int single = 0;
+    std::vector<meshpoint> meshpoints;
+    std::vector<Handle (AIS_Point)> marks;
+    Handle (AIS_TextLabel) prompt;
+    gp_Pnt centre;
+    bool centreset = false;
   };
 
   explicit viewer (bool hidden);
@@ -107,15 +77,58 @@ public:
   void handleSelectionPick (const Handle (AIS_InteractiveContext) &context,
                             const Handle (V3d_View) &view) override;
 
+  // The X loop: the connection, one event, the redraw after events.
+  Display *xdisplay () const;
+  void handle (XEvent &event);
+  void flush ();
+  bool closed () const { return isclosed; }
+  void close () { isclosed = true; }
+
   // One protocol line with the payload framed for it.
   void command (std::string_view line, std::string_view payload);
 
-  // View and capture.
+  // Window, view and capture (viewer.cc).
+  void settitle (const std::string &text);
+  std::string title () const;
+  void toscreen (double x, double y, double z, int &px, int &py) const;
+  void drag (int x1, int y1, int x2, int y2);
+  void look (double azimuth, double elevation, std::optional<double> zoom,
+             std::optional<gp_Pnt> centre);
+  void describeview ();
+  void key (char c);
+  void capture (int width, int height);
+
+  // What is shown (shown.cc).
+  void showshape (const TopoDS_Shape &shape, const std::vector<payloads::colourrow> &colours);
+  void showmesh (std::string_view payload, const payloads::meshcounts &counts);
+  void setopacities (const std::vector<payloads::opacityrow> &rows);
+  void setcolouring (colouring c);
+  void setedgeoverlay (bool on);
+  colouring drawncolours () const;
+  bool edgesdrawn () const { return edgeoverlay; }
+  bool showing () const { return ! shown.IsNull (); }
+  const numbering &numbers () const { return numbered; }
+
+  // Picks (picking.cc).
+  static int kindcode (std::string_view word);
+  void startpick (int bits);
+  void startpickone (int bits);
+  void cancel ();
+  void enter ();
+  void click (int x, int y);
+  void dblclick (int x, int y);
+  std::string pickat (int bits, int x, int y);
+  void clearmarks ();
+  void label (const std::string &text);
+  const pickstate &picks () const { return picked; }
+  int selected () const;
+
+private:
+  // View.
   void setview (double azimuth, double elevation);
   void getview (double &azimuth, double &elevation) const;
   double fitted ();
   void upright ();
-  void capture (int width, int height);
   void fit ();
 
   // What is shown.
@@ -124,12 +137,10 @@ public:
                   std::uint64_t flags);
   TopoDS_Shape meshface (std::string_view payload, std::uint64_t nv, std::uint64_t nt);
   void opacity (int solid, double value);
-  int look () const;
   void restyle ();
   void dress (const Handle (pickshape) &p) const;
 
-  // Picking: sessions, single picks, marks, the prompt and the centre.
-  static int kindcode (std::string_view word);
+  // Picks.
   void activate (int bits);
   void restore ();
   void finish (bool ok);
@@ -142,30 +153,25 @@ public:
   const SelectMgr_SortCriterion *detection () const;
   bool facet (gp_Pnt corners[3], std::int32_t &triangle) const;
   void mark (const gp_Pnt &p);
-  void label (const std::string &text);
 
+  // The window and its view.
   Handle (Aspect_DisplayConnection) display;
   Handle (V3d_Viewer) v3d;
   Handle (AIS_InteractiveContext) context;
   Handle (Xw_Window) window;
   Handle (V3d_View) view;
+  bool isclosed = false;
+
+  // What is shown.
   Handle (pickshape) shown;
-  Handle (AIS_TextLabel) prompt;
-  TopTools_IndexedMapOfShape edges, faces, vertices, solids;
-  std::vector<std::int32_t> facesolid;
-  std::set<int> hiddenedges, hiddenvertices;
-  std::vector<Handle (AIS_Point)> marks;
-  std::int32_t pickkind = 0;
-  gp_Pnt centre;
-  bool centreset = false;
-  std::int32_t single = 0;
+  numbering numbered;
   bool meshshown = false;
-  bool closed = false;
-  std::vector<meshpoint> meshpoints;
   std::vector<std::pair<int, Quantity_Color>> solidcolours;
   std::vector<Quantity_Color> vertexcolours;
   std::vector<Quantity_Color> trianglecolours;
   Handle (Graphic3d_ArrayOfSegments) segments;
-  std::int32_t colourlook = 0;
+  colouring colourlook = colouring::face;
   bool edgeoverlay = false;
+
+  pickstate picked;
 };

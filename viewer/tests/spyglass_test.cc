@@ -1090,24 +1090,26 @@ TEST (spyglass, shownmaps)
   };
   for (const auto &r : rows)
     {
-      v.setshape (r.shape, false);
-      EXPECT_EQ (v.faces.Extent (), r.faces) << r.name;
-      EXPECT_EQ (v.edges.Extent (), r.edges) << r.name;
-      EXPECT_EQ (v.vertices.Extent (), r.vertices) << r.name;
-      EXPECT_EQ (int (v.hiddenedges.size ()), r.hiddenedges) << r.name;
-      EXPECT_EQ (int (v.hiddenvertices.size ()), r.hiddenvertices) << r.name;
-      EXPECT_EQ (std::vector<int> (v.facesolid.begin () + 1, v.facesolid.end ()), r.facesolid)
+      v.showshape (r.shape, {});
+      EXPECT_EQ (v.numbers ().faces.Extent (), r.faces) << r.name;
+      EXPECT_EQ (v.numbers ().edges.Extent (), r.edges) << r.name;
+      EXPECT_EQ (v.numbers ().vertices.Extent (), r.vertices) << r.name;
+      EXPECT_EQ (int (v.numbers ().hiddenedges.size ()), r.hiddenedges) << r.name;
+      EXPECT_EQ (int (v.numbers ().hiddenvertices.size ()), r.hiddenvertices) << r.name;
+      EXPECT_EQ (
+        std::vector<int> (v.numbers ().facesolid.begin () + 1, v.numbers ().facesolid.end ()),
+        r.facesolid)
         << r.name;
     }
   // Two solids that share a face: it belongs to the later one.
-  v.setshape (glue.Shape (), false);
-  ASSERT_EQ (v.solids.Extent (), 2);
-  EXPECT_EQ (v.faces.Extent (), 11);
-  EXPECT_EQ (std::count (v.facesolid.begin () + 1, v.facesolid.end (), 1), 5);
-  EXPECT_EQ (std::count (v.facesolid.begin () + 1, v.facesolid.end (), 2), 6);
-  v.setshape (TopoDS_Shape (), false);
-  EXPECT_TRUE (v.shown.IsNull ());
-  EXPECT_EQ (v.faces.Extent (), 0);
+  v.showshape (glue.Shape (), {});
+  ASSERT_EQ (v.numbers ().solids.Extent (), 2);
+  EXPECT_EQ (v.numbers ().faces.Extent (), 11);
+  EXPECT_EQ (std::count (v.numbers ().facesolid.begin () + 1, v.numbers ().facesolid.end (), 1), 5);
+  EXPECT_EQ (std::count (v.numbers ().facesolid.begin () + 1, v.numbers ().facesolid.end (), 2), 6);
+  v.showshape (TopoDS_Shape (), {});
+  EXPECT_FALSE (v.showing ());
+  EXPECT_EQ (v.numbers ().faces.Extent (), 0);
 }
 
 // Single picks, an edge session, marks, the prompt, the rotation centre and
@@ -1416,34 +1418,34 @@ TEST (spyglass, queuedclicks)
   };
   auto pixelof = [&] (double x, double y, double z) {
     Standard_Integer px, py;
-    v.view->Convert (x, y, z, px, py);
+    v.toscreen (x, y, z, px, py);
     return Graphic3d_Vec2i (px, py);
   };
   auto clicks = [&] (std::initializer_list<Graphic3d_Vec2i> points) {
     for (const Graphic3d_Vec2i &p : points)
       v.UpdateMouseClick (p, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, false);
-    v.FlushViewEvents (v.context, v.view, true);
+    v.flush ();
   };
 
-  v.setshape (box (0, 0, 0, 40, 30, 20), false);
+  v.showshape (box (0, 0, 0, 40, 30, 20), {});
   const Graphic3d_Vec2i corner = pixelof (40, 0, 20), top = pixelof (20, 15, 20);
   v.command ("pickone point", "");
   v.command ("pick face", "");
   clicks ({Graphic3d_Vec2i (3, 3), corner, top});
   EXPECT_EQ (written (), "point 40 0 20 vertex\n");
-  EXPECT_EQ (v.context->NbSelected (), 0) << "the click after the pick's end is dropped";
+  EXPECT_EQ (v.selected (), 0) << "the click after the pick's end is dropped";
   v.command ("cancel", "");
   EXPECT_EQ (written (), "cancel\n");
 
   v.UpdateMouseClick (top, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
-  EXPECT_TRUE (v.centreset);
-  EXPECT_NEAR (v.centre.X (), 20, 0.3);
-  EXPECT_NEAR (v.centre.Z (), 20, 1e-6);
+  EXPECT_TRUE (v.picks ().centreset);
+  EXPECT_NEAR (v.picks ().centre.X (), 20, 0.3);
+  EXPECT_NEAR (v.picks ().centre.Z (), 20, 1e-6);
   v.command ("pickone face", "");
   v.UpdateMouseClick (corner, Aspect_VKeyMouse_LeftButton, Aspect_VKeyFlags_NONE, true);
-  v.FlushViewEvents (v.context, v.view, true);
-  EXPECT_NEAR (v.centre.X (), 20, 0.3) << "a double click in a pick is a click";
-  EXPECT_EQ (v.single, 0);
+  v.flush ();
+  EXPECT_NEAR (v.picks ().centre.X (), 20, 0.3) << "a double click in a pick is a click";
+  EXPECT_EQ (v.picks ().single, 0);
   const std::string face = written ();
   EXPECT_EQ (face.rfind ("face ", 0), 0u) << face;
 
@@ -1455,11 +1457,11 @@ TEST (spyglass, queuedclicks)
   v.command ("clearmarks", "");
   v.command ("pick face", "");
   clicks ({pixelof (2, 2, 0), Graphic3d_Vec2i (3, 3), pixelof (5, 2, 0)});
-  EXPECT_EQ (v.meshpoints.size (), 2u);
-  EXPECT_EQ (v.marks.size (), 2u);
+  EXPECT_EQ (v.picks ().meshpoints.size (), 2u);
+  EXPECT_EQ (v.picks ().marks.size (), 2u);
   v.command ("cancel", "");
   EXPECT_EQ (written (), "cancel\n");
-  EXPECT_TRUE (v.marks.empty ());
+  EXPECT_TRUE (v.picks ().marks.empty ());
   replyinto (stdout);
   std::fclose (out);
 }
