@@ -195,6 +195,12 @@ assert (s, {'ARC off the xy plane', 'LWPOLYLINE width', 'mesh POLYLINE', 'MTEXT'
             'SOLID', '3DFACE', 'invalid LINE', 'DIMENSION of a type not drawn', 'invalid DIMENSION'});
 assert (c, ones (1, 12));
 
+% Carets in TEXT and MTEXT stand for control characters; an MTEXT code
+% without its ";" ends with its value.
+drawcalls ('reset');
+g = read (ents (0, 'TEXT', 1, 'a^Ib', 0, 'MTEXT', 1, '\C1red^Jx \H2.5xbig'));
+assert ({g.Entities.text}, {"a\tb", "red\nx big"});
+
 % The package's groups come back as one path or region each.
 drawcalls ('reset');
 [g, s] = read (fullfile (pwd (), 'data', 'written_groups.dxf'));
