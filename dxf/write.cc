@@ -304,20 +304,27 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
 
   Writer w (o.w);
   w.dashlookup = dashesof;
-  if (drawing)
-    drawingwrite (w, c (0), caller);
-  else
+  try
     {
-      // Most objects make one entity; growing by doubling moves every item.
-      w.entities.reserve (n);
-      for (octave_idx_type k = 0; k < n; k++)
+      if (drawing)
+        drawingwrite (w, c (0), caller);
+      else
         {
-          if (o.w.r12 && classes[k] != "geom.Polyline")
-            refuser12 (caller, classes[k]);
-          const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
-                           o.colour[k].int_value (), -1};
-          objectitems (w, c (k), classes[k], attr);
+          // Most objects make one entity; growing by doubling moves every item.
+          w.entities.reserve (n);
+          for (octave_idx_type k = 0; k < n; k++)
+            {
+              if (o.w.r12 && classes[k] != "geom.Polyline")
+                refuser12 (caller, classes[k]);
+              const Attr attr {o.layer[k].string_value (), o.ltype[k].string_value (),
+                               o.colour[k].int_value (), -1};
+              objectitems (w, c (k), classes[k], attr);
+            }
         }
+    }
+  catch (const dxf::nonfinite &)
+    {
+      fail (caller, dxf::nonfinitetext);
     }
   putwhole (file, w.text (caller), caller);
   return octave_value_list ();

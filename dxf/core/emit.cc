@@ -169,6 +169,10 @@ std::string Writer::text (const std::string &caller)
       throw failure (said (caller, "a text or name holds a line break or another control "
                                    "character, which DXF cannot store."));
     }
+  catch (const nonfinite &)
+    {
+      throw failure (said (caller, nonfinitetext));
+    }
   return out;
 }
 

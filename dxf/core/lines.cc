@@ -66,15 +66,20 @@ void putp (std::string &out, int code, V3 p)
   put (out, code + 20, fmtnum (p.z));
 }
 
+const char nonfinitetext[] = "a coordinate or another number is NaN or infinite, which DXF "
+                             "cannot store.";
+
 std::string fmtnum (double x)
 {
+  if (! std::isfinite (x))
+    throw nonfinite ();
   if (std::fabs (x) < 1e-14)
     return "0.0";
   // to_chars in general form with a precision prints exactly as "%.15g".
   char buf[40];
   auto r = std::to_chars (buf, buf + sizeof buf, x, std::chars_format::general, 15);
   std::string s (buf, r.ptr);
-  if (s.find_first_of (".eEin") == std::string::npos)
+  if (s.find_first_of (".eE") == std::string::npos)
     s += ".0";
   return s;
 }

@@ -24,6 +24,14 @@ using Groups = std::vector<Group>;
 struct controlchar
 { };
 
+// Thrown by fmtnum for NaN and the infinities, which DXF cannot store (other
+// readers take the texts "nan" and "inf" for numbers); worded as nonfinitetext
+// under the caller's name.
+struct nonfinite
+{ };
+
+extern const char nonfinitetext[];
+
 // Appends the code line ("%3d") and the value line. Free text under the codes
 // 1, 2, 3, 6, 7 and 8 must hold no control character (else controlchar, and
 // out is left as it was); under 2, 3, 6, 7 and 8 it is escaped on the way out.
@@ -33,7 +41,7 @@ void put (std::string &out, int code, std::string_view value);
 void putp (std::string &out, int code, V3 p);
 
 // "%.15g" with ".0" appended where the text would read as an integer;
-// magnitudes below 1e-14 are "0.0".
+// magnitudes below 1e-14 are "0.0"; NaN and the infinities throw nonfinite.
 std::string fmtnum (double x);
 
 // UTF-8 to pure ASCII: code points from 0x80 up become "\U+%04X" (surrogate

@@ -329,13 +329,13 @@ void Reader::parse (const std::string &file, std::string text, const std::string
         }
       else if (name == "ENTITIES")
         {
-          // Counted first: grown by doubling, the list would need up to
-          // twice its final size.
+          // Broken exports repeat the section; every one of them counts, in
+          // file order. Counted first: grown by doubling, the list would need
+          // up to twice its final size.
           std::size_t starts = 0;
           for (std::size_t k = a; k < b; k++)
             starts += pairs[k].code == 0;
-          entities = Recs ();
-          entities.spans.reserve (starts);
+          entities.spans.reserve (entities.spans.size () + starts);
           spans (
             pairs, a, b, [this] (Span sp) { entities.spans.push_back (sp); }, hooks.poll);
         }
@@ -459,9 +459,11 @@ std::string_view Reader::keep (std::string text)
 std::string Reader::decode (const std::string &text) const
 {
   std::string t = text;
-  if (highbytes (t) && acadver < "AC1021" && ! codepage.empty () && hooks.recode)
+  if (highbytes (t) && acadver < "AC1021" && hooks.recode)
     {
-      std::string name = codepage;
+      // Files before R2007 that name no code page were written in the
+      // Western one nearly always; other readers take it too.
+      std::string name = codepage.empty () ? std::string ("ANSI_1252") : codepage;
       if (sameword (std::string_view (name).substr (0, 5), "ANSI_"))
         name = "CP" + name.substr (5);
       std::string out;

@@ -68,9 +68,9 @@ TEST (builders, lwpolyline)
   EXPECT_EQ (last (w), "100 AcDbPolyline\n90 3\n70 1\n38 2.0\n" + verts + p (210, {0, 0, -1}));
   w.lwpoly (w.entities, plain, v, false, 0, {2, 0, 0});
   EXPECT_EQ (last (w), "100 AcDbPolyline\n90 3\n70 0\n" + verts + p (210, {1, 0, 0}));
-  // A NaN is not 0: written.
-  w.lwpoly (w.entities, plain, {{1, 2, nan}}, false, nan, {0, 0, 1});
-  EXPECT_EQ (last (w), "100 AcDbPolyline\n90 1\n70 0\n38 nan\n10 1.0\n20 2.0\n42 nan\n");
+  // A NaN is not 0: written, so refused.
+  EXPECT_THROW (w.lwpoly (w.entities, plain, {{1, 2, 0}}, false, nan, {0, 0, 1}), nonfinite);
+  EXPECT_THROW (w.lwpoly (w.entities, plain, {{1, 2, nan}}, false, 0, {0, 0, 1}), nonfinite);
 }
 
 TEST (builders, polyline_in_r12)
@@ -150,8 +150,8 @@ TEST (builders, ellipse_text_insert)
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}));
       w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 2, 45);
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}) + "41 2.0\n42 2.0\n43 2.0\n50 45.0\n");
-      w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, nan, nan);
-      EXPECT_EQ (last (w), head + p (10, {1, 2, 3}) + "41 nan\n42 nan\n43 nan\n50 nan\n");
+      EXPECT_THROW (w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, nan, 0), nonfinite);
+      EXPECT_THROW (w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 1, nan), nonfinite);
     }
 }
 
@@ -234,11 +234,10 @@ TEST (builders, spline)
   EXPECT_EQ (last (w), "100 AcDbSpline\n70 0\n" + counts + "74 0\n42 1e-10\n43 1e-10\n"
                          + p (13, {0, 1, 0}) + knottext + cptext);
 
-  // A NaN weight makes it rational.
-  w.spline (w.entities, plain, 3, knots, {1, nan, 1, 1}, cps, {}, std::nullopt, std::nullopt, false,
-            std::nullopt);
-  EXPECT_EQ (last (w), "100 AcDbSpline\n70 4\n" + counts + "74 0\n42 1e-10\n43 1e-10\n" + knottext
-                         + "41 1.0\n41 nan\n41 1.0\n41 1.0\n" + cptext);
+  // A NaN weight makes it rational, and is refused when written.
+  EXPECT_THROW (w.spline (w.entities, plain, 3, knots, {1, nan, 1, 1}, cps, {}, std::nullopt,
+                          std::nullopt, false, std::nullopt),
+                nonfinite);
 }
 
 // Weights whose count is not that of the control points are all taken as 1:

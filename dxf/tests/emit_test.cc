@@ -2,6 +2,7 @@
 // texts, the common head of an entity, LTYPE records, tables, blocks, groups
 // and their handles.
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,6 +362,26 @@ TEST (emit, a_control_character_fails_the_whole_text_under_the_callers_name)
         {
           EXPECT_STREQ (f.what (), "geom.Region.write: a text or name holds a line break or "
                                    "another control character, which DXF cannot store.");
+        }
+    }
+}
+
+TEST (emit, a_number_that_is_not_finite_fails_the_whole_text_under_the_callers_name)
+{
+  for (bool r12 : {true, false})
+    {
+      WOpts o {r12};
+      o.ltscale = std::numeric_limits<double>::infinity ();
+      Writer w (o);
+      try
+        {
+          w.text ("geom.write");
+          ADD_FAILURE () << "no failure, r12 " << r12;
+        }
+      catch (const failure &f)
+        {
+          EXPECT_STREQ (f.what (), "geom.write: a coordinate or another number is NaN or "
+                                   "infinite, which DXF cannot store.");
         }
     }
 }

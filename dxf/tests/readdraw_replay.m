@@ -126,6 +126,20 @@ assert (s, {'mirrored INSERT', 'INSERT scaled unequally in x and y', 'INSERT off
             'invalid INSERT', 'INSERT of an undefined block'});
 assert (c, [1 1 1 2 1]);
 
+% Turned arrays: columns along the turned x axis, rows along the turned y
+% axis, spacings not scaled. The cells as ezdxf places them
+% (Insert.multi_insert).
+drawcalls ('reset');
+g = read (withblocks (d, {'cell', [0 0], seg}, ...
+                      [ins('cell', 10, 1, 20, 1, 50, 30, 70, 3, 71, 2, 44, 10, 45, 20), ...
+                       ins('cell', 41, 2, 42, 2, 50, 90, 70, 2, 71, 2, 44, 10, 45, 20)], {}));
+e = g.Entities;
+r3 = 5 * sqrt (3);
+assert (vertcat (e.pts), [1 1; 1 + r3, 6; 1 + 2 * r3, 11; -9, 1 + 2 * r3; 1 - 10 + r3, 6 + 2 * r3; ...
+                          1 - 10 + 2 * r3, 11 + 2 * r3; 0 0; 0 10; -20 0; -20 10], 1e-12);
+assert ([e.angle], [30 30 30 30 30 30 90 90 90 90], 1e-12);
+assert ([e.scale], [1 1 1 1 1 1 2 2 2 2]);
+
 % Every entity kind, in an inch file where it matters.
 hdr = {0, 'SECTION', 2, 'HEADER', 9, '$INSUNITS', 70, 1, 0, 'ENDSEC'};
 dims = {0, 'DIMENSION', 70, 32, 13, 0, 23, 0, 14, 10, 24, 0, 10, 5, 20, 7, ...
@@ -194,6 +208,12 @@ assert (s, {'ARC off the xy plane', 'LWPOLYLINE width', 'mesh POLYLINE', 'MTEXT'
             "HATCH pattern 'BRICK' drawn as ANSI31", "HATCH pattern 'SOLID' drawn as ANSI31", ...
             'SOLID', '3DFACE', 'invalid LINE', 'DIMENSION of a type not drawn', 'invalid DIMENSION'});
 assert (c, ones (1, 12));
+
+% Carets in TEXT and MTEXT stand for control characters; an MTEXT code
+% without its ";" ends with its value.
+drawcalls ('reset');
+g = read (ents (0, 'TEXT', 1, 'a^Ib', 0, 'MTEXT', 1, '\C1red^Jx \H2.5xbig'));
+assert ({g.Entities.text}, {"a\tb", "red\nx big"});
 
 % The package's groups come back as one path or region each.
 drawcalls ('reset');

@@ -334,9 +334,12 @@ TEST (ReaderLoad, BlocksSectionsAndGroups)
   ASSERT_EQ (r.blocks[0].entities.size (), 1u);
   EXPECT_EQ (r.blocks[1].entities.size (), 2u);
   EXPECT_EQ (r.blocks[2].entities.size (), 1u);
-  // The last ENTITIES section wins, also when it runs to the end.
-  ASSERT_EQ (r.entities.size (), 3u);
-  EXPECT_EQ (r.entities[2].type, "POINT");
+  // Every ENTITIES section counts, in file order, also one that runs to
+  // the end.
+  std::vector<std::string> types;
+  for (const Rec &e : r.entities)
+    types.push_back (e.type);
+  EXPECT_EQ (types, (std::vector<std::string> {"LINE", "ARC", "CIRCLE", "ARC", "CIRCLE", "POINT"}));
   ASSERT_EQ (r.groups.size (), 2u);
   EXPECT_EQ (r.groups[0].handles, std::vector<std::string> {"1A"});
   EXPECT_EQ (r.groups[1].handles, (std::vector<std::string> {"2C", "2D"}));
@@ -401,12 +404,20 @@ TEST (ReaderLoad, DecodesNames)
   EXPECT_EQ (r.entities[0].layer, line.layer);
   EXPECT_EQ (pages.size (), 2u);
   pages.clear ();
-  // AC1021 and later are UTF-8 already; without a code page nothing is known.
+  // AC1021 and later are UTF-8 already.
   r = read ("9\n$ACADVER\n1\nAC1021\n9\n$DWGCODEPAGE\n3\nANSI_1252\n");
   EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
-  r = read ("9\n$ACADVER\n1\nAC1015\n");
-  EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
   EXPECT_TRUE (pages.empty ());
+  // Older files without a code page, R12 by default, are read as the
+  // Western one.
+  for (const char *header : {"9\n$ACADVER\n1\nAC1015\n", "", "9\n$DWGCODEPAGE\n3\n \n"})
+    {
+      pages.clear ();
+      r = read (header);
+      EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle") << header;
+      EXPECT_EQ (pages, (std::vector<std::string> {"CP1252", "CP1252"})) << header;
+    }
+  pages.clear ();
   r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nGB2312\n");
   EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle");
   EXPECT_EQ (pages, (std::vector<std::string> {"GB2312", "GB2312"}));

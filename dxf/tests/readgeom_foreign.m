@@ -83,4 +83,29 @@ assert (o{7}.Outline.Closed);
 assert (numel (o{7}.Outline.Vertices(:, 1)), 4);
 assert (isempty (o{8}.Holes));
 assert (o{8}.Outline.Closed);
+
+% Files that broken or older exports wrote, read by both commands.
+drawn = @(name) __dxf__ ('readdraw', fullfile (pwd (), 'data', name), 'draw.read');
+% Two ENTITIES sections: the records of both, in file order.
+[o, l, t, s, c] = read ('two_entities_sections.dxf');
+assert (t, {'LINE', 'LINE'});
+assert ([o{1}.Vertices; o{2}.Vertices], [0 0 0; 10 0 0; 0 5 0; 10 5 0]);
+assert (s, cell (1, 0));
+[g, s] = drawn ('two_entities_sections.dxf');
+assert (vertcat (g.Entities.pts), [0 0; 10 0; 0 5; 10 5]);
+assert (s, cell (1, 0));
+% An MTEXT column break: both columns kept.
+g = drawn ('mtext_column_break.dxf');
+assert (g.Entities.text, 'First column. Second column.');
+% R12 without a code page: the Western one, so the name is UTF-8 and is
+% written back as it reads.
+[o, l] = read ('r12_layer_latin1_no_codepage.dxf');
+assert (l, {"M\xC3\xBChle"});
+[d, cleanup] = scratchdir ();
+g = drawn ('r12_layer_latin1_no_codepage.dxf');
+assert (g.Entities.layer, "M\xC3\xBChle");
+f = fullfile (d, 'back.dxf');
+__dxf__ ('write', f, {g}, {}, 'draw.Drawing.write');
+[o, l] = __dxf__ ('readgeom', f, 'geom.read');
+assert (l, {"M\xC3\xBChle"});
 disp ('done');

@@ -182,9 +182,41 @@ TEST (Replay, MtextPlain)
     {"\\S3/8", "3/8"},
     {"  x\\Xy \t\r", "x y"},
     {"\\Ko\\kO\\Ov\\o", "oOv"},
+    // A column break as a paragraph break.
+    {"First column.\\NSecond column.", "First column. Second column."},
+    // A code without its ";" ends with its value.
+    {"\\H2.5xBig", "Big"},
+    {"\\H.5Big", "Big"},
+    {"\\W0.8x;\\T1.1text", "text"},
+    {"\\Q-15.0slant", "slant"},
+    {"\\H1e2x;a\\H1eb", "aeb"},
+    {"\\C1red \\c16711680;blue", "red blue"},
+    {"\\A1up", "up"},
+    {"\\A;mid", "mid"},
+    {"{\\fArial|b1|i0|c0|p34Bold} rest", "Bold rest"},
+    {"{\\fArial|b1;Bold}", "Bold"},
+    {"{\\Ftxt.shx}kept", "kept"},
+    {"{\\Ftxt.shx;}kept", "kept"},
+    {"{\\fArial|bold;x}", "x"},
+    {"\\pxqc;centred", "centred"},
+    {"{\\pi1.5,l2\\Pnext}", "next"},
+    {"\\Zodd;done", "done"},
   };
   for (const auto &c : table)
     EXPECT_EQ (mtextplain (c.in), c.out) << c.in;
+}
+
+TEST (Replay, Carets)
+{
+  const struct
+  {
+    std::string in, out;
+  } table[] = {
+    {"a^Jb^Ic", "a\nb\tc"}, {"^[x^?", "\x1Bx\x7F"},   {"^@", std::string (1, '\0')},
+    {"x^ 2", "x^2"},        {"x^2 ^a ^", "x^2 ^a ^"},
+  };
+  for (const auto &c : table)
+    EXPECT_EQ (careted (c.in), c.out) << c.in;
 }
 
 namespace {

@@ -30,6 +30,7 @@ sixrows = zeros (6, 2);
 defmsg = 'the definition of dimension entity 1 must be a struct of pts (six points of x and y), angles, text and rotation.';
 layersmsg = 'a drawing''s Layers must be a struct array of name (a character vector), colour, linetype, lineweight, visible and plot.';
 blocksmsg = 'a drawing''s Blocks must be a struct array of name (a character vector) and drawing (a draw.Drawing).';
+nfmsg = 'a coordinate or another number is NaN or infinite, which DXF cannot store.';
 good = struct ('name', 'A', 'colour', 7, 'linetype', 'CONTINUOUS', 'lineweight', [], 'visible', true, 'plot', true);
 nolayer = rmfield (good, 'plot');
 badname = setfield (good, 'name', 5);
@@ -71,6 +72,11 @@ cases = {
   @() defined ([]),                                                                  'graphics'
   @() ornamented ({5, []}),                                                          'the graphics of dimension entity 1 are not a draw.Drawing.'
   @() ornamented ({dim(draw.Drawing ('g'), [0 0], [1 0], 1, 'horizontal', ''), []}), 'the graphics of a dimension hold another dimension.'
+  % Numbers DXF cannot store, on an entity and inside a block.
+  @() line (draw.Drawing ('t'), [0 0], [NaN 1]),                   nfmsg
+  @() circle (draw.Drawing ('t'), [0 0], Inf),                     nfmsg
+  @() text (draw.Drawing ('t'), [0 0], 'a', NaN, 0),               nfmsg
+  @() block (draw.Drawing ('t'), 'B', line (draw.Drawing ('B'), [0 0], [-Inf 0])), nfmsg
   % Layers and blocks.
   @() setfield (draw.Drawing ('t'), 'Layers', nolayer),            layersmsg
   @() setfield (draw.Drawing ('t'), 'Layers', badname),            layersmsg
