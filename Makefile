@@ -16,8 +16,8 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev \
   zlib1g-dev libfontconfig-dev libfreetype-dev libx11-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgtest-dev \
-  python3-ezdxf gdal-bin admesh assimp-utils python3-stl python3-meshio \
-  gmsh python3-gmsh python3-scipy lib3mf-dev unzip time
+  python3-ezdxf gdal-bin admesh assimp-utils libassimp-dev python3-stl python3-meshio \
+  gmsh python3-gmsh python3-scipy python3-shapely lib3mf-dev unzip time
 
 # The compiler and the runtime of make fuzz.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
