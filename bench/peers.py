@@ -7,7 +7,8 @@
 # are written binary. Run by /usr/bin/python3.
 # ezdxfread reads the DXF FILE and takes every LINE's end points;
 # ezdxfwrite makes FILE (a count) two-vertex LWPOLYLINEs and saves them as
-# R2000 to OUT. hull: Qhull through scipy on the points of FILE (float64
+# R2000 to OUT. section: the points where the edges of the triangles of
+# the STL FILE cross z = 0 (numpy-stl reads it, untimed). hull: Qhull through scipy on the points of FILE (float64
 # x, y pairs) and three arcs of 1000 points each; crossings: GEOS noding
 # through shapely of the open polyline in FILE (the same pairs); for these
 # two the clock starts once the points are read.
@@ -43,6 +44,21 @@ elif which == 'numpystl':
         call = lambda: m.save (out, mode = stl.Mode.BINARY)
     else:
         call = lambda: mesh.Mesh.from_file (path)
+elif which == 'section':
+    import numpy
+    from stl import mesh
+    T = mesh.Mesh.from_file (path).vectors.astype (numpy.float64)
+    t0 = time.process_time ()
+    def call ():
+        # Per triangle, the points where its edges cross z = 0.
+        z = T[:, :, 2]
+        out = []
+        for a, b in ((0, 1), (1, 2), (2, 0)):
+            za, zb = z[:, a], z[:, b]
+            cut = (za < 0) != (zb < 0)
+            s = (za[cut] / (za[cut] - zb[cut]))[:, None]
+            out.append (T[cut, a, :2] + s * (T[cut, b, :2] - T[cut, a, :2]))
+        return out
 elif which == 'hull':
     import numpy
     from scipy.spatial import ConvexHull
