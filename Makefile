@@ -70,8 +70,11 @@ demo: deps
 	  || { cat $(BUILD)/build.log; echo "make demo: the build failed"; exit 1; }
 	@cd demo && octave-cli -q --norc --no-history --eval "addpath('$(CURDIR)/$(BUILD)'); showcase"
 
+# BENCH=full adds the slow solid rows, BENCH=solid runs the solid rows alone
+# (see bench/run).
+BENCH ?= quick
 bench: build
-	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
+	@if [ -x bench/run ]; then BENCH=$(BENCH) bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
 # Applies .clang-format in place to every .cc and .h of the tree.
 format:

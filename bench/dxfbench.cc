@@ -147,11 +147,12 @@ int floor (const char *file, int runs)
 // The loader, first call and warm, in processor seconds.
 int loadturn (const char *file, int warm)
 {
-  return firstwarm (warm, [&] () {
-           dxf::Reader r;
-           r.load (file, "bench");
-           return ! r.entities.empty ();
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      dxf::Reader r;
+                      r.load (file, "bench");
+                      return ! r.entities.empty ();
+                    })
            ? 0
            : 1;
 }
@@ -328,7 +329,10 @@ int main (int argc, char **argv)
       if (what == "loadturn" && argc == 4)
         return loadturn (argv[2], std::atoi (argv[3]));
       if (what == "composeturn" && argc == 5)
-        return firstwarm (std::atoi (argv[4]), [&] () { return composeonce (std::atol (argv[2]), argv[3]); }) ? 0 : 1;
+        return firstwarm (std::atoi (argv[4]),
+                          [&] () { return composeonce (std::atol (argv[2]), argv[3]); })
+                 ? 0
+                 : 1;
       if (what == "check" && argc == 3)
         return check (argv[2]);
       if (what == "dump" && argc == 3)

@@ -43,13 +43,14 @@ const aiScene *import (const char *file, bool weld)
 
 int assimp (const char *file, int warm, bool weld)
 {
-  return firstwarm (warm, [&] () {
-           const aiScene *s = import (file, weld);
-           if (! s)
-             return false;
-           aiReleaseImport (s);
-           return true;
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      const aiScene *s = import (file, weld);
+                      if (! s)
+                        return false;
+                      aiReleaseImport (s);
+                      return true;
+                    })
            ? 0
            : 1;
 }
@@ -76,36 +77,40 @@ int read3mf (const char *file, int warm)
 {
   std::vector<MODELMESHVERTEX> v;
   std::vector<MODELMESHTRIANGLE> t;
-  return firstwarm (warm, [&] () {
-           PLib3MFModel *model;
-           PLib3MFModelReader *reader;
-           if (lib3mf_createmodel (&model) != LIB3MF_OK)
-             return false;
-           bool ok = lib3mf_model_queryreader (model, "3mf", &reader) == LIB3MF_OK;
-           ok = ok && lib3mf_reader_readfromfileutf8 (reader, file) == LIB3MF_OK;
-           PLib3MFModelResourceIterator *it;
-           BOOL more;
-           if (ok && lib3mf_model_getmeshobjects (model, &it) == LIB3MF_OK)
-             {
-               while (lib3mf_resourceiterator_movenext (it, &more) == LIB3MF_OK && more)
-                 {
-                   PLib3MFModelResource *o;
-                   DWORD nv = 0, nt = 0;
-                   lib3mf_resourceiterator_getcurrent (it, &o);
-                   lib3mf_meshobject_getvertexcount (o, &nv);
-                   lib3mf_meshobject_gettrianglecount (o, &nt);
-                   v.resize (nv);
-                   t.resize (nt);
-                   ok = ok && lib3mf_meshobject_getvertices (o, v.data (), nv, nullptr) == LIB3MF_OK
-                        && lib3mf_meshobject_gettriangleindices (o, t.data (), nt, nullptr) == LIB3MF_OK;
-                   lib3mf_release (o);
-                 }
-               lib3mf_release (it);
-             }
-           lib3mf_release (reader);
-           lib3mf_release (model);
-           return ok && ! t.empty ();
-         })
+  return firstwarm (
+           warm,
+           [&] () {
+             PLib3MFModel *model;
+             PLib3MFModelReader *reader;
+             if (lib3mf_createmodel (&model) != LIB3MF_OK)
+               return false;
+             bool ok = lib3mf_model_queryreader (model, "3mf", &reader) == LIB3MF_OK;
+             ok = ok && lib3mf_reader_readfromfileutf8 (reader, file) == LIB3MF_OK;
+             PLib3MFModelResourceIterator *it;
+             BOOL more;
+             if (ok && lib3mf_model_getmeshobjects (model, &it) == LIB3MF_OK)
+               {
+                 while (lib3mf_resourceiterator_movenext (it, &more) == LIB3MF_OK && more)
+                   {
+                     PLib3MFModelResource *o;
+                     DWORD nv = 0, nt = 0;
+                     lib3mf_resourceiterator_getcurrent (it, &o);
+                     lib3mf_meshobject_getvertexcount (o, &nv);
+                     lib3mf_meshobject_gettrianglecount (o, &nt);
+                     v.resize (nv);
+                     t.resize (nt);
+                     ok = ok
+                          && lib3mf_meshobject_getvertices (o, v.data (), nv, nullptr) == LIB3MF_OK
+                          && lib3mf_meshobject_gettriangleindices (o, t.data (), nt, nullptr)
+                               == LIB3MF_OK;
+                     lib3mf_release (o);
+                   }
+                 lib3mf_release (it);
+               }
+             lib3mf_release (reader);
+             lib3mf_release (model);
+             return ok && ! t.empty ();
+           })
            ? 0
            : 1;
 }
@@ -124,36 +129,65 @@ int write3mf (const char *mesh, const char *out, int warm)
     for (int k = 0; k < 3; k++)
       t[i].m_nIndices[k] = m->mFaces[i].mIndices[k];
   aiReleaseImport (s);
-  return firstwarm (warm, [&] () {
-           PLib3MFModel *model;
-           if (lib3mf_createmodel (&model) != LIB3MF_OK)
-             return false;
-           PLib3MFModelBaseMaterial *group;
-           PLib3MFModelMeshObject *obj;
-           PLib3MFPropertyHandler *ph;
-           PLib3MFModelBuildItem *item;
-           PLib3MFModelWriter *writer;
-           DWORD gid, mat[3];
-           bool ok = lib3mf_model_addbasematerialgroup (model, &group) == LIB3MF_OK
-                     && lib3mf_resource_getresourceid (group, &gid) == LIB3MF_OK;
-           const char *names[3] = {"red", "green", "blue"};
-           for (int k = 0; ok && k < 3; k++)
-             ok = lib3mf_basematerial_addmaterialutf8 (group, names[k], k == 0 ? 255 : 0,
-                                                       k == 1 ? 255 : 0, k == 2 ? 255 : 0, &mat[k])
-                  == LIB3MF_OK;
-           ok = ok && lib3mf_model_addmeshobject (model, &obj) == LIB3MF_OK
-                && lib3mf_object_setnameutf8 (obj, "torus") == LIB3MF_OK
-                && lib3mf_meshobject_setgeometry (obj, v.data (), v.size (), t.data (), t.size ())
-                     == LIB3MF_OK
-                && lib3mf_meshobject_createpropertyhandler (obj, &ph) == LIB3MF_OK;
-           for (DWORD i = 0; ok && i < t.size (); i++)
-             ok = lib3mf_propertyhandler_setbasematerial (ph, i, gid, mat[i % 3]) == LIB3MF_OK;
-           ok = ok && lib3mf_model_addbuilditem (model, obj, nullptr, &item) == LIB3MF_OK
-                && lib3mf_model_querywriter (model, "3mf", &writer) == LIB3MF_OK
-                && lib3mf_writer_writetofileutf8 (writer, out) == LIB3MF_OK;
-           lib3mf_release (model);
-           return ok;
-         })
+  return firstwarm (
+           warm,
+           [&] () {
+             PLib3MFModel *model;
+             if (lib3mf_createmodel (&model) != LIB3MF_OK)
+               return false;
+             PLib3MFModelBaseMaterial *group = nullptr;
+             PLib3MFModelMeshObject *obj = nullptr;
+             PLib3MFPropertyHandler *ph = nullptr;
+             PLib3MFModelBuildItem *item = nullptr;
+             PLib3MFModelWriter *writer = nullptr;
+             PLib3MFDefaultPropertyHandler *dph = nullptr;
+             DWORD gid, mat[3];
+             // Each step in turn; the first that fails names itself.
+             const char *step = "basematerialgroup";
+             bool ok = lib3mf_model_addbasematerialgroup (model, &group) == LIB3MF_OK
+                       && lib3mf_resource_getresourceid (group, &gid) == LIB3MF_OK;
+             const char *names[3] = {"red", "green", "blue"};
+             for (int k = 0; ok && k < 3; k++)
+               ok =
+                 lib3mf_basematerial_addmaterialutf8 (group, names[k], k == 0 ? 255 : 0,
+                                                      k == 1 ? 255 : 0, k == 2 ? 255 : 0, &mat[k])
+                 == LIB3MF_OK;
+             if (ok)
+               step = "mesh object";
+             ok = ok && lib3mf_model_addmeshobject (model, &obj) == LIB3MF_OK
+                  && lib3mf_object_setnameutf8 (obj, "torus") == LIB3MF_OK
+                  && lib3mf_meshobject_setgeometry (obj, v.data (), v.size (), t.data (), t.size ())
+                       == LIB3MF_OK
+                  && lib3mf_meshobject_createpropertyhandler (obj, &ph) == LIB3MF_OK;
+             if (ok)
+               step = "materials";
+             for (DWORD i = 0; ok && i < t.size (); i++)
+               ok = lib3mf_propertyhandler_setbasematerial (ph, i, gid, mat[i % 3]) == LIB3MF_OK;
+             // lib3mf refuses triangle materials without the object's own.
+             ok = ok && lib3mf_object_createdefaultpropertyhandler (obj, &dph) == LIB3MF_OK
+                  && lib3mf_defaultpropertyhandler_setbasematerial (dph, gid, mat[0]) == LIB3MF_OK;
+             if (ok)
+               step = "build item";
+             ok = ok && lib3mf_model_addbuilditem (model, obj, nullptr, &item) == LIB3MF_OK;
+             if (ok)
+               step = "write";
+             ok = ok && lib3mf_model_querywriter (model, "3mf", &writer) == LIB3MF_OK
+                  && lib3mf_writer_writetofileutf8 (writer, out) == LIB3MF_OK;
+             if (! ok)
+               {
+                 DWORD code = 0;
+                 LPCSTR text = nullptr;
+                 lib3mf_getlasterror (writer, &code, &text);
+                 std::fprintf (stderr, "libpeers: lib3mf failed at the %s: %u %s\n", step,
+                               unsigned (code), text ? text : "");
+               }
+             // What was made is released whether or not a later step failed.
+             for (PLib3MFBase *p : {writer, dph, item, ph, obj, group})
+               if (p)
+                 lib3mf_release (p);
+             lib3mf_release (model);
+             return ok;
+           })
            ? 0
            : 1;
 }

@@ -461,7 +461,8 @@ int main (int argc, char **argv)
     return floor (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (stderr,
-                "usage: meshbench gen N DIR | weld FILE R | parse FILE R | floor FILE W | time R CMD...\n");
+  std::fprintf (
+    stderr,
+    "usage: meshbench gen N DIR | weld FILE R | parse FILE R | floor FILE W | time R CMD...\n");
   return 2;
 }

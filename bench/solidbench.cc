@@ -11,7 +11,8 @@
 // each prints the processor seconds of its first call in the process and
 // the median of W warm ones, and builds what the Octave side builds:
 // solidbench sweep N W  a circle of radius 0.5 (two arcs) swept with right
-//                       corners along a rising polyline of N segments,
+//                       corners along a polyline of N segments zigzagging
+//                       up the z axis (each corner turns 20 degrees),
 //                       made solid, written as shape data
 // solidbench loft N W   a ruled loft through N squares, each turned 1
 //                       degree from the last, written as shape data
@@ -229,49 +230,55 @@ TopoDS_Wire polyline (const std::vector<gp_Pnt> &p, bool closed)
 
 int sweep (int n, int warm)
 {
-  return firstwarm (warm, [&] () {
-           std::vector<gp_Pnt> p;
-           for (int k = 0; k <= n; k++)
-             {
-               const double t = 2 * M_PI * k / 50;
-               p.emplace_back (10 * (std::cos (t) - 1), 10 * std::sin (t), 2.0 * k);
-             }
-           const TopoDS_Wire spine = polyline (p, false);
-           BRepBuilderAPI_MakeWire circle;
-           circle.Add (BRepBuilderAPI_MakeEdge (
-                         GC_MakeArcOfCircle (gp_Pnt (0.5, 0, 0), gp_Pnt (0, 0.5, 0), gp_Pnt (-0.5, 0, 0)).Value ())
-                         .Edge ());
-           circle.Add (BRepBuilderAPI_MakeEdge (
-                         GC_MakeArcOfCircle (gp_Pnt (-0.5, 0, 0), gp_Pnt (0, -0.5, 0), gp_Pnt (0.5, 0, 0)).Value ())
-                         .Edge ());
-           BRepOffsetAPI_MakePipeShell ps (spine);
-           ps.SetTransitionMode (BRepBuilderAPI_RightCorner);
-           ps.Add (circle.Wire (), false, false);
-           ps.Build ();
-           return ps.IsDone () && ps.MakeSolid () && written (ps.Shape ());
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      std::vector<gp_Pnt> p;
+                      for (int k = 0; k <= n; k++)
+                        {
+                          // A zigzag rising along z, each corner turning 20 degrees.
+                          p.emplace_back (k % 2 ? 0.364 : 0.0, 0, 2.0 * k);
+                        }
+                      const TopoDS_Wire spine = polyline (p, false);
+                      BRepBuilderAPI_MakeWire circle;
+                      circle.Add (BRepBuilderAPI_MakeEdge (GC_MakeArcOfCircle (gp_Pnt (0.5, 0, 0),
+                                                                               gp_Pnt (0, 0.5, 0),
+                                                                               gp_Pnt (-0.5, 0, 0))
+                                                             .Value ())
+                                    .Edge ());
+                      circle.Add (BRepBuilderAPI_MakeEdge (GC_MakeArcOfCircle (gp_Pnt (-0.5, 0, 0),
+                                                                               gp_Pnt (0, -0.5, 0),
+                                                                               gp_Pnt (0.5, 0, 0))
+                                                             .Value ())
+                                    .Edge ());
+                      BRepOffsetAPI_MakePipeShell ps (spine);
+                      ps.SetTransitionMode (BRepBuilderAPI_RightCorner);
+                      ps.Add (circle.Wire (), false, false);
+                      ps.Build ();
+                      return ps.IsDone () && ps.MakeSolid () && written (ps.Shape ());
+                    })
            ? 0
            : 1;
 }
 
 int loft (int n, int warm)
 {
-  return firstwarm (warm, [&] () {
-           BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
-           for (int k = 0; k < n; k++)
-             {
-               const double a = k * M_PI / 180;
-               std::vector<gp_Pnt> p;
-               for (int c = 0; c < 4; c++)
-                 {
-                   const double b = a + c * M_PI / 2;
-                   p.emplace_back (5 * std::cos (b), 5 * std::sin (b), k);
-                 }
-               loft.AddWire (polyline (p, true));
-             }
-           loft.Build ();
-           return loft.IsDone () && written (loft.Shape ());
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
+                      for (int k = 0; k < n; k++)
+                        {
+                          const double a = k * M_PI / 180;
+                          std::vector<gp_Pnt> p;
+                          for (int c = 0; c < 4; c++)
+                            {
+                              const double b = a + c * M_PI / 2;
+                              p.emplace_back (5 * std::cos (b), 5 * std::sin (b), k);
+                            }
+                          loft.AddWire (polyline (p, true));
+                        }
+                      loft.Build ();
+                      return loft.IsDone () && written (loft.Shape ());
+                    })
            ? 0
            : 1;
 }
@@ -290,41 +297,42 @@ std::vector<gp_Pnt> tetrahedron (int k, int n)
 
 int tetra (int n, int warm)
 {
-  return firstwarm (warm, [&] () {
-           const int faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-           TopTools_ListOfShape args, tools;
-           for (int k = 0; k < n; k++)
-             {
-               const std::vector<gp_Pnt> p = tetrahedron (k, n);
-               TopoDS_Vertex v[4];
-               for (int i = 0; i < 4; i++)
-                 v[i] = BRepBuilderAPI_MakeVertex (p[i]).Vertex ();
-               TopoDS_Edge e[4][4];
-               for (int i = 0; i < 4; i++)
-                 for (int j = i + 1; j < 4; j++)
-                   e[i][j] = e[j][i] = BRepBuilderAPI_MakeEdge (v[i], v[j]).Edge ();
-               BRep_Builder b;
-               TopoDS_Shell shell;
-               b.MakeShell (shell);
-               for (const auto &f : faces)
-                 {
-                   BRepBuilderAPI_MakeWire w;
-                   for (int i = 0; i < 3; i++)
-                     w.Add (e[f[i]][f[(i + 1) % 3]]);
-                   b.Add (shell, BRepBuilderAPI_MakeFace (w.Wire (), true).Face ());
-                 }
-               shell.Closed (true);
-               TopoDS_Solid solid;
-               b.MakeSolid (solid);
-               b.Add (solid, shell);
-               (k == 0 ? args : tools).Append (solid);
-             }
-           BRepAlgoAPI_Fuse fuse;
-           fuse.SetArguments (args);
-           fuse.SetTools (tools);
-           fuse.Build ();
-           return fuse.IsDone () && written (fuse.Shape ());
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      const int faces[4][3] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+                      TopTools_ListOfShape args, tools;
+                      for (int k = 0; k < n; k++)
+                        {
+                          const std::vector<gp_Pnt> p = tetrahedron (k, n);
+                          TopoDS_Vertex v[4];
+                          for (int i = 0; i < 4; i++)
+                            v[i] = BRepBuilderAPI_MakeVertex (p[i]).Vertex ();
+                          TopoDS_Edge e[4][4];
+                          for (int i = 0; i < 4; i++)
+                            for (int j = i + 1; j < 4; j++)
+                              e[i][j] = e[j][i] = BRepBuilderAPI_MakeEdge (v[i], v[j]).Edge ();
+                          BRep_Builder b;
+                          TopoDS_Shell shell;
+                          b.MakeShell (shell);
+                          for (const auto &f : faces)
+                            {
+                              BRepBuilderAPI_MakeWire w;
+                              for (int i = 0; i < 3; i++)
+                                w.Add (e[f[i]][f[(i + 1) % 3]]);
+                              b.Add (shell, BRepBuilderAPI_MakeFace (w.Wire (), true).Face ());
+                            }
+                          shell.Closed (true);
+                          TopoDS_Solid solid;
+                          b.MakeSolid (solid);
+                          b.Add (solid, shell);
+                          (k == 0 ? args : tools).Append (solid);
+                        }
+                      BRepAlgoAPI_Fuse fuse;
+                      fuse.SetArguments (args);
+                      fuse.SetTools (tools);
+                      fuse.Build ();
+                      return fuse.IsDone () && written (fuse.Shape ());
+                    })
            ? 0
            : 1;
 }
@@ -336,41 +344,44 @@ int stepw (const char *brep, const char *out, int warm)
   BinTools::Read (shape, in, Message_ProgressRange ());
   if (shape.IsNull ())
     return 1;
-  return firstwarm (warm, [&] () {
-           Handle (XCAFApp_Application) app = XCAFApp_Application::GetApplication ();
-           Handle (TDocStd_Document) doc;
-           app->NewDocument ("MDTV-XCAF", doc);
-           XCAFDoc_DocumentTool::SetLengthUnit (doc, 0.001);
-           XCAFDoc_DocumentTool::ShapeTool (doc->Main ())->AddShape (shape, false, true);
-           STEPCAFControl_Writer w;
-           w.SetColorMode (true);
-           w.SetNameMode (true);
-           Interface_Static::SetCVal ("write.step.unit", "MM");
-           const bool ok = w.Transfer (doc, STEPControl_AsIs) && w.Write (out) == IFSelect_RetDone;
-           app->Close (doc);
-           return ok;
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      Handle (XCAFApp_Application) app = XCAFApp_Application::GetApplication ();
+                      Handle (TDocStd_Document) doc;
+                      app->NewDocument ("MDTV-XCAF", doc);
+                      XCAFDoc_DocumentTool::SetLengthUnit (doc, 0.001);
+                      XCAFDoc_DocumentTool::ShapeTool (doc->Main ())->AddShape (shape, false, true);
+                      STEPCAFControl_Writer w;
+                      w.SetColorMode (true);
+                      w.SetNameMode (true);
+                      Interface_Static::SetCVal ("write.step.unit", "MM");
+                      const bool ok =
+                        w.Transfer (doc, STEPControl_AsIs) && w.Write (out) == IFSelect_RetDone;
+                      app->Close (doc);
+                      return ok;
+                    })
            ? 0
            : 1;
 }
 
 int stepr (const char *file, int warm)
 {
-  return firstwarm (warm, [&] () {
-           Handle (XCAFApp_Application) app = XCAFApp_Application::GetApplication ();
-           Handle (TDocStd_Document) doc;
-           app->NewDocument ("MDTV-XCAF", doc);
-           STEPCAFControl_Reader r;
-           r.SetColorMode (true);
-           r.SetNameMode (true);
-           bool ok = r.ReadFile (file) == IFSelect_RetDone && r.Transfer (doc);
-           TDF_LabelSequence free;
-           XCAFDoc_DocumentTool::ShapeTool (doc->Main ())->GetFreeShapes (free);
-           ok = ok && free.Length () > 0
-                && ! XCAFDoc_ShapeTool::GetShape (free.Value (1)).IsNull ();
-           app->Close (doc);
-           return ok;
-         })
+  return firstwarm (warm,
+                    [&] () {
+                      Handle (XCAFApp_Application) app = XCAFApp_Application::GetApplication ();
+                      Handle (TDocStd_Document) doc;
+                      app->NewDocument ("MDTV-XCAF", doc);
+                      STEPCAFControl_Reader r;
+                      r.SetColorMode (true);
+                      r.SetNameMode (true);
+                      bool ok = r.ReadFile (file) == IFSelect_RetDone && r.Transfer (doc);
+                      TDF_LabelSequence free;
+                      XCAFDoc_DocumentTool::ShapeTool (doc->Main ())->GetFreeShapes (free);
+                      ok = ok && free.Length () > 0
+                           && ! XCAFDoc_ShapeTool::GetShape (free.Value (1)).IsNull ();
+                      app->Close (doc);
+                      return ok;
+                    })
            ? 0
            : 1;
 }
