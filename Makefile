@@ -15,9 +15,9 @@ export FUZZTIME FUZZJOBS FUZZRUNS FUZZSEED
 PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev \
-  zlib1g-dev libx11-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgtest-dev \
-  python3-ezdxf gdal-bin admesh assimp-utils python3-stl python3-meshio \
-  gmsh python3-gmsh python3-scipy lib3mf-dev unzip time
+  zlib1g-dev libfontconfig-dev libfreetype-dev libx11-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core libgtest-dev \
+  python3-ezdxf gdal-bin admesh assimp-utils libassimp-dev python3-stl python3-meshio \
+  gmsh python3-gmsh python3-scipy python3-shapely lib3mf-dev unzip time
 
 # The compiler and the runtime of make fuzz.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -70,8 +70,11 @@ demo: deps
 	  || { cat $(BUILD)/build.log; echo "make demo: the build failed"; exit 1; }
 	@cd demo && octave-cli -q --norc --no-history --eval "addpath('$(CURDIR)/$(BUILD)'); showcase"
 
+# BENCH=full adds the slow solid rows, BENCH=solid runs the solid rows alone
+# (see bench/run).
+BENCH ?= quick
 bench: build
-	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
+	@if [ -x bench/run ]; then BENCH=$(BENCH) bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
 # Applies .clang-format in place to every .cc and .h of the tree.
 format:

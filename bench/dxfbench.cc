@@ -13,6 +13,10 @@
 //                          data composed as "write" composes them, numbers
 //                          by to_chars, the text written in one piece;
 //                          prints the median in seconds
+// dxfbench loadturn FILE W, composeturn N FILE W
+//                          load and compose as make bench times them: the
+//                          processor seconds of the first call and the
+//                          median of W warm ones
 // dxfbench check FILE      whether the loader's pairs are the file's lines,
 //                          split the plain way; prints "same" or the first
 //                          difference
@@ -140,6 +144,19 @@ int floor (const char *file, int runs)
   return 0;
 }
 
+// The loader, first call and warm, in processor seconds.
+int loadturn (const char *file, int warm)
+{
+  return firstwarm (warm,
+                    [&] () {
+                      dxf::Reader r;
+                      r.load (file, "bench");
+                      return ! r.entities.empty ();
+                    })
+           ? 0
+           : 1;
+}
+
 int load (const char *file, int runs)
 {
   std::size_t n = 0;
@@ -177,9 +194,9 @@ void number (std::string &out, int code, double x)
   group (out, code, std::string_view (buf, end - buf));
 }
 
-int compose (long n, const char *file, int runs)
+bool composeonce (long n, const char *file)
 {
-  const double t = timed (runs, [&] () {
+  {
     std::string out;
     out.reserve (210 * n);
     group (out, 0, "SECTION");
@@ -208,7 +225,12 @@ int compose (long n, const char *file, int runs)
     group (out, 0, "ENDSEC");
     group (out, 0, "EOF");
     return writewhole (file, out) == fileresult::ok;
-  });
+  }
+}
+
+int compose (long n, const char *file, int runs)
+{
+  const double t = timed (runs, [&] () { return composeonce (n, file); });
   if (t < 0)
     return 1;
   std::printf ("%.4f\n", t);
@@ -304,6 +326,13 @@ int main (int argc, char **argv)
         return load (argv[2], std::atoi (argv[3]));
       if (what == "compose" && argc == 5)
         return compose (std::atol (argv[2]), argv[3], std::atoi (argv[4]));
+      if (what == "loadturn" && argc == 4)
+        return loadturn (argv[2], std::atoi (argv[3]));
+      if (what == "composeturn" && argc == 5)
+        return firstwarm (std::atoi (argv[4]),
+                          [&] () { return composeonce (std::atol (argv[2]), argv[3]); })
+                 ? 0
+                 : 1;
       if (what == "check" && argc == 3)
         return check (argv[2]);
       if (what == "dump" && argc == 3)
@@ -316,6 +345,7 @@ int main (int argc, char **argv)
     }
   std::fprintf (stderr,
                 "usage: dxfbench lines|bare N FILE, floor|load FILE RUNS, compose N FILE RUNS, "
+                "loadturn FILE WARM, composeturn N FILE WARM, "
                 "check|dump FILE\n");
   return 2;
 }

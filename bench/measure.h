@@ -1,10 +1,13 @@
-// What the benchmark programs measure: the median wall time of a few runs
-// and the process's peak memory.
+// What the benchmark programs measure: the median wall time of a few runs,
+// processor seconds of a first call and of warm calls, and the process's
+// peak memory.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,6 +39,46 @@ double timed (int runs, F f)
       t.push_back (since (t0));
     }
   return median (t);
+}
+
+// Processor seconds of this process, all threads.
+inline double cpu ()
+{
+  timespec t;
+  clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+// Prints "FIRST WARM": the processor seconds of the first call of f in this
+// process and the median of warm more calls ("-" when warm is 0), the form
+// every contender of make bench prints. f returns false on failure: then
+// prints "failed" and returns false.
+template <class F>
+bool firstwarm (int warm, F f)
+{
+  double c0 = cpu ();
+  if (! f ())
+    {
+      std::printf ("failed\n");
+      return false;
+    }
+  const double first = cpu () - c0;
+  std::vector<double> t;
+  for (int k = 0; k < warm; k++)
+    {
+      c0 = cpu ();
+      if (! f ())
+        {
+          std::printf ("failed\n");
+          return false;
+        }
+      t.push_back (cpu () - c0);
+    }
+  if (t.empty ())
+    std::printf ("%.4f -\n", first);
+  else
+    std::printf ("%.4f %.4f\n", first, median (t));
+  return true;
 }
 
 // VmHWM of this process in kB, or -1.

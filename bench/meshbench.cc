@@ -13,6 +13,10 @@
 //                          read as __mesh__ reads it (common/wholefile), or
 //                          with plain: one read into a huge-page buffer
 // meshbench time R CMD...  runs CMD R times; prints the median wall time
+// meshbench floor FILE W   what any reader of FILE must do at least: read it
+//                          whole as __mesh__ reads it and pass over every
+//                          byte once; prints the processor seconds of the
+//                          first call and the median of W warm ones
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -391,6 +395,30 @@ int parse (const std::string &path, int runs)
   return 0;
 }
 
+int floor (const std::string &path, int warm)
+{
+  std::uint64_t sum = 0;
+  const bool ok = firstwarm (warm, [&] () {
+    std::string text;
+    if (readwhole (path, text) != fileresult::ok)
+      return false;
+    std::uint64_t w = 0;
+    const std::size_t n = text.size () / 8;
+    for (std::size_t i = 0; i < n; i++)
+      {
+        std::uint64_t x;
+        std::memcpy (&x, text.data () + 8 * i, 8);
+        w += x;
+      }
+    sum += w;
+    return true;
+  });
+  // The sum is used, so the pass is not left out.
+  if (sum == 1)
+    std::fprintf (stderr, "\n");
+  return ok ? 0 : 1;
+}
+
 int timecmd (int runs, char **argv)
 {
   std::vector<double> t;
@@ -429,9 +457,12 @@ int main (int argc, char **argv)
     return weld (argv[2], std::atoi (argv[3]), argc == 5);
   if (what == "parse" && argc == 4)
     return parse (argv[2], std::atoi (argv[3]));
+  if (what == "floor" && argc == 4)
+    return floor (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (stderr,
-                "usage: meshbench gen N DIR | weld FILE R | parse FILE R | time R CMD...\n");
+  std::fprintf (
+    stderr,
+    "usage: meshbench gen N DIR | weld FILE R | parse FILE R | floor FILE W | time R CMD...\n");
   return 2;
 }

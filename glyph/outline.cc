@@ -1,6 +1,7 @@
 #include "outline.h"
 
 #include "filetexts.h"
+#include "fontfile.h"
 
 #include <limits>
 
@@ -105,9 +106,20 @@ TopoDS_Shape build (const request &r)
   // Open CASCADE would look up the name only up to a NUL: no font has one.
   Handle (StdPrs_BRepFont) font;
   if (r.font.find ('\0') == std::string::npos)
-    font = StdPrs_BRepFont::FindAndCreate (
-      TCollection_AsciiString (r.font.c_str ()), aspects[r.style], buildsize,
-      r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
+    {
+      // The family's own file when it is plain which one; the font manager,
+      // which reads every installed font first, for the rest.
+      if (const auto file = fontfile (r.font, aspects[r.style]))
+        {
+          font = new StdPrs_BRepFont ();
+          if (! font->Init (NCollection_String (file->path.c_str ()), buildsize, file->index))
+            font.Nullify ();
+        }
+      if (font.IsNull ())
+        font = StdPrs_BRepFont::FindAndCreate (
+          TCollection_AsciiString (r.font.c_str ()), aspects[r.style], buildsize,
+          r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
+    }
   if (font.IsNull ())
     throw failure (r.caller + ": the font '" + shownpath (r.font) + "' is not installed.");
   font->SetCompositeCurveMode (true);
