@@ -193,6 +193,7 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   // Damage that would crash or hang Open CASCADE's reader is refused first.
   if (scanstep (bytes).damaged)
     throw failure (cannot);
+  unwrapstrings (bytes);
   std::istringstream in (bytes);
   if (reader.ChangeReader ().ReadStream (file.c_str (), in) != IFSelect_RetDone)
     throw failure (cannot);

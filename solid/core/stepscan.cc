@@ -112,11 +112,14 @@ stepscan scanstep (std::string_view t)
       if (c == '\'')
         {
           const std::size_t start = i++;
+          std::size_t breaks = 0;
           for (;; i++)
             {
               if (i >= n)
                 return damaged ();
-              if (t[i] == '\'')
+              if (t[i] == '\r' || t[i] == '\n')
+                breaks++;
+              else if (t[i] == '\'')
                 {
                   if (i + 1 < n && t[i + 1] == '\'')
                     i++;
@@ -125,7 +128,7 @@ stepscan scanstep (std::string_view t)
                 }
             }
           i++;
-          out.longest = std::max (out.longest, i - start);
+          out.longest = std::max (out.longest, i - start - breaks);
         }
       else if (c == '"')
         {
@@ -216,6 +219,33 @@ stepscan scanstep (std::string_view t)
   if (duplicates (g.ids) || cyclic (g))
     return damaged ();
   return out;
+}
+
+void unwrapstrings (std::string &t)
+{
+  const std::size_t n = t.size ();
+  std::size_t to = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < n; i++)
+    {
+      const char c = t[i];
+      if (quoted && (c == '\r' || c == '\n'))
+        continue;
+      if (c == '\'')
+        quoted = ! quoted;  // a doubled quote leaves and enters again
+      else if (! quoted && c == '/' && i + 1 < n && t[i + 1] == '*')
+        {
+          // A comment is copied whole: its quotes open nothing.
+          const std::size_t close = t.find ("*/", i + 2);
+          const std::size_t end = close == std::string::npos ? n : close + 2;
+          for (; i < end; i++)
+            t[to++] = t[i];
+          i--;
+          continue;
+        }
+      t[to++] = c;
+    }
+  t.resize (to);
 }
 
 }

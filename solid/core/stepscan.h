@@ -17,11 +17,17 @@ struct stepscan
   // a double, an instance name is defined twice, a statement's parentheses
   // do not balance, or a string or comment runs to the end.
   bool damaged = false;
-  // The longest string token in bytes, quotes and line breaks included.
+  // The longest string token in bytes, quotes included and line breaks
+  // not, as unwrapstrings leaves it.
   std::size_t longest = 0;
 };
 
 stepscan scanstep (std::string_view text);
+
+// Drops the line breaks inside strings, which are no part of them: Open
+// CASCADE wraps long strings when it writes them and keeps the breaks in a
+// string that holds UTF-8 when it reads them.
+void unwrapstrings (std::string &text);
 
 // Open CASCADE's scanner refuses a file with a longer token: its buffer of
 // 16 KiB cannot grow.

@@ -313,7 +313,24 @@ TEST (stepscan, longchain)
 
 TEST (stepscan, longest)
 {
-  // Quotes, doubled quotes and line breaks count; other tokens do not.
-  EXPECT_EQ (scanstep ("#1=A('ab''c\nd',$);").longest, 9u);
+  // Quotes and doubled quotes count, line breaks do not, nor other tokens.
+  EXPECT_EQ (scanstep ("#1=A('ab''c\r\nd',$);").longest, 8u);
   EXPECT_EQ (scanstep ("#1=A(\"0123456789\");").longest, 0u);
+}
+
+TEST (stepscan, unwrap)
+{
+  // Breaks go inside strings, also beside doubled quotes and UTF-8; they
+  // stay between tokens and in comments, whose quotes open nothing.
+  const std::pair<std::string, std::string> rows[] = {
+    {"#1=A('\xc3\n\xbc''\r\nx',\n'');", "#1=A('\xc3\xbc''x',\n'');"},
+    {"/* it's\n */#1=A('a\nb');\n", "/* it's\n */#1=A('ab');\n"},
+    {"#1=A();/* never\nends", "#1=A();/* never\nends"},
+  };
+  for (const auto &[in, want] : rows)
+    {
+      std::string t = in;
+      unwrapstrings (t);
+      EXPECT_EQ (t, want);
+    }
 }
