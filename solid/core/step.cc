@@ -33,6 +33,7 @@
 
 #include "filetexts.h"
 #include "shapes.h"
+#include "stepscan.h"
 #include "wholefile.h"
 
 namespace solid {
@@ -154,8 +155,13 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   scratch tmp;
   std::string bytes;
   if (tmp.path.empty () || w.Write (tmp.path.c_str ()) != IFSelect_RetDone
-      || readwhole (tmp.path, bytes) != fileresult::ok
-      || writewhole (file, bytes) != fileresult::ok)
+      || readwhole (tmp.path, bytes) != fileresult::ok)
+    throw failure (cannot);
+  // A name that Open CASCADE writes but cannot read back is refused here,
+  // before the file exists.
+  if (scanstep (bytes).longest > longeststeptoken)
+    throw failure (caller + ": a name is too long for a STEP file.");
+  if (writewhole (file, bytes) != fileresult::ok)
     throw failure (cannot);
 }
 
@@ -181,11 +187,16 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   // Read whole first: a FIFO, directory or device is refused, never waited on.
   std::string bytes;
   const std::string shown = shownpath (file);
+  const std::string cannot = caller + ": cannot read '" + shown + "' as a STEP file.";
   if (readwhole (file, bytes) != fileresult::ok)
-    throw failure (caller + ": cannot read '" + shown + "' as a STEP file.");
+    throw failure (cannot);
+  // Damage that would crash or hang Open CASCADE's reader is refused first.
+  if (scanstep (bytes).damaged)
+    throw failure (cannot);
+  unwrapstrings (bytes);
   std::istringstream in (bytes);
   if (reader.ChangeReader ().ReadStream (file.c_str (), in) != IFSelect_RetDone)
-    throw failure (caller + ": cannot read '" + shown + "' as a STEP file.");
+    throw failure (cannot);
   if (! reader.Transfer (d.doc))
     throw failure (caller + ": '" + shown + "' holds no shape.");
 }

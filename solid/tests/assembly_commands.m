@@ -59,6 +59,12 @@ w (f, {'only'}, {b}, {[]}, {{}}, {[]}, {{}});
 r = __occt__ ('readassembly', 'c', f, 'unused');
 assert (isequal (r{1}, {'only'}) && isequal (r{4}, {[]}));
 
+% Node and component names as long as the reader can scan read back.
+long = repmat ('a', 1, 16300);
+w (f, {long, 'top'}, {b, uint8([])}, {[], []}, {{}, {}}, {[], [1 I]}, {{}, {[long 'c']}});
+r = __occt__ ('readassembly', 'c', f, 'unused');
+assert (isequal (r{1}, {long, 'top'}) && isequal (r{5}{2}, {[long 'c']}));
+
 % The writer refuses cells it would read past, or rows placing a node not
 % yet made, under the caller's name.
 e = @(varargin) errmsg (@() __occt__ ('writeassembly', 'solid.writeassembly', f, varargin{:}));

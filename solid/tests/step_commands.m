@@ -54,6 +54,20 @@ hdr = "FILE_NAME\\('it''s über','[^']*',\\(''\\),\\(''\\),\\s*'[^']*','GNU Octa
 assert (! isempty (regexp (text, hdr, 'once')), 'header');
 assert (! isempty (strfind (text, "SI_UNIT(.MILLI.,.METRE.)")));
 
+% Names as long as Open CASCADE's reader can scan read back, also in
+% UTF-8, whose strings the writer wraps between the bytes of a character; a
+% longer one is refused by the writer, which then leaves no file.
+long = repmat ('n', 1, 16300);
+wide = repmat ('ü', 1, 3000);
+r = roundtrip (f, three, long, [], {long, wide, ''});
+assert (isequal (r{3}, {long; wide; ''}));
+far = fullfile (d, 'far.step');
+for c = {{repmat('n', 1, 20000), {}}, {'n', {repmat('ü', 1, 10000)}}}
+  expect_error (@() __occt__ ('writestep', 'solid.writestep', b, far, c{1}{1}, [], c{1}{2}), ...
+                'solid.writestep: a name is too long for a STEP file.');
+end
+assert (! exist (far, 'file'));
+
 % The colour rows need three columns, as many rows as they like.
 expect_error (@() __occt__ ('writestep', 'solid.writestep', b, f, 'n', [1 0], {}), ...
               'solid.writestep: colour rows need three columns.');

@@ -26,6 +26,7 @@
 #include "guard.h"
 #include "shapes.h"
 #include "step.h"
+#include "stepscan.h"
 
 using namespace solid;
 
@@ -260,4 +261,76 @@ TEST (step, uniquename)
     EXPECT_EQ (uniquename (taken, given[i]), want[i]);
 }
 
+}
+
+// The text pass that stops what would crash or hang Open CASCADE's reader:
+// each row a DATA section, damaged or not.
+TEST (stepscan, damage)
+{
+  const struct
+  {
+    std::string data;
+    bool damaged;
+  } rows[] = {
+    // references: a chain and a diamond are sound; any way back is not
+    {"#1=A(#2,#3);#2=B(#3);#3=C((1.,2.,3.));", false},
+    {"#1=ORIENTED_EDGE('',*,*,#1,.T.);", true},
+    {"#1=A(#2);#2=ORIENTED_EDGE('',*,*,#1,.T.);", true},
+    {"#5=A(#6);#6=B((#7,#9));#7=C(#8);#8=D(#6);#9=E();", true},
+    {"#1=A(#99);", false},
+    // numbers: overflow is damage, underflow and the rest are not
+    {"#1=CARTESIAN_POINT('',(34.,1.E400,12.));", true},
+    {"#1=DIRECTION('',(-1.E+309,0.,0.));", true},
+    {"#1=CARTESIAN_POINT('',(1.E-400,-0.,1.7976931348623157E308));", false},
+    {"#1=A(1" + std::string (310, '0') + ".);", true},
+    // what is not a reference or a number
+    {"#1=A('#1 and 1.E400; ''(',\"0F\",.T.);/* #1=B(#1); 1.E999 */", false},
+    {"#1=IFCWALL2E400(#2);#2=B();", false},
+    // syntax: a name defined twice, parentheses that do not balance, text
+    // that never ends
+    {"#1=A();#2=B();#1=C();", true},
+    {"#1=A((#2),#3-;#2=B();#3=C();", true},
+    {"#1=A());", true},
+    {"#1=A('never ends);", true},
+    {"#1=A(); /* never ends", true},
+    {"#1=A(#123456789012345678901234567890);", true},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (scanstep (r.data).damaged, r.damaged) << r.data;
+}
+
+TEST (stepscan, longchain)
+{
+  // A chain of 200,000 instances walks without recursion; closed into a
+  // ring it is damage.
+  std::string text;
+  const int n = 200000;
+  for (int i = 1; i < n; i++)
+    text += "#" + std::to_string (i) + "=A(#" + std::to_string (i + 1) + ");\n";
+  EXPECT_FALSE (scanstep (text + "#200000=A();").damaged);
+  EXPECT_TRUE (scanstep (text + "#200000=A(#1);").damaged);
+}
+
+TEST (stepscan, longest)
+{
+  // Quotes and doubled quotes count, line breaks do not, nor other tokens.
+  EXPECT_EQ (scanstep ("#1=A('ab''c\r\nd',$);").longest, 8u);
+  EXPECT_EQ (scanstep ("#1=A(\"0123456789\");").longest, 0u);
+}
+
+TEST (stepscan, unwrap)
+{
+  // Breaks go inside strings, also beside doubled quotes and UTF-8; they
+  // stay between tokens and in comments, whose quotes open nothing.
+  const std::pair<std::string, std::string> rows[] = {
+    {"#1=A('\xc3\n\xbc''\r\nx',\n'');", "#1=A('\xc3\xbc''x',\n'');"},
+    {"/* it's\n */#1=A('a\nb');\n", "/* it's\n */#1=A('ab');\n"},
+    {"#1=A();/* never\nends", "#1=A();/* never\nends"},
+  };
+  for (const auto &[in, want] : rows)
+    {
+      std::string t = in;
+      unwrapstrings (t);
+      EXPECT_EQ (t, want);
+    }
 }
