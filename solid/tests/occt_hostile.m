@@ -4,6 +4,10 @@
 % fails the row instead of this script.
 build = fileparts (which ('__occt__'));
 data = [fileparts(mfilename ('fullpath')) '/data/'];
+% A square profile 1 to 2 along x with one corner's y given, and an open
+% straight path.
+sq = ['p = @(v) struct (''vertices'', v, ''midpoints'', NaN (rows (v), 3), ''splines'', {cell(1, rows (v))}, ''closed'', rows (v) > 2);' ...
+      'r = @(y) struct (''frame'', [0 0 0; 1 0 0; 0 1 0; 0 0 1], ''outline'', p ([1 0 0; 2 0 0; 2 1 0; 1 y 0]), ''holes'', {{}});'];
 table = {
   % sizes, angles and positions that are not finite, and a size as text
   's = __occt__ (''sphere'', ''c'', NaN);', 'c: sizes must be finite.'
@@ -19,6 +23,14 @@ table = {
   's = __occt__ (''sphere'', ''c'', 1e200); __occt__ (''tessellate'', ''c'', s, 0.1, 20);', 'c: Open CASCADE could not triangulate the shape.'
   's = __occt__ (''sphere'', ''c'', 1e200); s = __occt__ (''scale'', ''c'', s, 1e200, [0 0 0]); __occt__ (''points'', ''c'', s, 1, 20);', 'c: Open CASCADE could not triangulate the shape.'
   's = __occt__ (''sphere'', ''c'', 1); __occt__ (''tessellate'', ''c'', s, NaN, 20);', 'c: Open CASCADE failed: BRepMesh_IncrementalMesh::initParameters : invalid parameter value (Standard_NumericError).'
+  % numbers that are not finite in regions and paths: a sweep or a helix of a
+  % NaN profile never returned and ignored SIGTERM, a loft spoke Open
+  % CASCADE's French, an origin of NaN left no region
+  sprintf('%s __occt__ (''sweep'', ''c'', r(NaN), p([0 0 0; 0 0 5]));', sq), 'c: path vertices must be finite.'
+  sprintf('%s __occt__ (''helix'', ''c'', r(NaN), 3, 2, 1);', sq), 'c: path vertices must be finite.'
+  sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0; 0 Inf 5]));', sq), 'c: path vertices must be finite.'
+  sprintf('%s __occt__ (''loft'', ''c'', {r(1), r(NaN)}, true);', sq), 'c: path vertices must be finite.'
+  sprintf('%s __occt__ (''extrude'', ''c'', setfield (r(1), ''frame'', [NaN 0 0; 1 0 0; 0 1 0; 0 0 1]), 1, 0, 0, 0);', sq), 'c: positions must be finite.'
   % rows whose hash was recomputed: a count of gigabytes, a wild orientation
   sprintf('f = fopen (''%shuge-count.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
   sprintf('f = fopen (''%sbad-orientation.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
@@ -28,8 +40,9 @@ for i = 1:rows (table)
   code = sprintf ('addpath (''%s''); try, %s disp (''no error''); catch e, disp (e.message); end, disp (''alive'');', build, table{i, 1});
   script = [tempname() '.m'];
   fid = fopen (script, 'w'); fputs (fid, code); fclose (fid);
-  % 1.5 GB of address space is ample for Octave and these rows.
-  [status, out] = system (sprintf ('ulimit -v 1500000; timeout 60 octave-cli -q --norc --no-history %s 2>&1', script));
+  % 1.5 GB of address space is ample for Octave and these rows; a row deaf
+  % to SIGTERM is killed 5 s later.
+  [status, out] = system (sprintf ('ulimit -v 1500000; timeout -k 5 60 octave-cli -q --norc --no-history %s 2>&1', script));
   delete (script);
   want = sprintf ('%s\nalive\n', table{i, 2});
   if (status != 0 || ! strcmp (out, want))
