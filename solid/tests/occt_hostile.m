@@ -31,6 +31,17 @@ table = {
   sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0; 0 Inf 5]));', sq), 'c: path vertices must be finite.'
   sprintf('%s __occt__ (''loft'', ''c'', {r(1), r(NaN)}, true);', sq), 'c: path vertices must be finite.'
   sprintf('%s __occt__ (''extrude'', ''c'', setfield (r(1), ''frame'', [NaN 0 0; 1 0 0; 0 1 0; 0 0 1]), 1, 0, 0, 0);', sq), 'c: positions must be finite.'
+  % results that would carry numbers that are not finite: a face of no area,
+  % a solid of NaN volume, no region, a placement written as NaN
+  '[x, y] = meshgrid (0:3); z = x .* y; z(2, 2) = NaN; __occt__ (''surface'', ''c'', x, y, z, 0, 0);', 'c: X, Y and Z must be finite.'
+  '[x, y] = meshgrid (0:3); __occt__ (''surface'', ''c'', x, y, x .* y / 10, Inf, 0);', 'c: the thicknesses must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''shell'', ''c'', b, 6, Inf);', 'c: the thicknesses must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''shell'', ''c'', b, 6, 0.1, false, 5, NaN);', 'c: the thicknesses must be finite.'
+  sprintf('%s __occt__ (''offset2d'', ''c'', r(1), Inf, 1, [0 0 0; 1 0 0; 0 1 0; 0 0 1]);', sq), 'c: the distance must be finite.'
+  sprintf('%s __occt__ (''offset2d'', ''c'', r(1), 1e300, 1, [0 0 0; 1 0 0; 0 1 0; 0 0 1]);', sq), 'c: the distance must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''section'', ''c'', b, [0 0 NaN; 1 0 0; 0 1 0; 0 0 1]);', 'c: positions must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''projection'', ''c'', b, [Inf 0 0; 1 0 0; 0 1 0; 0 0 1]);', 'c: positions must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''writeassembly'', ''c'', [tempname() ''.step''], {''p'', ''q''}, {b, uint8([])}, {[], []}, {{}, {}}, {[], [1 NaN 0 0 0 0 1 1 0 0 0 1 0]}, {{}, {''c''}});', 'c: component positions must be finite.'
   % rows whose hash was recomputed: a count of gigabytes, a wild orientation
   sprintf('f = fopen (''%shuge-count.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
   sprintf('f = fopen (''%sbad-orientation.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
