@@ -42,6 +42,11 @@ table = {
   'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''section'', ''c'', b, [0 0 NaN; 1 0 0; 0 1 0; 0 0 1]);', 'c: positions must be finite.'
   'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''projection'', ''c'', b, [Inf 0 0; 1 0 0; 0 1 0; 0 0 1]);', 'c: positions must be finite.'
   'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''writeassembly'', ''c'', [tempname() ''.step''], {''p'', ''q''}, {b, uint8([])}, {[], []}, {{}, {}}, {[], [1 NaN 0 0 0 0 1 1 0 0 0 1 0]}, {{}, {''c''}});', 'c: component positions must be finite.'
+  % the command's own words, not a wrong cause or Open CASCADE's internals
+  '__occt__ (''polyhedron'', ''c'', [0 0 0; 1 0 0; 0 1 0; 0 0 NaN], [1 3 2; 1 2 4; 2 3 4; 3 1 4], false);', 'c: the vertices must be finite.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''writestep'', ''c'', b, [tempname() ''.step''], ''m'', [2 0 0], {});', 'c: colour values must lie between 0 and 1.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''writestep'', ''c'', b, [tempname() ''.step''], ''m'', [0.5 NaN 0], {});', 'c: colour values must lie between 0 and 1.'
+  '__occt__ (''writestep'', ''c'', uint8 ([]), [tempname() ''.step''], ''m'', [], {});', 'c: the shape is empty; there is nothing to write.'
   % rows whose hash was recomputed: a count of gigabytes, a wild orientation
   sprintf('f = fopen (''%shuge-count.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
   sprintf('f = fopen (''%sbad-orientation.row''); r = fread (f, Inf, ''uint8=>uint8'')''; fclose (f); __occt__ (''count'', ''c'', r, ''face'');', data), 'c: shape data is damaged, or was not made by this version of the package.'
