@@ -3,6 +3,7 @@
 
 #include "assembly.h"
 #include "commands.h"
+#include "finite.h"
 #include "octshape.h"
 #include "octstep.h"
 
@@ -52,7 +53,11 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
         {
           solid::comprow row;
           for (int c = 0; c < 13; c++)
-            row[c] = t (r, c);
+            {
+              row[c] = t (r, c);
+              if (c >= 1 && c <= 3)  // the offset; unitdir refuses the axes
+                solid::finite ({row[c]}, caller, "component positions");
+            }
           const double child = std::trunc (row[0]);
           if (! (child >= 1 && child <= k))
             error ("%s: component %ld of node %ld places a node not made before it.",

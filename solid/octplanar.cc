@@ -4,12 +4,16 @@
 
 #include <octave/ov-struct.h>
 
+#include "finite.h"
 #include "transforms.h"
 
 void checkframe (const Matrix &frame, const std::string &caller)
 {
   if (frame.rows () < 4 || frame.cols () < 3)
     error ("%s: a frame must be a 4x3 matrix.", caller.c_str ());
+  // The axes are refused by unitdir; an origin that is not finite would
+  // move every shape to NaN and leave no region.
+  solid::finite ({frame (0, 0), frame (0, 1), frame (0, 2)}, caller, "positions");
 }
 
 gp_XYZ xyzrow (const Matrix &m, octave_idx_type r)
@@ -47,6 +51,8 @@ solid::spline tospline (const octave_value &value, const std::string &caller)
   out.weights.reserve (np);
   for (octave_idx_type i = 0; i < np; i++)
     {
+      solid::finite ({poles (i, 0), poles (i, 1), poles (i, 2)}, caller, "spline poles");
+      solid::finite ({weights (i)}, caller, "spline weights");
       out.poles.emplace_back (xyzrow (poles, i));
       out.weights.push_back (weights (i));
     }
@@ -54,6 +60,7 @@ solid::spline tospline (const octave_value &value, const std::string &caller)
   out.mults.reserve (nk);
   for (octave_idx_type i = 0; i < nk; i++)
     {
+      solid::finite ({knots (i)}, caller, "spline knots");
       out.knots.push_back (knots (i));
       out.mults.push_back (octave_value (mults (i)).int_value ());
     }
@@ -87,16 +94,27 @@ solid::path topath (const octave_value &value, const std::string &caller)
            "a splines element for every segment.",
            caller.c_str ());
 
+  // Open CASCADE's sweeps never return from a NaN vertex, deaf to Ctrl-C;
+  // an x of NaN is a midpoint's mark of a straight segment.
   p.vertices.reserve (n);
   for (octave_idx_type i = 0; i < n; i++)
-    p.vertices.emplace_back (xyzrow (vertices, i));
+    {
+      const gp_XYZ v = xyzrow (vertices, i);
+      solid::finite ({v.X (), v.Y (), v.Z ()}, caller, "path vertices");
+      p.vertices.emplace_back (v);
+    }
   p.midpoints.reserve (segments);
   p.splines.reserve (segments);
   for (octave_idx_type i = 0; i < segments; i++)
     {
-      p.midpoints.emplace_back (xyzrow (midpoints, i));
+      const gp_XYZ m = xyzrow (midpoints, i);
+      p.midpoints.emplace_back (m);
       if (splines (i).isempty ())
-        p.splines.emplace_back ();
+        {
+          if (! std::isnan (m.X ()))
+            solid::finite ({m.X (), m.Y (), m.Z ()}, caller, "path midpoints");
+          p.splines.emplace_back ();
+        }
       else
         p.splines.emplace_back (tospline (splines (i), caller));
     }

@@ -1,6 +1,7 @@
 // "fillet", "chamfer" and "shell": the Octave side of rounding and hollowing.
 #include <vector>
 
+#include "args.h"
 #include "commands.h"
 #include "octshape.h"
 #include "rounding.h"
@@ -77,6 +78,9 @@ octave_value_list shell (const arglist &a, const std::string &caller)
       faces = pick (shape, TopAbs_FACE, a (6), caller);
       thicknesses = numbers (a (7));
     }
+  for (double x : thicknesses)
+    finite (x, caller, "the thicknesses");
+  finite (t, caller, "the thicknesses");
   return ovl (traced (solid::hollow (shape, open, t, outward, faces, thicknesses, caller)));
 }
 

@@ -1,4 +1,6 @@
 // STEP files: one shape with per-solid colours and names, written and read.
+#include <cmath>
+
 #include "commands.h"
 #include "octshape.h"
 #include "octstep.h"
@@ -16,7 +18,15 @@ std::vector<solid::rgb> tocolours (const octave_value &value, const std::string 
     error ("%s: colour rows need three columns.", caller.c_str ());
   std::vector<solid::rgb> out (m.rows ());
   for (octave_idx_type i = 0; i < m.rows (); i++)
-    out[i] = {m (i, 0), m (i, 1), m (i, 2)};
+    {
+      out[i] = {m (i, 0), m (i, 1), m (i, 2)};
+      // A NaN red leaves the solid uncoloured; Open CASCADE's own refusal of
+      // anything else out of range speaks of its internals.
+      if (! std::isnan (m (i, 0)))
+        for (int c = 0; c < 3; c++)
+          if (! (m (i, c) >= 0 && m (i, c) <= 1))
+            error ("%s: colour values must lie between 0 and 1.", caller.c_str ());
+    }
   return out;
 }
 
@@ -62,6 +72,8 @@ octave_value_list writestep (const arglist &a, const std::string &caller)
   const std::string name = a (4).string_value ();
   const std::vector<solid::rgb> colours = tocolours (a (5), caller);
   const std::vector<std::string> names = tonames (a (6));
+  if (shape.IsNull ())
+    error ("%s: the shape is empty; there is nothing to write.", caller.c_str ());
   solid::writestep (shape, file, name, colours, names, caller);
   return octave_value_list ();
 }

@@ -153,6 +153,10 @@ octave_value_list gscale (const arglist &a, const std::string &caller)
 octave_value_list valid (const arglist &a, const std::string &caller)
 {
   const TopoDS_Shape shape = toshape (a (2), caller);
+  // Empty shape data holds nothing that could be at fault, as an empty
+  // compound; the analyzer itself throws on a null shape.
+  if (shape.IsNull ())
+    return ovl (true);
   return ovl (BRepCheck_Analyzer (shape, true, false).IsValid () == Standard_True);
 }
 

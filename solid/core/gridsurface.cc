@@ -1,5 +1,7 @@
 #include "gridsurface.h"
 
+#include "finite.h"
+
 #include <algorithm>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -39,10 +41,16 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
   const std::string unfit = caller + ": Open CASCADE could not fit a surface through the grid.";
   if (r == 0 || c == 0)
     throw failure (unfit);
+  // A NaN point fits a face of no area, an infinite thickness a solid of
+  // NaN volume.
+  finite ({t1, t2}, caller, "the thicknesses");
   TColgp_Array2OfPnt grid (1, int (c), 1, int (r));
   for (std::size_t i = 0; i < r; i++)
     for (std::size_t j = 0; j < c; j++)
-      grid.SetValue (int (j) + 1, int (i) + 1, gp_Pnt (x (i, j), y (i, j), z (i, j)));
+      {
+        finite ({x (i, j), y (i, j), z (i, j)}, caller, "X, Y and Z");
+        grid.SetValue (int (j) + 1, int (i) + 1, gp_Pnt (x (i, j), y (i, j), z (i, j)));
+      }
   GeomAPI_PointsToBSplineSurface fit;
   Handle (Geom_BSplineSurface) surface;
   // The approximation raises "not done" itself for a grid one point wide.

@@ -27,6 +27,7 @@
 #include <gp_Vec.hxx>
 
 #include "reporting.h"
+#include "finite.h"
 
 namespace solid {
 
@@ -68,6 +69,10 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     {
       const std::size_t a = std::size_t (t (r, 0)) - 1, b = std::size_t (t (r, 1)) - 1,
                         c = std::size_t (t (r, 2)) - 1;
+      // A corner that is not finite would drop its triangle as degenerate
+      // and the mesh would be reported open, which it is not.
+      for (std::size_t i : {a, b, c})
+        finite ({v (i, 0), v (i, 1), v (i, 2)}, caller, "the vertices");
       if (c == a || a == b || b == c)
         continue;
       const gp_Pnt pa = point (a);

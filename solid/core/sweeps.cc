@@ -3,17 +3,26 @@
 #include <cmath>
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <GProp_GProps.hxx>
+#include <Precision.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -32,6 +41,10 @@ namespace solid {
 namespace {
 
 const double degree = M_PI / 180;
+
+// Edges of a helix, one per turn: far beyond what the pipe sweeps in
+// reasonable time and memory, and within an int.
+const double mostedges = 1e6;
 
 [[noreturn]] void nosweep (const std::string &caller)
 {
@@ -80,6 +93,63 @@ TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isr
   if (! loft.IsDone ())
     throw failure (failed);
   return loft.Shape ();
+}
+
+// The helix about the z axis of the standard frame, starting at (radius,
+// 0, 0): the line rising pitch per full turn on the unrolled cylinder, in
+// edges of at most one turn each. Open CASCADE approximates an edge's 3D
+// curve with at most 30 spans by default, stretched over any number of turns
+// and still reporting success: from about 37 turns on in one edge the curve
+// leaves the cylinder and the sweep comes out inside out or too small. One
+// turn is within its reach, and edges of one turn also keep the faces of the
+// sweep small enough for sections and projections to run in seconds. Each
+// curve is checked against the helix, since the approximation gives up
+// silently. Null when there is no helix (zero turns) or a curve fails.
+TopoDS_Wire helixwire (double pitch, double turns, double radius)
+{
+  const double tolerance = 1e-5;
+  const double edges = std::ceil (std::abs (turns));
+  if (! (edges >= 1 && edges <= mostedges))
+    return TopoDS_Wire ();
+  Handle (Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface (gp::XOY (), radius);
+  // The line's parameter is its length, in which angle and height grow.
+  const double perturn = std::hypot (2 * M_PI, pitch);
+  Handle (Geom2d_Line) line =
+    new Geom2d_Line (gp_Lin2d (gp_Pnt2d (0, 0), gp_Dir2d (2 * M_PI, pitch)));
+  const int n = int (edges);
+  // Edges of equal length, so that a fraction of a turn leaves no sliver.
+  const double step = turns * perturn / n;
+  auto exact = [&] (double t) {
+    const double angle = 2 * M_PI * t / perturn;
+    return gp_Pnt (radius * std::cos (angle), radius * std::sin (angle), pitch * t / perturn);
+  };
+  BRepBuilderAPI_MakeWire wire;
+  TopoDS_Vertex start = BRepBuilderAPI_MakeVertex (exact (0));
+  for (int k = 0; k < n; k++)
+    {
+      const double t0 = k * step, t1 = (k + 1) * step;
+      const TopoDS_Vertex end = BRepBuilderAPI_MakeVertex (exact (t1));
+      BRepBuilderAPI_MakeEdge make (line, cylinder, start, end, t0, t1);
+      if (! make.IsDone ())
+        return TopoDS_Wire ();
+      const TopoDS_Edge edge = make.Edge ();
+      if (! BRepLib::BuildCurve3d (edge, tolerance))
+        return TopoDS_Wire ();
+      double first, last;
+      const Handle (Geom_Curve) curve = BRep_Tool::Curve (edge, first, last);
+      if (curve.IsNull ())
+        return TopoDS_Wire ();
+      const int samples = 64;
+      for (int i = 0; i <= samples; i++)
+        {
+          const double t = first + (last - first) * i / samples;
+          if (curve->Value (t).Distance (exact (t)) > 10 * tolerance)
+            return TopoDS_Wire ();
+        }
+      wire.Add (edge);
+      start = end;
+    }
+  return wire.Wire ();
 }
 
 // Hole solids first, so that a failing hole is the one reported.
@@ -158,6 +228,13 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
   ps.Build ();
   if (! ps.IsDone () || ! ps.MakeSolid ())
     nosweep (caller);
+  // MakeSolid orients the shell by classifying a far point, which long
+  // helices of many spans fool: a 38-turn coil came out inside out. The sign
+  // of a coarse volume is cheap and does not depend on such a ray.
+  GProp_GProps props;
+  BRepGProp::VolumeProperties (ps.Shape (), props);
+  if (props.Mass () < 0)
+    return ps.Shape ().Reversed ();
   return ps.Shape ();
 }
 
@@ -170,20 +247,30 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
                     const std::string &caller)
 {
   finite ({pitch, turns, radius}, caller, "the pitch, turns and radius");
-  // Unrolled, the cylinder is the (angle, height) plane and the helix the
-  // line rising pitch per full turn.
-  Handle (Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface (gp::XOY (), radius);
-  Handle (Geom2d_Line) line =
-    new Geom2d_Line (gp_Lin2d (gp_Pnt2d (0, 0), gp_Dir2d (2 * M_PI, pitch)));
-  const double length = turns * std::hypot (2 * M_PI, pitch);
-  TopoDS_Edge edge = BRepBuilderAPI_MakeEdge (line, cylinder, 0, length).Edge ();
-  // Without its 3D curve (no length: zero turns) the pipe would crash.
-  if (! BRepLib::BuildCurves3d (edge))
-    nosweep (caller);
+  if (! (radius > 0))
+    throw failure (caller + ": the radius of a helix must be above zero.");
   gp_Trsf place;
   place.SetDisplacement (gp_Ax3 (gp::XOY ()), gp_Ax3 (r.origin, r.y, r.x));
-  const TopoDS_Wire spine =
-    TopoDS::Wire (transform (BRepBuilderAPI_MakeWire (edge).Wire (), place));
+  // The sweep moves the profile by a screw about the axis: a profile that
+  // touches the axis, or turns that meet the next, make a solid that cuts
+  // itself and may still pass as valid. In the helix's own frame the axis
+  // is z and the profile starts out along +x.
+  Bnd_Box box;
+  BRepBndLib::AddOptimal (transform (r.outline, place.Inverted ()), box, false, false);
+  double x0, y0, z0, x1, y1, z1;
+  box.Get (x0, y0, z0, x1, y1, z1);
+  const double near = Precision::Confusion ();
+  if (! (x0 > near || x1 < -near))
+    throw failure (caller + ": the profile of a helix must not reach its axis.");
+  if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + near))
+    throw failure (caller
+                   + ": the turns of the helix would overlap: the pitch must exceed the "
+                     "profile's extent along the axis.");
+  const TopoDS_Wire path = helixwire (pitch, turns, radius);
+  // Without a helix (no length: zero turns) the pipe would crash.
+  if (path.IsNull ())
+    nosweep (caller);
+  const TopoDS_Wire spine = TopoDS::Wire (transform (path, place));
   return piped (r, spine, true, caller);
 }
 

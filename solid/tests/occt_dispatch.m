@@ -43,8 +43,10 @@ for d = {[0 0 0], [NaN 0 0], [0 NaN 1], [Inf 0 0], [0 -Inf 0], [1 0 Inf], [1e300
 end
 expect_error (@() __occt__ ('bbox', 'bb', []), ...
   'bb: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
-expect_error (@() __occt__ ('valid', 'v', []), ...
-  'v: Open CASCADE failed: BRepCheck_Analyzer::Init() - NULL shape (Standard_NullObject).');
+% Empty shape data holds nothing at fault, as the other reports take it.
+for e = {[], uint8([])}
+  assert (isequal (__occt__ ('valid', 'v', e{1}), true));
+end
 % A foreign text is never a format.
 expect_error (@() __occt__ ('bbox', '%s%s%n', []), ...
   '%s%s%n: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');

@@ -17,6 +17,7 @@
 
 #include "octplanar.h"
 #include "octregions.h"
+#include "reporting.h"
 
 using namespace solid;
 
@@ -166,6 +167,78 @@ TEST (planar_octave, path_structs_become_wires)
                chain (pathof (v, rows ({{nan, 0, 0}}), splines, false), "c");
              }),
              "c: a spline needs a weight for every pole and a multiplicity for every knot.");
+}
+
+// Numbers that are not finite in a path, its splines or a frame's origin
+// are refused before Open CASCADE sees them (a sweep never returned from a
+// NaN vertex); an x of NaN still marks a straight segment, and the midpoint
+// of a spline segment is not read.
+TEST (planar_octave, nonfinite_numbers_are_refused)
+{
+  session ();
+  const double inf = octave_Inf;
+  auto refusal = [] (auto &&f) -> std::string {
+    try
+      {
+        f ();
+      }
+    catch (const failure &e)
+      {
+        return e.what ();
+      }
+    return "no error";
+  };
+  const Matrix v = rows ({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+  const Matrix m = rows ({{nan, 0, 0}, {nan, inf, nan}, {nan, 0, 0}});
+  auto spline = [] (const Matrix &poles, double weight, double knot) {
+    octave_scalar_map s;
+    s.assign ("poles", poles);
+    s.assign ("weights", ColumnVector (2, weight));
+    ColumnVector knots (2);
+    knots (0) = 0;
+    knots (1) = knot;
+    s.assign ("knots", knots);
+    s.assign ("mults", ColumnVector (2, 2.0));
+    s.assign ("degree", 1.0);
+    Cell c (1, 3);
+    c (0) = s;
+    return c;
+  };
+  const Matrix line = rows ({{0, 0, 0}, {1, 0, 0}});
+  struct row
+  {
+    Matrix v, m;
+    Cell s;
+    const char *want;
+  };
+  const row cases[] = {
+    {rows ({{0, 0, 0}, {nan, 0, 0}, {1, 1, 0}}), m, Cell (1, 3),
+     "c: path vertices must be finite."},
+    {rows ({{0, 0, 0}, {1, 0, -inf}, {1, 1, 0}}), m, Cell (1, 3),
+     "c: path vertices must be finite."},
+    {v, rows ({{0.5, nan, 0}, {nan, 0, 0}, {nan, 0, 0}}), Cell (1, 3),
+     "c: path midpoints must be finite."},
+    {v, rows ({{inf, 1, 0}, {nan, 0, 0}, {nan, 0, 0}}), Cell (1, 3),
+     "c: path midpoints must be finite."},
+    {v, rows ({{0.5, nan, 0}, {nan, 0, 0}, {nan, 0, 0}}), spline (line, 1, 1), "no error"},
+    {v, m, spline (rows ({{0, 0, 0}, {1, nan, 0}}), 1, 1), "c: spline poles must be finite."},
+    {v, m, spline (line, inf, 1), "c: spline weights must be finite."},
+    {v, m, spline (line, 1, nan), "c: spline knots must be finite."},
+  };
+  for (const row &c : cases)
+    EXPECT_EQ (refusal ([&] { chain (pathof (c.v, c.m, c.s, true), "c"); }), c.want) << c.want;
+
+  for (double x : {nan, inf})
+    {
+      const Matrix f = rows ({{0, x, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+      EXPECT_EQ (refusal ([&] { intoframe (f, "c"); }), "c: positions must be finite.");
+      octave_scalar_map r;
+      r.assign ("frame", f);
+      r.assign ("outline", pathof (v, m, Cell (1, 3), true));
+      r.assign ("holes", Cell ());
+      EXPECT_EQ (refusal ([&] { toregion (octave_value (r), "c"); }),
+                 "c: positions must be finite.");
+    }
 }
 
 TEST (planar_octave, frames_and_regions)

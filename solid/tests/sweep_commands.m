@@ -155,9 +155,44 @@ assert (vol (s), 45 * pi, 1e-3);
 b = bbox (o ('helix', 'c', region (xy, square), 2, 0.25, 10));
 assert (b([3 6]), [-10.5 0], 1e-3);
 
+% Many turns: the volume and the radius hold (a helix in one edge came out
+% inside out at 38 turns and lost half its volume at 60).
+for t = [38 60 200]
+  s = o ('helix', 'c', region (xy, square), 2, t, 10);
+  assert (vol (s), t * 20 * pi, 1e-5 * t * 20 * pi);
+  assert (bbox (s), [-10.5 -0.5 -10.5 10.5 2*t+0.5 10.5], 1e-3);
+end
+% A V thread of 60 turns fused onto a core longer than itself: the core
+% plus the screw of the triangle's tip outside radius 10 (area 0.5625,
+% centroid at 31/3).
+core = o ('revolve', 'c', region (xy, rect (0, -5, 10, 125, 0)), 360);
+thread = o ('helix', 'c', region (xy, polypath ([9.4 -0.9; 11 0; 9.4 0.9])), 2, 60, 10);
+r = o ('fuse', 'c', core, thread);
+assert (vol (r{1}), 13000 * pi + 60 * 2 * pi * 0.5625 * 31 / 3, 1e-5 * 13000 * pi);
+% A section along the axis of the 60-turn coil meets each turn twice.
+assert (numel (o ('section', 'c', o ('helix', 'c', region (xy, square), 2, 60, 10), xy)), 121);
+
 % Zero turns: a helix without length, nothing to sweep along.
 expect_error (@() o ('helix', 'f', region (xy, square), 2, 0, 10), ...
               'f: Open CASCADE could not compute the sweep.');
+% Turns that overlap or touch, a profile on the axis, no radius: solids
+% that cut themselves. Below one turn nothing overlaps, and a profile on
+% the far side of the axis is another screw.
+overlap = 'f: the turns of the helix would overlap: the pitch must exceed the profile''s extent along the axis.';
+onaxis = 'f: the profile of a helix must not reach its axis.';
+noradius = 'f: the radius of a helix must be above zero.';
+across = rect (-0.5, -0.5, 0.5, 0.5, 0);
+touching = rect (0, -0.5, 1, 0.5, 0);
+for c = {{square, 0, 3, 10, overlap}, {square, 1e-300, 3, 10, overlap}, ...
+         {square, 1, 3, 10, overlap}, {square, -0.5, 3, 10, overlap}, ...
+         {square, 0.5, 1, 10, overlap}, {across, 2, 3, 10, onaxis}, ...
+         {touching, 2, 0.5, 10, onaxis}, {square, 2, 3, 0, noradius}, ...
+         {square, 2, 3, -10, noradius}}
+  expect_error (@() o ('helix', 'f', region (xy, c{1}{1}), c{1}{2:4}), c{1}{5});
+end
+assert (vol (o ('helix', 'c', region (xy, square), 0, 0.5, 10)), 10 * pi, 1e-3);
+assert (vol (o ('helix', 'c', region (xy, rect (-10.5, -0.5, -9.5, 0.5, 0)), 2, 3, 10)), ...
+        60 * pi, 1e-3);
 
 % Sizes that are no numbers.
 for bad = {NaN, Inf, -Inf}

@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <gp_Lin2d.hxx>
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -97,6 +105,27 @@ TEST (sweeps, taperedfacesareplanes)
       EXPECT_EQ (info.size (), faces[c]);
       for (const faceinfo &f : info)
         EXPECT_TRUE (f.planar);
+    }
+}
+
+// A spine of many spans fools the far-point test that orients the pipe's
+// solid: a square along a 38-turn helix in one edge came out inside out.
+TEST (sweeps, pipeisneverinsideout)
+{
+  Handle (Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface (gp::XOY (), 10);
+  Handle (Geom2d_Line) line = new Geom2d_Line (gp_Lin2d (gp_Pnt2d (0, 0), gp_Dir2d (2 * M_PI, 2)));
+  for (double turns : {10.0, 38.0, 100.0})
+    {
+      const TopoDS_Edge e =
+        BRepBuilderAPI_MakeEdge (line, cylinder, 0, turns * std::hypot (2 * M_PI, 2)).Edge ();
+      ASSERT_TRUE (BRepLib::BuildCurve3d (e, 1e-5, GeomAbs_C1, 14, int (turns) * 8));
+      const TopoDS_Wire profile =
+        BRepBuilderAPI_MakePolygon (gp_Pnt (9.5, 0, -0.5), gp_Pnt (10.5, 0, -0.5),
+                                    gp_Pnt (10.5, 0, 0.5), gp_Pnt (9.5, 0, 0.5), true);
+      GProp_GProps p;
+      BRepGProp::VolumeProperties (pipe (BRepBuilderAPI_MakeWire (e).Wire (), profile, true, "c"),
+                                   p, 1e-6);
+      EXPECT_NEAR (p.Mass (), turns * 20 * M_PI, 1e-3 * turns) << turns << " turns";
     }
 }
 
