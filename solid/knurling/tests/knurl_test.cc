@@ -163,6 +163,21 @@ TEST (knurl, volumesOfTheUnrolledPlane)
     double volume;
   } cases[] = {
     {"straight at full depth", 10, 20, makesettings ({0}), {}, 5975.0726079043},
+    // Fillets a hair deeper than the teeth: the groove bottoms meet the
+    // torus 1.8e-6 above the end faces, where it climbs steeply; at 0.4987
+    // only 1.2e-9 above them, closer than patches are told apart.
+    {"straight at full depth, fillets 0.5",
+     10,
+     20,
+     makesettings ({0}),
+     {{0, 1, 0.5}},
+     5973.5914134902},
+    {"straight at full depth, fillets 0.4987",
+     10,
+     20,
+     makesettings ({0}),
+     {{0, 1, 0.4987}},
+     5973.6028626970},
     {"straight 0.3 deep", 10, 20, makesettings ({0}, 0.3), {}, 6170.9193071779},
     {"raised 0.3 deep", 10, 20, makesettings ({0}, 0.3, true), {}, 6022.9810555249},
     {"rings 0.3 deep", 10, 20, makesettings ({90}, 0.3), {}, 6171.2189450054},
