@@ -124,12 +124,15 @@ bool split (const blank &b, int e, const polygon &cell, const sheet &s, std::vec
   // tip that stands a hair above a fillet where the fillet meets the
   // cylinder tangentially leaves edges of about twice Open CASCADE's vertex
   // tolerance between the tip and its two crossings, and the sewing cannot
-  // close them.
+  // close them. The corner must also lie within that reach of the blank:
+  // near the end face a fillet climbs steeply, so a crossing 1e-6 above a
+  // corner can stand far off it in space, and the patch on the sheet would
+  // then end in a point the patch on the torus never reaches.
   std::vector<corner> near;
   const size_t nc = corners.size ();
   std::vector<char> gone (nc, 0);
   for (size_t i = 0; i < nc; i++)
-    if (corners[i].sign != 0)
+    if (corners[i].sign != 0 && std::fabs (gap (b, e, s, corners[i].u, corners[i].z)) < 1e-6)
       for (size_t j : {(i + nc - 1) % nc, (i + 1) % nc})
         if (corners[j].sign == 0
             && std::hypot (b.r * (corners[j].u - corners[i].u), corners[j].z - corners[i].z) < 1e-6)

@@ -2,6 +2,7 @@
 // groove sets fitted round F with the DEPTH they allow, and the end
 // treatments the rows of the ends matrix ask for. Kept apart from the
 // layout because the command checks all of it before it builds anything.
+#include <algorithm>
 #include <cmath>
 
 #include "layout.h"
@@ -11,10 +12,28 @@ namespace knurling {
 
 namespace {
 
-// More grooves than this across all sets (the product of the sets' counts,
-// which bounds the cells the layout makes) is more than the skin can be
-// built from; refusing keeps a tiny pitch from exhausting memory.
+// More grooves than this in one set cannot be counted in an int; refusing
+// before rounding keeps a tiny pitch from overflowing.
 const double maxgrooves = 1e6;
+
+// The most work a skin may take, counted in faces of a short straight
+// groove, and what a loop of n edges at an end of F costs in such faces
+// (n * n / loopedges: Open CASCADE's check of the rebuilt solid walks the
+// loop once for each of its vertices). Fitted to timings of straight,
+// helical, ring and diamond knurls so that a knurl stays within about a
+// minute of work.
+const double maxwork = 33000;
+const double loopedges = 2400;
+
+// A face fitted over this much of a turn round F costs as much again as a
+// short one: its surface has one node per quarter degree of its run.
+const double turnperface = 0.4;
+
+std::string toomany (const knurlsettings &settings, const std::string &caller)
+{
+  return caller + ": a pitch of " + says ("%.9g", settings.pitch)
+         + " makes too many faces to knurl F in about a minute; choose a coarser pitch.";
+}
 
 bool ringangle (double a)
 {
@@ -42,16 +61,49 @@ void checksettings (const knurlsettings &settings, const std::string &caller)
   checkvalues (settings, caller);
 }
 
+namespace {
+
+// The skin's work in faces of a short straight groove, before anything is
+// laid out: grooves of one set give each of their pieces one face along the
+// whole of F, two crossing sets about four faces per cell of their grid; a
+// face that winds far round F counts for more, and so does the loop of
+// edges each end of F gets from the grooves that reach it.
+double work (const std::vector<grooveset> &sets, double R, double L, double depth, double k)
+{
+  const double W = 6.283185307179586 * R;
+  const auto positions = [&] (const grooveset &g) {
+    return (std::fabs (g.cosine) * W + std::fabs (g.sine) * L) / g.pitch;
+  };
+  const auto pieces = [&] (const grooveset &g) { return g.pitch - depth * k > 1e-12 ? 3.0 : 2.0; };
+  double faces, turn = 0, loop = 0;
+  for (const grooveset &g : sets)
+    loop += pieces (g) * std::fabs (g.cosine) * W / g.pitch;
+  if (sets.size () == 1)
+    {
+      const grooveset &g = sets[0];
+      faces = pieces (g) * positions (g);
+      if (g.sine != 0)
+        turn = std::min (W, L * std::fabs (g.sine) / std::fabs (g.cosine)) / R;
+    }
+  else
+    {
+      // Cells of nearly parallel sets are long slivers along the grooves.
+      const grooveset &a = sets[0], &b = sets[1];
+      const double across = std::fabs (a.sine * b.cosine - a.cosine * b.sine);
+      faces = 4 * (W * L * across / (a.pitch * b.pitch) + positions (a) + positions (b));
+      turn = std::min (W, std::max (std::fabs (a.pitch), std::fabs (b.pitch)) / across) / R;
+    }
+  return faces * (1 + turn / turnperface) + loop * loop / loopedges;
+}
+
+}
+
 std::vector<grooveset> groovesets (double R, double L, const knurlsettings &settings, double &depth,
                                    const std::string &caller)
 {
   checkvalues (settings, caller);
-  const std::string toomany = caller
-                              + ": the grooves would be too many to lay out "
-                                "round F; choose a coarser pitch or another angle.";
   std::vector<grooveset> sets;
   double full = 1e300;
-  double cells = 1;
   if (! settings.angles.empty ())
     {
       const double W = 6.283185307179586 * R;
@@ -76,17 +128,12 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
             }
           const double q = span / settings.pitch;
           if (! (std::fabs (q) <= maxgrooves))
-            throw failure (toomany);
+            throw failure (toomany (settings, caller));
           long n = std::lround (q);
           if (n < 2)
             n = 1;
           g.grooves = int (n);
           g.pitch = span / n;
-          // The layout walks every groove position across the whole of F,
-          // along it as well as round it.
-          cells *= (std::fabs (g.cosine) * W + std::fabs (g.sine) * L) / g.pitch;
-          if (! (cells <= maxgrooves))
-            throw failure (toomany);
           sets.push_back (g);
           full = std::min (full, g.pitch / k);
         }
@@ -96,6 +143,25 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
     throw failure (caller + ": DEPTH must be no more than " + says ("%.4g", full)
                    + ", the full depth of the teeth at the pitch fitted round F.");
   return sets;
+}
+
+void checkwork (const std::vector<grooveset> &sets, double R, double L, double depth,
+                const knurlsettings &settings, const std::string &caller)
+{
+  const double k = 2 * std::tan (settings.tooth * M_PI / 180 / 2);
+  if (sets.empty () || work (sets, R, L, depth, k) <= maxwork)
+    return;
+  // An angle so near 90 degrees that one groove winds round F at a pitch
+  // far below the one asked for made the grooves fine, not the pitch.
+  size_t finest = 0;
+  for (size_t i = 1; i < sets.size (); i++)
+    if (std::fabs (sets[i].pitch) < std::fabs (sets[finest].pitch))
+      finest = i;
+  if (std::fabs (sets[finest].pitch) < 0.5 * settings.pitch)
+    throw failure (caller + ": grooves at " + says ("%.9g", settings.angles[finest])
+                   + " degrees make too many faces to knurl F in about a minute; "
+                     "choose an angle further from 90 degrees.");
+  throw failure (toomany (settings, caller));
 }
 
 std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_SequenceOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -32,6 +34,22 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
 // The sewn skin in F's local frame (Z along the axis) between za and zb.
 TopoDS_Shape skin (double R, double za, double zb, const knurlsettings &settings,
                    const std::string &caller);
+
+// Open CASCADE's sewing, but for how it gathers the free edges into wires:
+// its own way recurses once per edge of a wire and searches the wire for
+// every edge it adds, and an end loop of a fine knurl has one edge per
+// groove. Here each wire is one connected group of free edges, found by a
+// walk whose depth stays the same however long the wire is; the sewing only
+// asks of these wires whether they shrink to a point, which the order of
+// their edges does not change.
+class sewing : public BRepBuilderAPI_Sewing
+{
+public:
+  using BRepBuilderAPI_Sewing::BRepBuilderAPI_Sewing;
+
+protected:
+  void GetFreeWires (TopTools_IndexedMapOfShape &free, TopTools_SequenceOfShape &wires) override;
+};
 
 // True when the ring about the frame's axis between radii r1 and r2 and
 // axial coordinates z1 and z2 lies inside the solid.

@@ -282,7 +282,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
   const double L = zmax - zmin;
   double D;
-  groovesets (R, L, settings, D, caller);
+  checkwork (groovesets (R, L, settings, D, caller), R, L, D, settings, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
     throw failure (caller + ": the teeth, " + says ("%.4g", D)
                    + " deep, would cut into a bore of S.");

@@ -142,6 +142,13 @@ void checksettings (const knurlsettings &settings, const std::string &caller);
 std::vector<grooveset> groovesets (double R, double L, const knurlsettings &settings, double &depth,
                                    const std::string &caller);
 
+// Refuses, naming the pitch or the angle that made the grooves so fine, a
+// knurl whose skin would take more than about a minute to build: the work
+// is estimated from the sets and the depth alone, before anything is laid
+// out.
+void checkwork (const std::vector<grooveset> &sets, double R, double L, double depth,
+                const knurlsettings &settings, const std::string &caller);
+
 // The end treatments asked for by the rows of the ends matrix. endof (e)
 // tells at which end of F edge e lies, 0 or 1, or -1 at neither; it is
 // called only for 1 <= e <= edgecount. shoulder[i] marks an end that meets

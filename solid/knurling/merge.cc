@@ -131,13 +131,26 @@ std::vector<patch> merge (const std::vector<patch> &patches)
             edges[{a, b}].push_back (p);
           }
     }
+  // A patch with an edge shorter than the grid joins nothing: that edge has
+  // one key at both ends, would read as its own reverse and drop out of the
+  // outline with the vertex between its ends.
+  std::vector<char> alone (n, 0);
+  for (int p = 0; p < n; p++)
+    {
+      const patch &q = patches[p];
+      const size_t m = q.u.size ();
+      for (size_t i = 0; i < m; i++)
+        if (keyof (q.u[i], q.z[i]) == keyof (q.u[(i + 1) % m], q.z[(i + 1) % m]))
+          alone[p] = 1;
+    }
   std::vector<int> parent (n);
   for (int p = 0; p < n; p++)
     parent[p] = p;
   for (const auto &e : edges)
     {
       const std::vector<int> &l = e.second;
-      if (l.size () == 2 && l[0] != l[1] && patches[l[0]].surface == patches[l[1]].surface)
+      if (l.size () == 2 && l[0] != l[1] && patches[l[0]].surface == patches[l[1]].surface
+          && ! alone[l[0]] && ! alone[l[1]])
         parent[root (parent, l[0])] = root (parent, l[1]);
     }
   std::vector<std::vector<int>> groups (n);

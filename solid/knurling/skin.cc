@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -24,6 +25,8 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 #include <gp_Ax3.hxx>
@@ -180,11 +183,57 @@ TopoDS_Face faceof (const skinlayout &l, const patch &p, const Handle (Geom_Surf
   return face;
 }
 
+}
+
+void sewing::GetFreeWires (TopTools_IndexedMapOfShape &free, TopTools_SequenceOfShape &wires)
+{
+  TopTools_IndexedDataMapOfShapeListOfShape atvertex;
+  for (int i = 1; i <= free.Extent (); i++)
+    for (TopoDS_Iterator v (free (i), false); v.More (); v.Next ())
+      {
+        if (! atvertex.Contains (v.Value ()))
+          atvertex.Add (v.Value (), TopTools_ListOfShape ());
+        atvertex.ChangeFromKey (v.Value ()).Append (free (i));
+      }
+  std::vector<char> taken (size_t (free.Extent ()) + 1, 0);
+  std::vector<int> todo;
+  BRep_Builder b;
+  for (int i = 1; i <= free.Extent (); i++)
+    {
+      if (taken[i])
+        continue;
+      TopoDS_Wire wire;
+      b.MakeWire (wire);
+      taken[i] = 1;
+      todo.push_back (i);
+      while (! todo.empty ())
+        {
+          const int e = todo.back ();
+          todo.pop_back ();
+          b.Add (wire, free (e));
+          for (TopoDS_Iterator v (free (e), false); v.More (); v.Next ())
+            for (const TopoDS_Shape &next : atvertex.FindFromKey (v.Value ()))
+              {
+                const int k = free.FindIndex (next);
+                if (k > 0 && ! taken[k])
+                  {
+                    taken[k] = 1;
+                    todo.push_back (k);
+                  }
+              }
+        }
+      wires.Append (wire);
+    }
+  free.Clear ();
+}
+
+namespace {
+
 // The faces of a laid-out skin, sewn.
 TopoDS_Shape sewskin (const skinlayout &l)
 {
   const std::vector<Handle (Geom_Surface)> surfaces = registrysurfaces (l);
-  BRepBuilderAPI_Sewing sewing (1e-6, true, true, true, false);
+  knurling::sewing sewing (1e-6, true, true, true, false);
   for (const patch &p : l.patches)
     {
       const Handle (Geom_Surface) surface =

@@ -271,6 +271,22 @@ TEST (split, dippingEdgeGainsTwoCrossings)
                "dip");
 }
 
+TEST (split, aCrossingNearACornerOffTheBlankStaysACrossing)
+{
+  // Just above the end face the fillet climbs as 2 sqrt (z): the flat sheet
+  // crosses it 5e-7 above the cell's lower corners, which still stand 4e-4
+  // above the fillet. Taking those corners for the crossing would end the
+  // part below the blank where the torus is not.
+  blank f = treated (1);
+  const double z0 = 1.5e-6, zx = 2e-6;
+  const sheet s = flat (8 + std::sqrt (4 * zx - zx * zx));
+  std::vector<patch> got;
+  ASSERT_TRUE (split (f, 0, {{0, z0}, {1, z0}, {1, 2}, {0, 2}}, s, got));
+  ASSERT_EQ (got.size (), 2u);
+  expectpatch (got[0], {{1, zx, 0}, {1, 2, 0}, {0, 2, 0}, {0, zx, 1}}, 5, s, "below");
+  expectpatch (got[1], {{0, z0, 0}, {1, z0, 0}, {1, zx, 1}, {0, zx, 0}}, 2, s, "above");
+}
+
 TEST (split, threeCornersOnTheBlankFail)
 {
   blank c = treated (2);

@@ -191,39 +191,72 @@ TEST (groovesets, noAnglesNoSets)
   EXPECT_EQ (depth, 1e300);
 }
 
-TEST (groovesets, tooManyGroovesRefusedBeforeAnyWork)
+TEST (checkwork, tooManyFacesRefusedBeforeAnyWork)
 {
-  const std::string text = "f: the grooves would be too many to lay out round F; "
-                           "choose a coarser pitch or another angle.";
+  // The message names the pitch, or the angle when one groove winds round
+  // F at a pitch far below the one asked for.
+  const auto pitch = [] (const char *p) {
+    return std::string ("f: a pitch of ") + p
+           + " makes too many faces to knurl F in about a minute; choose a coarser pitch.";
+  };
+  const auto angle = [] (const char *a) {
+    return std::string ("f: grooves at ") + a
+           + " degrees make too many faces to knurl F in about a minute; choose an angle "
+             "further from 90 degrees.";
+  };
   struct
   {
     std::vector<double> angles;
     double pitch;
     double length;
+    std::string text;
   } cases[] = {
-    {{0}, 1e-9, 10},
-    {{0}, 1e-300, 10},
-    {{90}, 1e-300, 10},
-    {{30, -30}, 0.01, 10},
+    {{0}, 1e-9, 10, pitch ("1e-09")},
+    {{0}, 1e-300, 10, pitch ("1e-300")},
+    {{90}, 1e-300, 10, pitch ("1e-300")},
+    {{0}, 1e-4, 20, pitch ("0.0001")},
+    {{0}, 0.002, 20, pitch ("0.002")},
+    {{0}, 0.01, 20, pitch ("0.01")},
+    {{30, -30}, 0.01, 10, pitch ("0.01")},
+    {{90}, 0.001, 20, pitch ("0.001")},
     // One helical groove that winds round ever more steeply: its pitch is
-    // tiny and the layout would need millions of pieces along F.
-    {{89.9999999}, 1, 10},
-    {{-89.9999}, 1, 1000},
+    // tiny and the layout would need a great many long pieces along F.
+    {{89.9999999}, 1, 10, angle ("89.9999999")},
+    {{-89.9999}, 1, 1000, angle ("-89.9999")},
+    {{89.99}, 1, 20, angle ("89.99")},
+    {{89.9999}, 1, 20, angle ("89.9999")},
+    {{30, 89.99}, 1, 20, angle ("89.99")},
+    {{89.99, -89.99}, 1, 20, angle ("89.99")},
   };
   for (const auto &c : cases)
     {
       double depth;
+      const knurlsettings s = pitched (makesettings (c.angles), c.pitch);
       EXPECT_EQ (failtext ([&] {
-                   groovesets (10, c.length, pitched (makesettings (c.angles), c.pitch), depth,
-                               "f");
+                   checkwork (groovesets (10, c.length, s, depth, "f"), 10, c.length, depth, s,
+                              "f");
                  }),
-                 text)
+                 c.text)
         << c.pitch;
     }
-  // Fine but sane knurls pass: 6283 straight grooves, a diamond of pitch 0.1.
-  double depth;
-  EXPECT_EQ (groovesets (10, 10, pitched (makesettings ({0}), 0.01), depth, "f")[0].grooves, 6283);
-  EXPECT_EQ (groovesets (10, 10, pitched (makesettings ({30, -30}), 0.1), depth, "f").size (), 2u);
+  // Fine but sane knurls pass: 2513 straight grooves and rings of pitch 0.2
+  // round a cylinder of radius 10 and length 20, a diamond of pitch 0.5
+  // round one of radius 5 and length 6.
+  struct
+  {
+    double R, L, pitch;
+    std::vector<double> angles;
+  } sane[] = {{10, 20, 0.025, {0}}, {10, 20, 0.2, {90}}, {5, 6, 0.5, {30, -30}}};
+  for (const auto &c : sane)
+    {
+      const knurlsettings s = pitched (makesettings (c.angles), c.pitch);
+      double depth;
+      EXPECT_EQ (failtext ([&] {
+                   checkwork (groovesets (c.R, c.L, s, depth, "f"), c.R, c.L, depth, s, "f");
+                 }),
+                 "(no failure)")
+        << c.pitch;
+    }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // over the unrolled plane (tests/unrolled.py works them out apart from the
 // knurl code), every refusal of F, the end treatments the rows pick, and
 // what the rebuild keeps of the solid around F.
+#include <pthread.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -24,6 +26,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_ReShape.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeCircle.hxx>
@@ -163,6 +166,21 @@ TEST (knurl, volumesOfTheUnrolledPlane)
     double volume;
   } cases[] = {
     {"straight at full depth", 10, 20, makesettings ({0}), {}, 5975.0726079043},
+    // Fillets a hair deeper than the teeth: the groove bottoms meet the
+    // torus 1.8e-6 above the end faces, where it climbs steeply; at 0.4987
+    // only 1.2e-9 above them, closer than patches are told apart.
+    {"straight at full depth, fillets 0.5",
+     10,
+     20,
+     makesettings ({0}),
+     {{0, 1, 0.5}},
+     5973.5914134902},
+    {"straight at full depth, fillets 0.4987",
+     10,
+     20,
+     makesettings ({0}),
+     {{0, 1, 0.4987}},
+     5973.6028626970},
     {"straight 0.3 deep", 10, 20, makesettings ({0}, 0.3), {}, 6170.9193071779},
     {"raised 0.3 deep", 10, 20, makesettings ({0}, 0.3, true), {}, 6022.9810555249},
     {"rings 0.3 deep", 10, 20, makesettings ({90}, 0.3), {}, 6171.2189450054},
@@ -633,4 +651,43 @@ TEST (knurl, wholeRing)
   EXPECT_FALSE (wholering (tube, foot, 3.5, 4.9, 5, 6.1, "c"));
   EXPECT_FALSE (wholering (tube, foot, 0, 4.9, 0.1, 5.9, "c"));
   EXPECT_TRUE (wholering (cylinder (5, 6, 2), foot, 0, 4.9, 0.1, 5.9, "c"));
+}
+
+TEST (knurl, sewingWalksLongFreeLoopsFlat)
+{
+  // A disc bounded by 20000 edges, sewn on a thread with a 256 KiB stack: the
+  // edges are all free and make one wire. Gathering them with one call per
+  // edge needs several times that stack.
+  const int n = 20000;
+  BRepBuilderAPI_MakePolygon ring;
+  for (int i = 0; i < n; i++)
+    ring.Add (gp_Pnt (50 * std::cos (2 * pi * i / n), 50 * std::sin (2 * pi * i / n), 0));
+  ring.Close ();
+  struct job
+  {
+    TopoDS_Face disc;
+    TopoDS_Shape sewn;
+  } j {BRepBuilderAPI_MakeFace (ring.Wire (), true).Face (), {}};
+  pthread_attr_t attr;
+  pthread_attr_init (&attr);
+  pthread_attr_setstacksize (&attr, 1 << 18);
+  pthread_t thread;
+  ASSERT_EQ (pthread_create (
+               &thread, &attr,
+               [] (void *arg) -> void * {
+                 job &j = *static_cast<job *> (arg);
+                 knurling::sewing s (1e-6, true, true, true, false);
+                 s.Add (j.disc);
+                 s.Perform ();
+                 j.sewn = s.SewedShape ();
+                 return nullptr;
+               },
+               &j),
+             0);
+  pthread_join (thread, nullptr);
+  pthread_attr_destroy (&attr);
+  ASSERT_FALSE (j.sewn.IsNull ());
+  ShapeAnalysis_FreeBounds bounds (j.sewn, false, false, false);
+  ASSERT_EQ (solid::count (bounds.GetClosedWires (), TopAbs_WIRE), 1);
+  EXPECT_EQ (solid::count (bounds.GetClosedWires (), TopAbs_EDGE), n);
 }

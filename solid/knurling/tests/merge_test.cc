@@ -134,6 +134,12 @@ TEST (merge, whatNeverJoins)
     {"nothing left",
      {make (1, 0, square (0, 0)), make (2, 0, {{0, 0}, {0, 1}, {1, 1}, {1, 0}})},
      {1, 2}},
+    // B's last edge is shorter than the grid, both its ends on one key:
+    // joined, it would read as its own reverse and its vertex would vanish.
+    {"edge shorter than the grid",
+     {make (1, 0, {{0, -1}, {1, -1}, {1, 6e-10}, {0, 6e-10}}),
+      make (2, 0, {{0, 6e-10}, {1, 6e-10}, {0.5, 1}, {0, 1.2e-9}})},
+     {1, 2}},
     // A patch along one edge twice (a slit) joins nothing with itself.
     {"slit", {make (1, 0, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 1}, {0, 1}})}, {1}},
   };

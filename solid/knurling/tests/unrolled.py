@@ -114,6 +114,10 @@ if __name__ == "__main__":
     cases = [
         ("straight R10 L20 full depth", (10, 20, 1, [0], 90)),
         ("straight R10 L20 depth 0.3", (10, 20, 1, [0], 90, 0.3)),
+        ("straight R10 L20 full depth fillets 0.5", (10, 20, 1, [0], 90, 0, False,
+                                                      ((1, 0.5), (1, 0.5)))),
+        ("straight R10 L20 full depth fillets 0.4987", (10, 20, 1, [0], 90, 0, False,
+                                                         ((1, 0.4987), (1, 0.4987)))),
         ("raised R10 L20 depth 0.3", (10, 20, 1, [0], 90, 0.3, True)),
         ("rings R10 L20 depth 0.3", (10, 20, 1, [90], 90, 0.3)),
         ("helical 30 R5 L6", (5, 6, 1, [30], 90)),
