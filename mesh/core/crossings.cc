@@ -12,21 +12,25 @@ namespace mesh {
 
 namespace {
 
-// A segment's box, widened, with its end points and length at hand, so the
-// sweep reads its pairs from one array in order.
+// A segment's box, widened: what the sweep reads for every pair it meets.
 struct box
 {
   double x0, x1, y0, y1;
+  std::size_t seg;
+};
+
+// A segment's ends and length, for the pairs whose boxes overlap.
+struct segment
+{
   pt p0, p1;
   double length;
-  std::size_t seg;
 };
 
 // Whether segments a (the lower) and b meet. The parameters along each
 // segment are compared as products, never divided out: a quotient that
 // should be 0 or 1 can round past it, and segments that only touch at an
 // end would be lost.
-bool cross (const box &a, const box &b)
+bool cross (const segment &a, const segment &b)
 {
   const pt p0 = a.p0, r = a.p1 - a.p0, s = b.p1 - b.p0, e = b.p0 - p0;
   double rs = mesh::cross (r, s);
@@ -54,7 +58,7 @@ bool cross (const box &a, const box &b)
 
 // Calls met (i, j) for every crossing pair, i < j, in sweep order.
 template <class Met>
-void sweep (const std::vector<box> &boxes, bool closed, std::size_t segs, Met met)
+void sweep (const std::vector<box> &boxes, const std::vector<segment> &ends, bool closed, Met met)
 {
   for (std::size_t a = 0; a < boxes.size (); a++)
     {
@@ -66,9 +70,9 @@ void sweep (const std::vector<box> &boxes, bool closed, std::size_t segs, Met me
             continue;
           const bool lower = ba.seg < bb.seg;
           const std::size_t i = lower ? ba.seg : bb.seg, j = lower ? bb.seg : ba.seg;
-          if (j - i < 2 || (closed && i == 0 && j == segs - 1))
+          if (j - i < 2 || (closed && i == 0 && j == ends.size () - 1))
             continue;
-          if (lower ? cross (ba, bb) : cross (bb, ba))
+          if (cross (ends[i], ends[j]))
             met (i, j);
         }
     }
@@ -101,42 +105,64 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
   const double w = lo <= hi ? 1e-11 * (hi - lo) : 0;
 
   std::vector<box> boxes;
+  std::vector<segment> ends (segs);
   for (std::size_t i = 0; i < segs; i++)
     {
       const pt a = points[i], b = points[(i + 1) % n];
+      ends[i] = {a, b, norm (b - a)};
       if (finite (a) && finite (b))
         boxes.push_back ({std::min (a.x, b.x) - w, std::max (a.x, b.x) + w, std::min (a.y, b.y) - w,
-                          std::max (a.y, b.y) + w, a, b, norm (b - a), i});
+                          std::max (a.y, b.y) + w, i});
     }
   std::sort (boxes.begin (), boxes.end (), [] (const box &a, const box &b) {
     return a.x0 != b.x0 ? a.x0 < b.x0 : a.seg < b.seg;
   });
 
-  // Counted before they are kept, so that an answer too large to hold is
-  // refused before it is built, and the list is made once at its size. The
-  // counts per lower segment place each pair in its row of the answer, so
-  // only the pairs of one lower segment are left to sort.
-  std::vector<std::size_t> ends (segs + 1);
-  sweep (boxes, closed, segs, [&ends] (std::size_t i, std::size_t) { ends[i + 1]++; });
-  for (std::size_t i = 0; i < segs; i++)
-    ends[i + 1] += ends[i];
-  const std::uint64_t count = ends[segs];
+  // Counted before the answer is made, so that one too large to hold is
+  // refused before it is built, and a large one is made once at its size:
+  // the first sweep keeps the pairs only while they are few, and a second
+  // sweep places each pair in its row of the answer by the counts per lower
+  // segment, so only the pairs of one lower segment are left to sort.
   using pair = std::pair<std::size_t, std::size_t>;
+  const std::size_t few = std::size_t (1) << 20;
+  std::vector<pair> out;
+  // Address space only: the pages come as pairs are written to them.
+  out.reserve (few);
+  hugepages (out.data (), few * sizeof (pair));
+  bool kept = true;
+  std::vector<std::size_t> rows (segs + 1);
+  sweep (boxes, ends, closed, [&] (std::size_t i, std::size_t j) {
+    rows[i + 1]++;
+    if (kept && out.size () < few)
+      out.push_back ({i, j});
+    else if (kept)
+      {
+        kept = false;
+        std::vector<pair> ().swap (out);
+      }
+  });
+  for (std::size_t i = 0; i < segs; i++)
+    rows[i + 1] += rows[i];
+  const std::uint64_t count = rows[segs];
   const std::uint64_t each = sizeof (pair) + 2 * sizeof (double);
   if (count > (memory ? memory : physicalmemory ()) / each)
     fail (says ("%s: P has %" PRIu64 " pairs of crossing segments, more than fit in memory.",
                 caller.c_str (), count));
-  std::vector<pair> out;
+  if (kept)
+    {
+      std::sort (out.begin (), out.end ());
+      return out;
+    }
   out.reserve (count);
   hugepages (out.data (), count * sizeof (pair));
   out.resize (count);
-  sweep (boxes, closed, segs, [&out, &ends] (std::size_t i, std::size_t j) {
-    out[ends[i]++] = {i, j};
+  sweep (boxes, ends, closed, [&out, &rows] (std::size_t i, std::size_t j) {
+    out[rows[i]++] = {i, j};
   });
   // Each row has moved on to the start of the next.
   for (std::size_t i = 0; i < segs; i++)
-    std::sort (out.begin () + std::ptrdiff_t (i ? ends[i - 1] : 0),
-               out.begin () + std::ptrdiff_t (ends[i]));
+    std::sort (out.begin () + std::ptrdiff_t (i ? rows[i - 1] : 0),
+               out.begin () + std::ptrdiff_t (rows[i]));
   return out;
 }
 

@@ -148,9 +148,22 @@ TEST (crossings, collinearendstouch)
 // A chain back and forth along one line pairs every segment with every one
 // but its neighbours: n (n - 1) / 2 - (n - 1) pairs of n segments. An answer
 // larger than the memory is refused with its size, one that just fits is
-// given whole.
+// given whole, and one of over a million pairs comes whole and in order.
 TEST (crossings, toomany)
 {
+  {
+    std::vector<pt> p;
+    const std::size_t segs = 1500;
+    for (std::size_t i = 0; i <= segs; i++)
+      p.push_back ({i % 2 ? 1 + 1e-3 * double (i) : -1e-3 * double (i), 0});
+    pairs want;
+    for (std::size_t i = 0; i < segs; i++)
+      for (std::size_t j = i + 2; j < segs; j++)
+        want.push_back ({i, j});
+    const pairs got = crossings (p, false, "crossings");
+    EXPECT_EQ (got.size (), want.size ());
+    EXPECT_TRUE (got == want);
+  }
   std::vector<pt> p;
   const std::size_t segs = 300;
   for (std::size_t i = 0; i <= segs; i++)
