@@ -126,9 +126,8 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
   using pair = std::pair<std::size_t, std::size_t>;
   const std::size_t few = std::size_t (1) << 20;
   std::vector<pair> out;
-  // Address space only: the pages come as pairs are written to them.
-  out.reserve (few);
-  hugepages (out.data (), few * sizeof (pair));
+  // Most chains cross themselves less often than they have segments.
+  out.reserve (std::min (few, segs));
   bool kept = true;
   std::vector<std::size_t> rows (segs + 1);
   sweep (boxes, ends, closed, [&] (std::size_t i, std::size_t j) {
