@@ -202,6 +202,14 @@ package3mf::package3mf (const std::string &bytes, const std::string &caller)
   });
 }
 
+const package3mf::model &package3mf::start ()
+{
+  const model &m = load (root);
+  if (! m.build)
+    refuse ();
+  return m;
+}
+
 void package3mf::refuse () const
 {
   mesh::refuse (bad);
@@ -302,6 +310,8 @@ const package3mf::model &package3mf::load (const std::string &path)
       current->components.push_back (placed (t, key, bad));
     else if (n == "item")
       m.items.push_back (placed (t, key, bad));
+    else if (n == "build")
+      m.build = true;
   });
   for (const auto &[id, o] : m.objects)
     for (int v : o.triangles)
@@ -460,7 +470,7 @@ inline void placedcorner (const piece &p, int v, double unit, double *out)
 meshread read3mfbytes (const std::string &bytes, const std::string &caller)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
+  const package3mf::model &root = pkg.start ();
   walker w {pkg, {}, 0};
   const std::size_t triangles = w.triangles (root, caller);
   meshread soup;
@@ -484,7 +494,7 @@ welded weld3mf (const std::string &bytes, const std::string &caller,
                 const std::function<double ()> &tol)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
+  const package3mf::model &root = pkg.start ();
   walker w {pkg, {}, 0};
   const std::size_t triangles = w.triangles (root, caller);
   // Only the colours are laid out; corners are computed as welding asks.

@@ -288,7 +288,7 @@ std::vector<nodein> read3mftreebytes (const std::string &bytes, const std::strin
                                       const std::string &caller)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
+  const package3mf::model &root = pkg.start ();
   treewalk w {pkg, {}, {}, {}};
   std::vector<std::size_t> items;
   for (const auto &item : root.items)

@@ -46,6 +46,20 @@ TEST (model3mf, root)
   EXPECT_EQ (read ({{"_rels/.rels", rels}, {"x.model", m}}).corners, unit);
   EXPECT_EQ (read ({{"_rels/.rels", rels}, {"3D/3dmodel.model", m}}).error, bad);
   EXPECT_EQ (read ({}).error, bad);
+  // Packages that would read as nothing: no build, or a model part in
+  // UTF-16 (with its byte order mark and without).
+  EXPECT_EQ (read (one ("<model><resources>" + obj (1, tri) + "</resources></model>")).error, bad);
+  for (const bool mark : {true, false})
+    {
+      std::string wide = mark ? "\xFF\xFE" : "";
+      for (const char c : m)
+        wide += std::string {c, '\0'};
+      EXPECT_EQ (read (one (wide)).error, bad) << mark;
+    }
+  // An empty build reads as no triangles.
+  const result empty = read (one (model (obj (1, tri), "")));
+  EXPECT_EQ (empty.error, "");
+  EXPECT_TRUE (empty.corners.empty ());
 }
 
 TEST (model3mf, values)

@@ -305,4 +305,6 @@ TEST (read3mftree, fails)
   EXPECT_EQ (treeerror (model (obj (1, placing (1)), "<item objectid='1'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, tri), "<item objectid='2'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, placing (3)), "<item objectid='1'/>")), bad);
+  // No build: nothing would be read.
+  EXPECT_EQ (treeerror ("<model><resources>" + obj (1, tri) + "</resources></model>"), bad);
 }
