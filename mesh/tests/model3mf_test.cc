@@ -178,8 +178,17 @@ TEST (model3mf, nesting)
 {
   EXPECT_EQ (read (one (chain (64, 1, tri))).corners, unit);
   EXPECT_EQ (read (one (chain (65, 1, tri))).error, bad);
-  // 2^63 instances of nothing: the count of instances stops it at once.
-  EXPECT_EQ (read (one (chain (63, 2, ""))).error, bad);
+  // 2^63 instances of nothing are not walked: no triangles, at once.
+  const result nothing = read (one (chain (63, 2, "")));
+  EXPECT_EQ (nothing.error, "");
+  EXPECT_TRUE (nothing.corners.empty ());
+  // A triangle doubled 26 times is refused by the one limit there is, with
+  // its count, before anything is placed; so is one doubled 63 times, under
+  // 2^63 instances of nothing.
+  EXPECT_EQ (read (one (chain (26, 2, tri))).error,
+             "c: FILE places 67108864 triangles; at most 50 million are read.");
+  EXPECT_EQ (read (one (chain (63, 2, tri))).error,
+             "c: FILE places 9223372036854775808 triangles; at most 50 million are read.");
 }
 
 // Vertices and triangles read from the text in place follow the same forms
@@ -218,6 +227,12 @@ TEST (model3mf, limit)
   };
   EXPECT_EQ (read (one (build (1))).error,
              "c: FILE places 50000001 triangles; at most 50 million are read.");
+  // A triangle doubled 25 times: 33.5 million placed triangles in
+  // 2^26 - 1 placed objects, read.
+  const welded doubled =
+    weld3mf (writezip (one (chain (25, 2, tri)), "w"), "c", [] { return 0.0; });
+  EXPECT_EQ (doubled.triangles.size (), 3u << 25);
+  EXPECT_EQ (doubled.vertices.size (), 9u);
   // Not copied out: the soup alone is 4.8 GB.
   const meshread ok = read3mfbytes (writezip (one (build (0)), "w"), "c");
   EXPECT_EQ (ok.corners.size (), 450000000u);
