@@ -79,6 +79,12 @@ expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {[]}, {[]}, {[]}, {[2, 
               'c: COMPONENTS refers to a node that NAMES does not have.');
 % The refused calls left the package as it was.
 assert (__mesh__ ('read3mftree', 'c', out, 'r'), t);
+% Components that place a node inside itself (2 -> 3 -> 2) leave no file.
+cyc = fullfile (dir, 'cycle.3mf');
+expect_error (@() __mesh__ ('write3mf', 'c', cyc, {'m', 'a', 'b'}, {T, [], []}, {TF, [], []}, ...
+                            {[], [], []}, {[], [3, K(3, 2:end)], [2, K(3, 2:end)]}), ...
+              'c: COMPONENTS places a node inside itself.');
+assert (! exist (cyc, 'file'));
 
 % lib3mf's own package (data/make-3mf-fixtures.sh) keeps every size and
 % offset in ZIP's 64-bit records only; its parts packed again by zipfile
