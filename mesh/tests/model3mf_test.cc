@@ -191,6 +191,30 @@ TEST (model3mf, nesting)
              "c: FILE places 9223372036854775808 triangles; at most 50 million are read.");
 }
 
+// Components under a moved parent: each placement applies below its
+// parent's, to positions worked out by hand. The item moves object 3 by
+// (100, 0, 0); 3 places 2 turned a quarter about z and moved by (0, 10, 0);
+// 2 places the triangle doubled and moved by (0, 0, 5). Object 2 placed as
+// an item of its own keeps none of 3's placement.
+TEST (model3mf, nestedplacement)
+{
+  const std::string objects =
+    obj (1, tri)
+    + obj (2, "<components><component objectid='1' transform='2 0 0 0 2 0 0 0 2 0 0 5'/>"
+              "</components>")
+    + obj (3, "<components><component objectid='2' transform='0 1 0 -1 0 0 0 0 1 0 10 0'/>"
+              "</components>");
+  const std::string bytes =
+    writezip (one (model (objects, "<item objectid='3' transform='1 0 0 0 1 0 0 0 1 100 0 0'/>"
+                                   "<item objectid='2'/>")),
+              "w");
+  const std::vector<double> want {100, 10, 5, 100, 12, 5, 98, 10, 5, 0, 0, 5, 2, 0, 5, 0, 2, 5};
+  const meshread soup = read3mfbytes (bytes, "c");
+  EXPECT_EQ (std::vector<double> (soup.corners.begin (), soup.corners.end ()), want);
+  const welded got = weld3mf (bytes, "c", [] { return 0.0; });
+  EXPECT_EQ (std::vector<double> (got.vertices.begin (), got.vertices.end ()), want);
+}
+
 // Vertices and triangles read from the text in place follow the same forms
 // as every other tag: references decoded, the later of two names, prefixes.
 TEST (model3mf, inplaceforms)

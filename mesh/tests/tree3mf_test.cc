@@ -265,11 +265,19 @@ TEST (read3mftree, root)
   ASSERT_EQ (t.size (), 1u);
   EXPECT_TRUE (t[0].assembly);
   EXPECT_TRUE (t[0].components.empty ());
-  // An object with both a mesh and components is a mesh.
-  t = tree (model (obj (1, tri) + obj (2, tri + placing (1)), "<item objectid='2'/>"));
+  // An object with both a mesh and components is a mesh: its own, not the
+  // one it places, which is no node at all.
+  t = tree (model (obj (1, tri, " name='placed'")
+                     + obj (2, edited ("y='1'", "y='2'") + placing (1), " name='both'"),
+                   "<item objectid='2'/>"));
   ASSERT_EQ (t.size (), 2u);
+  EXPECT_EQ (t[0].name, "both");
   EXPECT_FALSE (t[0].assembly);
+  EXPECT_EQ (t[0].vertices, (dv {0, 0, 0, 1, 0, 0, 0, 2, 0}));
   EXPECT_EQ (t[0].triangles, (dv {1, 2, 3}));
+  EXPECT_TRUE (t[0].components.empty ());
+  EXPECT_EQ (t[1].name, "root");
+  EXPECT_EQ (t[1].components, row (1, ident));
 }
 
 TEST (read3mftree, nodes)
