@@ -25,10 +25,15 @@ struct projection
     return s * ((u[a] - o[a]) * (w[b] - o[b]) - (u[b] - o[b]) * (w[a] - o[a]));
   }
 
-  // Q inside the triangle A B D or on its border; a NaN puts it outside.
+  bool same (const double *u, const double *w) const { return u[a] == w[a] && u[b] == w[b]; }
+
+  // Q inside the triangle A B D or on its border; a NaN puts it outside. A
+  // corner that a face visits twice (the bridge to a hole) sits at a corner
+  // of its candidate ears: there it is outside, else no ear is ever found.
   bool inside (const double *A, const double *B, const double *D, const double *Q) const
   {
-    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0;
+    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0 && ! same (A, Q)
+           && ! same (B, Q) && ! same (D, Q);
   }
 };
 

@@ -262,6 +262,10 @@ meshread parseobj (std::string_view bytes, const std::string &path, const std::s
     }
 
   const std::size_t faces = starts.size () - 1;
+  // Nothing read at all: an empty file, or text in another encoding (UTF-16
+  // puts a zero byte in every keyword).
+  if (vertices.empty () && faces == 0 && lines == 0 && points == 0)
+    unreadable (caller);
   bigvec<double> facecolours;
   if (usemtl)
     {
