@@ -20,7 +20,7 @@
 #include "failure.h"
 #include "filetexts.h"
 #include "items.h"
-#include "props.h"
+#include "package.h"
 #include "writer.h"
 
 using dxf::Attr;

@@ -21,7 +21,7 @@
 #include "codes.h"
 #include "failure.h"
 #include "items.h"
-#include "props.h"
+#include "package.h"
 
 using dxf::Attr;
 using dxf::fail;

@@ -1,4 +1,4 @@
-#include "splines.h"
+#include "curves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "entities.h"
 #include "frames.h"
 #include "natural.h"
-#include "props.h"
+#include "package.h"
 #include "reading.h"
 
 using namespace dxf;

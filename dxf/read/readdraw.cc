@@ -15,7 +15,7 @@
 #include "buildorder.h"
 #include "commands.h"
 #include "entities.h"
-#include "props.h"
+#include "package.h"
 #include "readfile.h"
 #include "reading.h"
 #include "replay.h"
@@ -99,8 +99,8 @@ octave_value Replay::aside (octave_value d, std::vector<octave_value> &pieces,
   return drawcall ("__entities__", d, ovl (empty));
 }
 
-octave_value Replay::run (octave_value d, const Recs &records,
-                          const std::set<std::string> &names, const GroupHit *groups)
+octave_value Replay::run (octave_value d, const Recs &records, const std::set<std::string> &names,
+                          const GroupHit *groups)
 {
   layer = "0";
   linetype = "byLayer";

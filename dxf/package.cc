@@ -1,4 +1,4 @@
-#include "props.h"
+#include "package.h"
 
 #include <algorithm>
 #include <list>

@@ -9,7 +9,7 @@
 
 #include "reading.h"
 #include "scan.h"
-#include "splines.h"
+#include "curves.h"
 
 using namespace dxf;
 

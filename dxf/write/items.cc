@@ -4,7 +4,7 @@
 
 #include "failure.h"
 #include "frames.h"
-#include "props.h"
+#include "package.h"
 
 using dxf::Attr;
 using dxf::Frame;

@@ -11,7 +11,7 @@
 #include "natural.h"
 #include "reading.h"
 #include "scan.h"
-#include "splines.h"
+#include "curves.h"
 
 using namespace dxf;
 
