@@ -1,15 +1,75 @@
 #include "package.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <vector>
 
 #include <octave/cdef-class.h>
 #include <octave/cdef-object.h>
 #include <octave/cdef-property.h>
+#include <octave/cdef-utils.h>
+#include <octave/interpreter.h>
 #include <octave/ov-classdef.h>
+#include <octave/parse.h>
 
 namespace {
+
+// The process-wide caches, all built on the interpreter's classdef objects:
+//  - known: whether a property of a class can be read as stored (plain);
+//  - last: the frame of the geom.UCS value object read last (objects made
+//    alike share one frame object, so it is mostly read again);
+//  - shared: the world geom.UCS and a polyline made by the constructor to
+//    copy, while a Sharing lives.
+// They are safe because each entry holds the class or object it answers
+// for: a class cleared and defined anew, or another object, is another key;
+// last and the polyline to copy are value objects, which cannot change under
+// a held copy. shared is dropped with its Sharing at the end of one command; known is
+// emptied when it reaches 256 entries; known and last are never freed, as
+// they must not outlive the interpreter's classes at exit.
+
+struct Known
+{
+  octave::cdef_class cls;
+  std::string name;
+  bool plain;
+};
+
+std::vector<Known> &known ()
+{
+  static std::vector<Known> *k = new std::vector<Known>;
+  return *k;
+}
+
+struct Last
+{
+  octave_value ucs;
+  dxf::Frame f;
+};
+
+Last *lastucs ()
+{
+  static Last *last = new Last;
+  return last;
+}
+
+// A constructor call costs far more than copying an object the constructor
+// made and setting two properties. The copy is used only when the class is a
+// value class and a trial shows that the constructor keeps V and the frame
+// as given and makes nothing else from them.
+struct Proto
+{
+  bool tried = false;
+  octave_value made;  // undefined: call the constructor every time
+};
+
+struct Shared
+{
+  octave_value world;
+  Proto polyline[3];  // Closed not given, false, true
+};
+
+Shared *shared = nullptr;
 
 // Whether obj.name of a classdef object is the value stored in it, as
 // subsref would return it: no subsref or method of that name in the class,
@@ -26,22 +86,6 @@ bool plain (octave::cdef_class &cls, const std::string &name)
   const octave_value access = p.get ("GetAccess");
   return access.is_string () && access.string_value () == "public" && p.get ("GetMethod").isempty ()
          && ! p.get ("Dependent").is_true () && ! p.get ("Constant").is_true ();
-}
-
-// The answers of plain for the few classes and names asked. Each entry holds
-// its class, so a class cleared and defined anew is a new entry. Never
-// freed: the entries must not outlive the interpreter's classes.
-struct Known
-{
-  octave::cdef_class cls;
-  std::string name;
-  bool plain;
-};
-
-std::vector<Known> &known ()
-{
-  static std::vector<Known> *k = new std::vector<Known>;
-  return *k;
 }
 
 bool stored (const octave_value &obj, const std::string &name, octave_value &out)
@@ -112,18 +156,9 @@ dxf::V3 row (const octave_value &v)
 
 dxf::Frame ucsframe (const octave_value &ucs)
 {
-  // Objects made alike share one frame object: the frame last read is read
-  // again only for another object. One held copy keeps its value object
-  // from changing or going; a handle object can change under the same
-  // value, so it is always read.
-  struct Last
-  {
-    octave_value ucs;
-    dxf::Frame f;
-  };
-  static Last *last = new Last;  // never freed: must not outlive the interpreter
   const bool value =
     ucs.is_classdef_object () && ucs.classdef_object_value ()->get_object ().is_value_object ();
+  Last *last = lastucs ();
   if (value && ucs.internal_rep () == last->ucs.internal_rep ())
     return last->f;
   dxf::Frame f;
@@ -134,4 +169,140 @@ dxf::Frame ucsframe (const octave_value &ucs)
   if (value)
     *last = {ucs, f};
   return f;
+}
+
+octave_value_list calls (const std::string &name, const octave_value_list &args, int nout)
+{
+  return octave::feval (name, args, nout);
+}
+
+octave_value call (const std::string &name, const octave_value_list &args)
+{
+  const octave_value_list r = octave::feval (name, args, 1);
+  return r.length () > 0 ? r (0) : octave_value ();
+}
+
+octave_value callstatic (const std::string &name, const octave_value_list &args)
+{
+  const octave_value h = call ("str2func", ovl (name));
+  const octave_value_list r = octave::feval (h, args, 1);
+  return r.length () > 0 ? r (0) : octave_value ();
+}
+
+octave_value drawcall (const std::string &method, const octave_value &d,
+                       const octave_value_list &args)
+{
+  octave_value_list all (args.length () + 1);
+  all (0) = d;
+  for (octave_idx_type i = 0; i < args.length (); i++)
+    all (i + 1) = args (i);
+  return call (method, all);
+}
+
+void recover ()
+{
+  octave::interpreter::the_interpreter ()->recover_from_exception ();
+}
+
+namespace {
+
+octave_value_list polyargs (const Matrix &v, int closed, const octave_value &ucs)
+{
+  if (closed < 0)
+    return ovl (v, "UCS", ucs);
+  return ovl (v, "Closed", closed != 0, "UCS", ucs);
+}
+
+octave_value copyset (const octave_value &proto, const Matrix &v, const octave_value &ucs)
+{
+  octave::cdef_object o = proto.classdef_object_value ()->get_object ().copy ();
+  o.put ("Vertices", v);
+  o.put ("UCS", ucs);
+  return octave::to_ov (o);
+}
+
+bool valueobject (const octave_value &x)
+{
+  if (! x.is_classdef_object () || x.numel () != 1)
+    return false;
+  const octave::cdef_object o = x.classdef_object_value ()->get_object ();
+  return o.is_value_object () && o.is_constructed ();
+}
+
+bool same (const octave_value &a, const octave_value &b)
+{
+  return call ("isequal", ovl (a, b)).is_true ();
+}
+
+// The first object of its kind by the constructor; the trial decides
+// whether the next ones may be copies of it.
+octave_value firstpolyline (Proto &p, const Matrix &v, int closed, const octave_value &ucs)
+{
+  p.tried = true;
+  const octave_value obj = call ("geom.Polyline", polyargs (v, closed, ucs));
+  try
+    {
+      if (! valueobject (obj))
+        return obj;
+      Matrix w (v.rows (), v.columns ());
+      for (octave_idx_type i = 0; i < v.numel (); i++)
+        w (i) = 2 * v (i) + 1;
+      const octave_value made = call ("geom.Polyline", polyargs (w, closed, ucs));
+      if (same (copyset (obj, w, ucs), made) && same (copyset (made, v, ucs), obj))
+        p.made = obj;
+    }
+  catch (const octave::execution_exception &)
+    {
+      recover ();
+    }
+  return obj;
+}
+
+Matrix rowof (dxf::V3 v)
+{
+  Matrix m (1, 3);
+  m (0) = v.x;
+  m (1) = v.y;
+  m (2) = v.z;
+  return m;
+}
+
+}
+
+octave_value ucsobject (const dxf::Frame &f)
+{
+  const dxf::V3 o = f.origin;
+  if (std::fabs (o.x) + std::fabs (o.y) + std::fabs (o.z) == 0 && f.xaxis.x == 1 && f.normal.z == 1
+      && f.yaxis.y == 1)
+    {
+      if (! shared)
+        return call ("geom.UCS", octave_value_list ());
+      if (shared->world.is_undefined ())
+        shared->world = call ("geom.UCS", octave_value_list ());
+      return shared->world;
+    }
+  return call ("geom.UCS", ovl (rowof (f.normal), rowof (o), rowof (o + f.xaxis)));
+}
+
+octave_value polylineobject (const Matrix &v, int closed, const octave_value &ucs)
+{
+  if (! shared)
+    return call ("geom.Polyline", polyargs (v, closed, ucs));
+  Proto &p = shared->polyline[closed < 0 ? 0 : closed ? 2 : 1];
+  if (! p.tried)
+    return firstpolyline (p, v, closed, ucs);
+  if (p.made.is_undefined ())
+    return call ("geom.Polyline", polyargs (v, closed, ucs));
+  return copyset (p.made, v, ucs);
+}
+
+Sharing::Sharing ()
+{
+  shared = new Shared;
+}
+
+Sharing::~Sharing ()
+{
+  delete shared;
+  shared = nullptr;
 }

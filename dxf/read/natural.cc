@@ -2,88 +2,14 @@
 
 #include <cmath>
 
-#include <octave/cdef-class.h>
-#include <octave/cdef-object.h>
-#include <octave/cdef-utils.h>
-#include <octave/ov-classdef.h>
-
+#include "curves.h"
+#include "package.h"
 #include "reading.h"
 #include "scan.h"
-#include "curves.h"
 
 using namespace dxf;
 
 namespace {
-
-// A constructor call costs far more than copying an object the constructor
-// made and setting two properties. The copy is used only when the class is a
-// value class and a trial shows that the constructor keeps V and the frame
-// as given and makes nothing else from them.
-struct Proto
-{
-  bool tried = false;
-  octave_value made;  // undefined: call the constructor every time
-};
-
-struct Shared
-{
-  octave_value world;
-  Proto polyline[3];  // Closed not given, false, true
-};
-
-Shared *shared = nullptr;
-
-octave_value_list polyargs (const Matrix &v, int closed, const octave_value &ucs)
-{
-  if (closed < 0)
-    return ovl (v, "UCS", ucs);
-  return ovl (v, "Closed", closed != 0, "UCS", ucs);
-}
-
-octave_value copyset (const octave_value &proto, const Matrix &v, const octave_value &ucs)
-{
-  octave::cdef_object o = proto.classdef_object_value ()->get_object ().copy ();
-  o.put ("Vertices", v);
-  o.put ("UCS", ucs);
-  return octave::to_ov (o);
-}
-
-bool valueobject (const octave_value &x)
-{
-  if (! x.is_classdef_object () || x.numel () != 1)
-    return false;
-  const octave::cdef_object o = x.classdef_object_value ()->get_object ();
-  return o.is_value_object () && o.is_constructed ();
-}
-
-bool same (const octave_value &a, const octave_value &b)
-{
-  return call ("isequal", ovl (a, b)).is_true ();
-}
-
-// The first object of its kind by the constructor; the trial decides
-// whether the next ones may be copies of it.
-octave_value firstpolyline (Proto &p, const Matrix &v, int closed, const octave_value &ucs)
-{
-  p.tried = true;
-  const octave_value obj = call ("geom.Polyline", polyargs (v, closed, ucs));
-  try
-    {
-      if (! valueobject (obj))
-        return obj;
-      Matrix w (v.rows (), v.columns ());
-      for (octave_idx_type i = 0; i < v.numel (); i++)
-        w (i) = 2 * v (i) + 1;
-      const octave_value made = call ("geom.Polyline", polyargs (w, closed, ucs));
-      if (same (copyset (obj, w, ucs), made) && same (copyset (made, v, ucs), obj))
-        p.made = obj;
-    }
-  catch (const octave::execution_exception &)
-    {
-      recover ();
-    }
-  return obj;
-}
 
 octave_value line (const Rec &r, double scale)
 {
@@ -124,58 +50,6 @@ octave_value polyline (const Rec &r, double scale, const XFrame *frame)
   return ocspolyline (polyverts (r, scale), closed, normalof (r), elevation, frame);
 }
 
-}
-
-octave_value ucsobject (const Frame &f)
-{
-  const V3 o = f.origin;
-  if (std::fabs (o.x) + std::fabs (o.y) + std::fabs (o.z) == 0 && f.xaxis.x == 1 && f.normal.z == 1
-      && f.yaxis.y == 1)
-    {
-      if (! shared)
-        return call ("geom.UCS", octave_value_list ());
-      if (shared->world.is_undefined ())
-        shared->world = call ("geom.UCS", octave_value_list ());
-      return shared->world;
-    }
-  return call ("geom.UCS", ovl (rowmat (f.normal), rowmat (o), rowmat (o + f.xaxis)));
-}
-
-octave_value ocspolyline (std::vector<PV> vertices, bool closed, V3 normal, double elevation,
-                          const XFrame *frame)
-{
-  const Planar p = ocsplanar (std::move (vertices), closed, normal, elevation, frame);
-  Matrix v (p.vertices.size (), 3);
-  for (std::size_t i = 0; i < p.vertices.size (); i++)
-    {
-      v (i, 0) = p.vertices[i].x;
-      v (i, 1) = p.vertices[i].y;
-      v (i, 2) = p.vertices[i].bulge;
-    }
-  return polylineobject (v, closed, ucsobject (p.frame));
-}
-
-octave_value polylineobject (const Matrix &v, int closed, const octave_value &ucs)
-{
-  if (! shared)
-    return call ("geom.Polyline", polyargs (v, closed, ucs));
-  Proto &p = shared->polyline[closed < 0 ? 0 : closed ? 2 : 1];
-  if (! p.tried)
-    return firstpolyline (p, v, closed, ucs);
-  if (p.made.is_undefined ())
-    return call ("geom.Polyline", polyargs (v, closed, ucs));
-  return copyset (p.made, v, ucs);
-}
-
-Sharing::Sharing ()
-{
-  shared = new Shared;
-}
-
-Sharing::~Sharing ()
-{
-  delete shared;
-  shared = nullptr;
 }
 
 std::vector<octave_value> natural (const Rec &r, double scale, bool useframe)

@@ -19,8 +19,8 @@ namespace dxf {
 struct Pair
 {
   Pair () = default;
-  Pair (int c, std::string_view v) : code (c), value (v) {}
-  Pair (int c, const char *v) : code (c), value (v) {}
+  Pair (int c, std::string_view v) : code (c), value (v) { }
+  Pair (int c, const char *v) : code (c), value (v) { }
   // A view of a temporary would dangle at once: keep such texts first.
   Pair (int, std::string &&) = delete;
 
