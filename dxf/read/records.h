@@ -28,6 +28,9 @@ struct Pair
   std::string_view value;  // the value line as in the file, less its line end
 };
 
+// A pair's value as a number; 0 when the text does not start with one.
+double pairnum (const Pair &p);
+
 struct Rec
 {
   std::string type;
