@@ -173,6 +173,7 @@ struct floatrecords
 struct indexedrows
 {
   const double *rows;
+  std::size_t count;  // rows
   const std::int64_t *at;
   xyz operator() (std::size_t k) const
   {
@@ -265,6 +266,62 @@ void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertex
             return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
           });
         }
+      vertexof (k, v);
+    }
+}
+
+// Exact welding of a mesh's corners by file vertex: equal numbers weld to
+// one vertex, so a file vertex becomes the same vertex at every corner that
+// uses it, and only its first corner probes the table (one in six on a
+// closed mesh).
+template <class Vertexof>
+void weldexact (const indexedrows &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
+{
+  slots map (expected (n));
+  bigvec<std::uint32_t> became (c.count);
+  std::fill (became.begin (), became.end (), none);
+  const bigvec<double> &w = st.w;
+  // As in the soup's welding: slots fetched a few corners ahead, but only
+  // for file vertices not met yet.
+  constexpr std::size_t ahead = 16;
+  std::uint64_t hashes[ahead];
+  auto fetch = [&] (std::size_t k) {
+    if (became[std::size_t (c.at[k])] != none)
+      return;
+    hashes[k % ahead] = mixed (hash3 (exactkey (c (k).v)));
+    map.prefetch (hashes[k % ahead]);
+  };
+  for (std::size_t k = 0; k < std::min (ahead, n); k++)
+    fetch (k);
+  for (std::size_t k = 0; k < n; k++)
+    {
+      std::uint32_t &was = became[std::size_t (c.at[k])];
+      std::uint32_t v = was;
+      if (v == none)
+        {
+          const xyz at = c (k);
+          const double *p = at.v;
+          const key3 key = exactkey (p);
+          // Fetched when it was seen ahead: no corner between can have met
+          // this file vertex, or was would be set.
+          const std::uint64_t h = hashes[k % ahead];
+          v = map.find (h, [&] (std::uint32_t e) {
+            const double *q = &w[3 * std::size_t (e)];
+            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
+              return true;
+            return exactkey (q) == key;
+          });
+          if (v == none)
+            {
+              v = st.added (p);
+              map.add (h, v, [&] (std::uint32_t e) {
+                return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
+              });
+            }
+          was = v;
+        }
+      if (k + ahead < n)
+        fetch (k + ahead);
       vertexof (k, v);
     }
 }
@@ -555,7 +612,8 @@ welded weldindexed (const bigvec<double> &vertices, const bigvec<double> &vertex
   if (n > 0 && vertexcolours.size () == vertices.size ())
     col.vertices = vertexcolours.data ();
   col.source = corners.data ();
-  return weldfrom (indexedrows {vertices.data (), corners.data ()}, n, col, tol);
+  return weldfrom (indexedrows {vertices.data (), vertices.size () / 3, corners.data ()}, n, col,
+                   tol);
 }
 
 welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol)
