@@ -56,3 +56,12 @@ assert (box2 (r{1}.outline), [0 0 1.5 1.5], 1e-9);
 r = __occt__ ('projection', 'c', zeros (0, 0, 'uint8'), xy);
 assert (iscell (r) && isequal (size (r), [1 0]));
 expect_error (@() __occt__ ('projection', 'c', uint8 ([1 2 3]), eye (3)), 'c: a frame must be a 4x3 matrix.');
+
+% A torus seen across its axis: its seam circles, seen edge on, come out
+% as straight edges lying over one another; one region all the same.
+for R = [4.9 5]
+  r = __occt__ ('projection', 'c', __occt__ ('torus', 'c', R, 1), [0 0 0; 0 1 0; 0 0 1; 1 0 0]);
+  assert (size (r), [1 1]);
+  assert (box2 (r{1}.outline), [-R-1 -1 R+1 1], 1e-3);
+  assert (size (r{1}.holes), [1 0]);
+end
