@@ -270,6 +270,32 @@ TopoDS_Face joinstraight (const TopoDS_Face &face, double t)
   return make.IsDone () ? make.Face () : face;
 }
 
+namespace {
+
+// Whether every wire of the face can be walked edge by edge. The merge of
+// covered faces can leave a wire whose walk stops after one edge; read
+// out, it would be a region of one point and the area it bounds lost.
+bool walkable (const TopoDS_Face &face)
+{
+  for (TopExp_Explorer w (face, TopAbs_WIRE); w.More (); w.Next ())
+    {
+      const TopoDS_Wire &wire = TopoDS::Wire (w.Current ());
+      int edges = 0, walked = 0;
+      for (TopoDS_Iterator e (wire); e.More (); e.Next ())
+        {
+          const TopAbs_Orientation o = e.Value ().Orientation ();
+          edges += o == TopAbs_FORWARD || o == TopAbs_REVERSED;
+        }
+      for (BRepTools_WireExplorer ex (wire, face); ex.More (); ex.Next ())
+        walked++;
+      if (walked < edges)
+        return false;
+    }
+  return true;
+}
+
+}
+
 std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string &caller)
 {
   const std::optional<Bnd_Box> box = tolerantbox (shape);
@@ -378,7 +404,12 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   TopoDS_Compound result;
   b.MakeCompound (result);
   for (TopExp_Explorer ex (unify.Shape (), TopAbs_FACE); ex.More (); ex.Next ())
-    b.Add (result, joinstraight (withoutinternal (TopoDS::Face (ex.Current ())), t));
+    {
+      const TopoDS_Face face = joinstraight (withoutinternal (TopoDS::Face (ex.Current ())), t);
+      if (! walkable (face))
+        throw failure (failed);
+      b.Add (result, face);
+    }
   return facesout (result, (xmax - xmin) * (ymax - ymin) + 1, caller);
 }
 

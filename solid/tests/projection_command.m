@@ -65,3 +65,20 @@ for R = [4.9 5]
   assert (box2 (r{1}.outline), [-R-1 -1 R+1 1], 1e-3);
   assert (size (r{1}.holes), [1 0]);
 end
+
+% A coil of 40 turns seen from its side: the merge of its covered faces can
+% leave a wire that cannot be walked; that is an error, never a shadow that
+% lost most of the coil.
+square = struct ('vertices', [9.5 -0.5 0; 10.5 -0.5 0; 10.5 0.5 0; 9.5 0.5 0], ...
+                 'midpoints', NaN (4, 3), 'splines', {cell(1, 4)}, 'closed', true);
+coil = __occt__ ('helix', 'c', struct ('frame', xy, 'outline', square, 'holes', {{}}), 2, 40, 10);
+try
+  r = __occt__ ('projection', 'c', coil, xy);
+  b = box2 (r{1}.outline);
+  for k = 2:numel (r)
+    b = [min(b(1:2), box2 (r{k}.outline)(1:2)), max(b(3:4), box2 (r{k}.outline)(3:4))];
+  end
+  assert (b, [-10.5 -0.5 10.5 80.5], 1e-3);
+catch err
+  assert (err.message, 'c: Open CASCADE could not compute the projection.');
+end
