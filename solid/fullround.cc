@@ -26,7 +26,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "boolean.h"
 #include "lineage.h"
 #include "octshape.h"

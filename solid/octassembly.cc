@@ -2,7 +2,7 @@
 #include <octave/uint8NDArray.h>
 
 #include "assembly.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "finite.h"
 #include "octshape.h"
 #include "octstep.h"

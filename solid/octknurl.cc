@@ -1,7 +1,7 @@
 // "knurl": the Octave side of knurling a cylindrical face.
 #include <vector>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "knurl.h"
 #include "octshape.h"
 #include "shapes.h"

@@ -1,7 +1,7 @@
 // STEP files: one shape with per-solid colours and names, written and read.
 #include <cmath>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "octshape.h"
 #include "octstep.h"
 #include "step.h"

@@ -20,7 +20,7 @@
 #include <gp_Trsf.hxx>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "octplanar.h"
 #include "octshape.h"
 #include "shapes.h"
