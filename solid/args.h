@@ -31,7 +31,7 @@ inline double measure (const arglist &a, int i, const std::string &caller, const
 {
   const octave_value &v = a (i);
   if (! v.isnumeric () && ! v.islogical ())
-    error ("%s: %s must be numbers.", caller.c_str (), what);
+    callererror (caller, "%s must be numbers.", what);
   const double x = v.double_value ();
   finite (x, caller, what);
   return x;
@@ -42,7 +42,7 @@ inline void triple (const octave_value &v, const std::string &caller, double xyz
 {
   const NDArray a = v.array_value ();
   if (a.numel () < 3)
-    error ("%s: expected at least three numbers.", caller.c_str ());
+    callererror (caller, "expected at least three numbers.");
   for (int i = 0; i < 3; i++)
     xyz[i] = a (i);
 }

@@ -59,7 +59,7 @@ octave_value_list wedge (const arglist &a, const std::string &caller)
   const double dx = size (a, 2, caller), dy = size (a, 3, caller), dz = size (a, 4, caller);
   const NDArray t = a (5).array_value ();
   if (t.numel () < 4)
-    error ("%s: the top rectangle needs four numbers.", caller.c_str ());
+    callererror (caller, "the top rectangle needs four numbers.");
   const double x1 = t (0), y1 = t (1), x2 = t (2), y2 = t (3);
   for (double x : {x1, y1, x2, y2})
     finite (x, caller, "sizes");
@@ -146,7 +146,7 @@ octave_value_list gscale (const arglist &a, const std::string &caller)
   g.SetTranslationPart (gp_XYZ ((1 - f[0]) * c.X (), (1 - f[1]) * c.Y (), (1 - f[2]) * c.Z ()));
   BRepBuilderAPI_GTransform make (shape, g, true);
   if (! make.IsDone ())
-    error ("%s: Open CASCADE could not scale the shape.", caller.c_str ());
+    callererror (caller, "Open CASCADE could not scale the shape.");
   return ovl (todata (solid::planarize (make.Shape ())));
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void notaper (const std::string &caller)
 {
-  throw failure (caller + ": Open CASCADE could not compute the taper.");
+  callerfails (caller, "Open CASCADE could not compute the taper.");
 }
 
 }

@@ -190,9 +190,8 @@ struct builder
         if (! failed)
           break;
         if (N == 256)
-          throw failure (caller
-                         + ": the knurl could not be laid out along the fillet "
-                           "or chamfer of F.");
+          callerfails (caller, "the knurl could not be laid out along the fillet "
+                                    "or chamfer of F.");
       }
     for (patch &p : patches)
       out.push_back (std::move (p));
@@ -330,14 +329,14 @@ skinlayout layout (double R, double za, double zb, const knurlsettings &settings
       const knurlend &end = settings.ends[e];
       const bool known = end.kind > -1 && end.kind < 3;
       if (! known || (std::trunc (end.kind) != 0 && ! (end.size > 0)))
-        throw failure (caller + ": an end of F takes a fillet or a chamfer of positive size.");
+        callerfails (caller, "an end of F takes a fillet or a chamfer of positive size.");
       filltreatment (l.stock, e, end, l.surfaces);
     }
   const treatment &lo = l.stock.treatments[0], &hi = l.stock.treatments[1];
   if (lo.size >= R || hi.size >= R)
-    throw failure (caller + ": a fillet or chamfer must be smaller than the radius of F.");
+    callerfails (caller, "a fillet or chamfer must be smaller than the radius of F.");
   if (lo.size + hi.size > zb - za)
-    throw failure (caller + ": the fillets or chamfers at the two ends of F overlap.");
+    callerfails (caller, "the fillets or chamfers at the two ends of F overlap.");
   for (grooveset &g : l.sets)
     profile (g, R, D, k, hw, za, zb, settings.raised);
   if (l.sets.size () == 1)
