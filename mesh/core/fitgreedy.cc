@@ -118,13 +118,13 @@ struct fitter
     at.S = p.points.back ();
     const std::optional<pt> t = endtangent (p);
     search l = grow (false, t), a {found {k, piece ()}};
-    if (mode >= 2)
+    if (mode >= witharcs)
       a = grow (true, t);
     std::size_t far = floor;
     if (l.bound () > floor || a.bound () > floor)
       {
         far = narrow (false, t, std::move (l)).j;
-        if (mode >= 2)
+        if (mode >= witharcs)
           far = std::max (far, narrow (true, t, std::move (a)).j);
       }
     at = saved;
@@ -195,12 +195,12 @@ struct fitter
         std::optional<pt> t;
         if (smooth && ! pending)
           t = tangent;
-        found fa = mode >= 2 ? longest (true, t) : found {at.i, piece ()};
+        found fa = mode >= witharcs ? longest (true, t) : found {at.i, piece ()};
         search l = grow (false, t);
         // Behind a pending stretch (no tangent then), an arc too small to
         // stand defers the cursor unless a line reaches as far, which
         // growing alone can rule out.
-        if (mode == 3 && pending && fa.j > l.bound () && refused (true, fa))
+        if (mode == withsplines && pending && fa.j > l.bound () && refused (true, fa))
           {
             defer ();
             continue;
@@ -211,7 +211,7 @@ struct fitter
             t.reset ();
             smooth = false;
             fl = longest (false, t);
-            if (mode >= 2)
+            if (mode >= witharcs)
               fa = longest (true, t);
           }
         const bool isarc = fa.j > fl.j;
@@ -233,7 +233,7 @@ struct fitter
             smooth = false;
             continue;
           }
-        if (mode == 3 && refused (isarc, best))
+        if (mode == withsplines && refused (isarc, best))
           {
             defer ();
             continue;

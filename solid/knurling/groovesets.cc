@@ -190,7 +190,7 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
         callerfails (caller,
                      "edge %d is where F meets a shoulder, so it cannot be filleted or chamfered.",
                      edge);
-      if (ends[end].kind != 0)
+      if (ends[end].kind != untreated)
         callerfails (caller, "an end of F can take one fillet or chamfer only.");
       ends[end] = {row.kind, row.size};
     }
@@ -200,13 +200,13 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
         continue;
       bool applied = false;
       for (int end = 0; end < 2; end++)
-        if (! shoulder[end] && ends[end].kind == 0)
+        if (! shoulder[end] && ends[end].kind == untreated)
           {
             ends[end] = {row.kind, row.size};
             applied = true;
           }
       if (! applied)
-        callerfails (caller, "F has no free end left to %s.", row.kind == 1.0 ? "fillet" : "chamfer");
+        callerfails (caller, "F has no free end left to %s.", row.kind == filleted ? "fillet" : "chamfer");
     }
   return ends;
 }

@@ -68,7 +68,7 @@ struct fend
 
 const char *treatmentword (double kind)
 {
-  return kind == 1.0 ? "fillet" : "chamfer";
+  return kind == filleted ? "fillet" : "chamfer";
 }
 
 // The skin's free loops, one per end; the loop's end by its first vertex.
@@ -289,7 +289,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     {
       const knurlend &t = settings.ends[e];
       const double s = t.size;
-      if (t.kind == 0 || ! (s < R && s < L))
+      if (t.kind == untreated || ! (s < R && s < L))
         continue;
       const double z1 = e == 0 ? zmin + 0.001 : zmax - s;
       const double z2 = e == 0 ? zmin + s : zmax - 0.001;
