@@ -68,12 +68,6 @@ int surfacekind (const skinlayout &l, int surface)
   return t ? t->kind : untreated;
 }
 
-int surfaceend (const skinlayout &l, int surface)
-{
-  const treatment *t = treatmentof (l, surface);
-  return t ? int (t - l.stock.treatments.data ()) : -1;
-}
-
 bool onflank (const skinlayout &l, const patch &p)
 {
   return p.surface >= 0 && p.surface < int (l.surfaces.names.size ())

@@ -215,10 +215,8 @@ skinlayout layout (double R, double za, double zb, const knurlsettings &settings
 bool helical (const knurlsettings &settings);
 
 // Surface kind of a registry index: untreated for a cylinder or flank,
-// filleted for a torus, chamfered for a cone; and the treatment (0, 1) it
-// belongs to, -1 for none.
+// filleted for a torus, chamfered for a cone.
 int surfacekind (const skinlayout &l, int surface);
-int surfaceend (const skinlayout &l, int surface);
 bool onflank (const skinlayout &l, const patch &p);
 
 // Parameters on the patch's surface of the point (u, z).
