@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   while (in.n > 0 && points.size () < 512)
     points.push_back ({number (in), number (in)});
   const std::size_t segments = points.size () < 2 ? 0 : points.size () - (closed ? 0 : 1);
-  const auto pairs = mesh::crossings (points, closed);
+  const auto pairs = mesh::crossings (points, closed, "crossings");
   for (std::size_t k = 0; k < pairs.size (); k++)
     {
       claim (pairs[k].first + 1 < pairs[k].second && pairs[k].second < segments);

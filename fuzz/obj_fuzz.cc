@@ -1,5 +1,7 @@
 // OBJ bytes up to the first NUL, and the bytes after it as every material
-// library the file names.
+// library the file names; read both as "read" does (the file's own faces
+// split and welded in place) and as a soup that is then welded.
+#include "facemesh.h"
 #include "fuzzing.h"
 #include "obj.h"
 #include "weld.h"
@@ -15,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
     mesh::parsemtl (mtl, caller, map);
     return true;
   };
+  refused ([&] {
+    mesh::facelist f = mesh::objfaces (obj, "/nowhere/m.obj", caller, ignore, open);
+    mesh::splitfaces (f, caller);
+    mesh::weldindexed (f.vertices, f.vertexcolours, f.indices, f.facecolours, 0);
+  });
   refused ([&] {
     const mesh::meshread soup = mesh::parseobj (obj, "/nowhere/m.obj", caller, ignore, open);
     mesh::weld (soup, 0);

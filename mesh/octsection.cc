@@ -76,7 +76,7 @@ octave_value_list crossings (const arglist &args, const std::string &caller)
 {
   const Matrix p = args (2).matrix_value ();
   const bool closed = args (3).bool_value ();
-  const auto pairs = mesh::crossings (topoints (p, caller), closed);
+  const auto pairs = mesh::crossings (topoints (p, caller), closed, caller);
   Matrix out (octave_idx_type (pairs.size ()), 2);
   for (std::size_t k = 0; k < pairs.size (); k++)
     {

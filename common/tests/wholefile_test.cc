@@ -160,6 +160,37 @@ TEST (wholefile, replacing_keeps_permissions_and_links)
   EXPECT_EQ (contents (dir + "/made"), "three");
 }
 
+// Links to links are followed as far as the system follows them itself (40
+// hops): a chain of 12 replaces the file at its end and stays links all
+// along; a cycle, or a chain longer than that, is refused and changes
+// nothing.
+TEST (wholefile, writes_through_chains_of_links_and_refuses_cycles)
+{
+  const std::string dir = tmpdir ();
+  ASSERT_EQ (writewhole (dir + "/real", "one"), fileresult::ok);
+  auto chain = [&] (const std::string &name, int n, const std::string &end) {
+    for (int i = 1; i <= n; i++)
+      {
+        const std::string to = i == n ? end : name + std::to_string (i + 1);
+        const std::string at = dir + "/" + name + std::to_string (i);
+        EXPECT_EQ (symlink (to.c_str (), at.c_str ()), 0);
+      }
+    return dir + "/" + name + "1";
+  };
+  ASSERT_EQ (writewhole (chain ("a", 12, "real"), "two"), fileresult::ok);
+  EXPECT_EQ (contents (dir + "/real"), "two");
+  struct stat st;
+  for (int i = 1; i <= 12; i++)
+    {
+      ASSERT_EQ (lstat ((dir + "/a" + std::to_string (i)).c_str (), &st), 0);
+      EXPECT_TRUE (S_ISLNK (st.st_mode)) << i;
+    }
+  EXPECT_EQ (writewhole (chain ("b", 41, "real"), "three"), fileresult::cannotopen);
+  EXPECT_EQ (writewhole (chain ("c", 2, "c1"), "four"), fileresult::cannotopen);
+  EXPECT_EQ (contents (dir + "/real"), "two");
+  EXPECT_EQ (names (dir).size (), 1u + 12 + 41 + 2);
+}
+
 int openfiles ()
 {
   return int (names ("/proc/self/fd").size ());

@@ -420,7 +420,8 @@ TEST (HatchTags, HostileCountsStayLinear)
   // loop, so the work is bounded by the pairs; defaulted spline data beyond
   // them refuse the record.
   const int n = 20000;
-  std::vector<Pair> verts {{91, kept (std::to_string (n))}}, edges = verts, sources = verts, knots = verts;
+  std::vector<Pair> verts {{91, kept (std::to_string (n))}}, edges = verts, sources = verts,
+                                                             knots = verts;
   const std::string big = std::to_string (n);
   for (int i = 0; i < n / 2; i++)
     {

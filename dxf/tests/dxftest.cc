@@ -11,7 +11,7 @@
 
 #include "dispatch.h"
 #include "failure.h"
-#include "props.h"
+#include "package.h"
 
 namespace {
 

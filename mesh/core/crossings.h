@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,8 +14,13 @@ namespace mesh {
 // Segment i runs from point i to point i + 1 (on a closed chain the last
 // one back to point 0). The result: pairs of 0-based segment numbers, lower
 // first, ascending. Neighbouring segments are never paired; a segment with
-// an end that is not finite crosses nothing.
+// an end that is not finite crosses nothing. A chain that runs back and
+// forth can pair nearly every segment with every other: the pairs are
+// counted first, and more than the memory holds (two copies of the answer,
+// here and the caller's; memory = 0 asks the machine for its size) are
+// refused under the caller's name, with their number.
 std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt> &points,
-                                                            bool closed);
+                                                            bool closed, const std::string &caller,
+                                                            std::uint64_t memory = 0);
 
 }

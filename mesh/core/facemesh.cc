@@ -25,10 +25,15 @@ struct projection
     return s * ((u[a] - o[a]) * (w[b] - o[b]) - (u[b] - o[b]) * (w[a] - o[a]));
   }
 
-  // Q inside the triangle A B D or on its border; a NaN puts it outside.
+  bool same (const double *u, const double *w) const { return u[a] == w[a] && u[b] == w[b]; }
+
+  // Q inside the triangle A B D or on its border; a NaN puts it outside. A
+  // corner that a face visits twice (the bridge to a hole) sits at a corner
+  // of its candidate ears: there it is outside, else no ear is ever found.
   bool inside (const double *A, const double *B, const double *D, const double *Q) const
   {
-    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0;
+    return cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0 && cross (D, A, Q) >= 0 && ! same (A, Q)
+           && ! same (B, Q) && ! same (D, Q);
   }
 };
 
@@ -384,9 +389,11 @@ void triangulate (const std::vector<const double *> &q, std::vector<std::size_t>
 
 }
 
-meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
-                   const bigvec<std::int64_t> &indices, const bigvec<std::int64_t> &starts,
-                   const bigvec<double> &facecolours, const std::string &caller)
+namespace {
+
+// What a mesh's faces must be before they are split: the face count.
+std::size_t checkfaces (const bigvec<double> &vertices, const bigvec<std::int64_t> &indices,
+                        const bigvec<std::int64_t> &starts, const std::string &caller)
 {
   const std::uint64_t nv = vertices.size () / 3;
   for (const std::int64_t i : indices)
@@ -403,7 +410,16 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
     throw std::logic_error ("face starts past the indices");
   if (faces == 0 && nv > 0)
     fail (says ("%s: FILE has vertices but no faces.", caller.c_str ()));
+  return faces;
+}
 
+}
+
+meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
+                   const bigvec<std::int64_t> &indices, const bigvec<std::int64_t> &starts,
+                   const bigvec<double> &facecolours, const std::string &caller)
+{
+  const std::size_t faces = checkfaces (vertices, indices, starts, caller);
   std::size_t triangles = 0;
   for (std::size_t k = 0; k < faces; k++)
     {
@@ -457,6 +473,51 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
           }
     }
   return out;
+}
+
+void splitfaces (facelist &f, const std::string &caller)
+{
+  const std::size_t faces = checkfaces (f.vertices, f.indices, f.starts, caller);
+  std::size_t triangles = 0;
+  bool polygons = false;
+  for (std::size_t k = 0; k < faces; k++)
+    {
+      const std::int64_t m = f.starts[k + 1] - f.starts[k];
+      if (m >= 3)
+        triangles += std::size_t (m - 2);
+      polygons = polygons || m != 3;
+    }
+  // A triangle is its own only triangle, corners in order: a file of
+  // triangles is already split.
+  if (polygons)
+    {
+      const bool fcolours = ! f.facecolours.empty ();
+      bigvec<std::int64_t> corners (3 * triangles);
+      bigvec<double> colours (fcolours ? 3 * triangles : 0);
+      std::int64_t *corner = corners.data ();
+      double *colour = colours.data ();
+      std::vector<const double *> q;
+      std::vector<std::size_t> emitted, ring;
+      for (std::size_t k = 0; k < faces; k++)
+        {
+          const std::size_t first = std::size_t (f.starts[k]);
+          const std::size_t m = std::size_t (f.starts[k + 1] - f.starts[k]);
+          q.resize (m);
+          for (std::size_t i = 0; i < m; i++)
+            q[i] = &f.vertices[3 * std::size_t (f.indices[first + i])];
+          emitted.clear ();
+          triangulate (q, emitted, ring);
+          for (const std::size_t pos : emitted)
+            *corner++ = f.indices[first + pos];
+          if (fcolours)
+            for (std::size_t t = 0; t < emitted.size () / 3; t++)
+              colour = std::copy_n (&f.facecolours[3 * k], 3, colour);
+        }
+      f.indices.swap (corners);
+      f.facecolours.swap (colours);
+    }
+  // What is left of the face starts is no longer needed.
+  bigvec<std::int64_t> ().swap (f.starts);
 }
 
 std::string counted (std::uint64_t n, const char *one, const char *many)

@@ -17,6 +17,21 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
                    const bigvec<std::int64_t> &indices, const bigvec<std::int64_t> &starts,
                    const bigvec<double> &facecolours, const std::string &caller);
 
+// A file's own mesh, as facemesh takes it.
+struct facelist
+{
+  bigvec<double> vertices;
+  bigvec<double> vertexcolours;
+  bigvec<std::int64_t> indices;
+  bigvec<std::int64_t> starts {0};
+  bigvec<double> facecolours;
+};
+
+// facemesh's checks, then every face replaced by the triangles facemesh
+// makes of it, in its order: indices holds three file vertices per
+// triangle, facecolours a colour per triangle (or none), starts is emptied.
+void splitfaces (facelist &f, const std::string &caller);
+
 // "1 line", "3 points".
 std::string counted (std::uint64_t n, const char *one, const char *many);
 

@@ -116,10 +116,19 @@ struct fitter
     const cursor saved = at;
     at.i = k;
     at.S = p.points.back ();
-    const std::optional<pt> t = endtangent (p);
+    std::optional<pt> t = endtangent (p);
     search l = grow (false, t), a {found {k, piece ()}};
     if (mode >= witharcs)
       a = grow (true, t);
+    // As the step itself does: where nothing continues the tangent (a kink
+    // the corner finder left), the next piece starts afresh.
+    if (l.f.j == k && a.f.j == k)
+      {
+        t.reset ();
+        l = grow (false, t);
+        if (mode >= 2)
+          a = grow (true, t);
+      }
     std::size_t far = floor;
     if (l.bound () > floor || a.bound () > floor)
       {

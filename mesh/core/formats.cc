@@ -14,9 +14,11 @@ welded readwelded (const std::string &fmt, const std::string &path, const std::s
 {
   if (fmt == "obj" || fmt == "ply")
     {
-      const meshread soup =
-        fmt == "obj" ? readobj (path, caller, warn) : readply (path, caller, warn);
-      return weld (soup, tol ());
+      // Welded from the file's own vertices: no soup of doubles beside them.
+      facelist f =
+        fmt == "obj" ? readobjfaces (path, caller, warn) : readplyfaces (path, caller, warn);
+      splitfaces (f, caller);
+      return weldindexed (f.vertices, f.vertexcolours, f.indices, f.facecolours, tol ());
     }
   if (fmt == "3mf")
     return weld3mf (slurp (path, caller, "3MF"), caller, tol);

@@ -28,6 +28,10 @@ bool within (const prim &l, double phi)
   double d = std::fmod (phi - l.a0, twopi);
   if (d < 0)
     d += twopi;
+  // A direction a rounding error before the start lies at the start, not
+  // almost a full turn past it.
+  if (d >= twopi - 1e-12)
+    d = 0;
   return d <= l.a1 - l.a0 + 1e-12;
 }
 
@@ -51,11 +55,16 @@ double tangent (const prim &m, const prim &l, double theta)
 }
 
 // The primitive of greatest value among those listed that take part, ties
-// within eps going to the larger radius; the first when none takes part.
+// within eps going to the larger radius, then to the one whose support
+// point in direction dir lies farther along the way the wrap turns: the
+// nearer of two points on one tangent line would be taken again and the
+// farther one lost. The first when none takes part.
 template <class Value, class Part>
 std::size_t best (const std::vector<prim> &prims, const std::vector<std::size_t> &list, double eps,
-                  Value value, Part part)
+                  double dir, Value value, Part part)
 {
+  const pt way {-std::sin (dir), std::cos (dir)};
+  auto ahead = [&] (std::size_t i) { return dot (along (prims[i], dir), way); };
   std::size_t got = 0;
   double top = -INFINITY;
   bool any = false;
@@ -64,7 +73,10 @@ std::size_t best (const std::vector<prim> &prims, const std::vector<std::size_t>
       if (! part (prims[i]))
         continue;
       const double v = value (prims[i]);
-      if (! any || v > top + eps || (v >= top - eps && prims[i].radius > prims[got].radius))
+      if (! any || v > top + eps
+          || (v >= top - eps
+              && (prims[i].radius > prims[got].radius
+                  || (prims[i].radius == prims[got].radius && ahead (i) > ahead (got)))))
         {
           got = i;
           top = v;
@@ -146,7 +158,7 @@ public:
       gather (0, psi, u, top - fudge (), near);
     std::sort (near.begin (), near.end ());
     return best (
-      prims, near, eps, [&] (const prim &l) { return supportvalue (l, psi); },
+      prims, near, eps, psi, [&] (const prim &l) { return supportvalue (l, psi); },
       [&] (const prim &l) { return within (l, psi); });
   }
 
@@ -388,11 +400,32 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
   for (const prim &a : arcs)
     if (finite (a.centre) && std::isfinite (a.radius) && std::isfinite (a.a0)
         && std::isfinite (a.a1))
-      {
-        kept.push_back (a);
-        set.push_back (along (a, a.a0));
-        set.push_back (along (a, a.a1));
-      }
+      kept.push_back (a);
+
+  // Coordinates near the largest double would overflow in the differences
+  // and squares of the wrap: they are brought down by a power of two, which
+  // is exact, and the outline is brought back up.
+  double big = 0;
+  for (const pt &p : set)
+    big = std::max ({big, std::abs (p.x), std::abs (p.y)});
+  for (const prim &a : kept)
+    big = std::max ({big, std::abs (a.centre.x), std::abs (a.centre.y), std::abs (a.radius)});
+  const int down = big > 0x1p500 ? std::ilogb (big) - 500 : 0;
+  if (down)
+    {
+      for (pt &p : set)
+        p = {std::ldexp (p.x, -down), std::ldexp (p.y, -down)};
+      for (prim &a : kept)
+        {
+          a.centre = {std::ldexp (a.centre.x, -down), std::ldexp (a.centre.y, -down)};
+          a.radius = std::ldexp (a.radius, -down);
+        }
+    }
+  for (const prim &a : kept)
+    {
+      set.push_back (along (a, a.a0));
+      set.push_back (along (a, a.a1));
+    }
   std::vector<prim> prims;
   for (const pt &p : pointhull (std::move (set)))
     prims.push_back ({p, 0, 0, 0, false});
@@ -411,7 +444,7 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
     all[i] = i;
   const primtree tree (prims, prims.size () - kept.size ());
   std::size_t cur = best (
-    prims, all, eps, [] (const prim &l) { return l.centre.x + 1e-9 * l.centre.y + l.radius; },
+    prims, all, eps, 1e-9, [] (const prim &l) { return l.centre.x + 1e-9 * l.centre.y + l.radius; },
     [] (const prim &l) { return within (l, 1e-9); });
   const pt start = prims[cur].centre + pt {prims[cur].radius, 0};
   double theta = 0;
@@ -467,10 +500,11 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
           break;
         }
       const double ahead = next + 1e-9;
-      cur = pruned ? tree.support (ahead, eps)
-                   : best (
-                     prims, all, eps, [&] (const prim &l) { return supportvalue (l, ahead); },
-                     [&] (const prim &l) { return within (l, ahead); });
+      cur = pruned
+              ? tree.support (ahead, eps)
+              : best (
+                prims, all, eps, ahead, [&] (const prim &l) { return supportvalue (l, ahead); },
+                [&] (const prim &l) { return within (l, ahead); });
       const pt v = along (prims[cur], next);
       if (dist (v, u) > eps)
         {
@@ -479,6 +513,10 @@ std::vector<piece> hull (const std::vector<pt> &points, const std::vector<prim> 
         }
       theta = next;
     }
+  if (down)
+    for (piece &p : out)
+      for (pt &q : p.points)
+        q = {std::ldexp (q.x, down), std::ldexp (q.y, down)};
   return out;
 }
 

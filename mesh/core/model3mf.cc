@@ -202,6 +202,14 @@ package3mf::package3mf (const std::string &bytes, const std::string &caller)
   });
 }
 
+const package3mf::model &package3mf::start ()
+{
+  const model &m = load (root);
+  if (! m.build)
+    refuse ();
+  return m;
+}
+
 void package3mf::refuse () const
 {
   mesh::refuse (bad);
@@ -302,6 +310,8 @@ const package3mf::model &package3mf::load (const std::string &path)
       current->components.push_back (placed (t, key, bad));
     else if (n == "item")
       m.items.push_back (placed (t, key, bad));
+    else if (n == "build")
+      m.build = true;
   });
   for (const auto &[id, o] : m.objects)
     for (int v : o.triangles)
@@ -347,98 +357,141 @@ void package3mf::colours (const object &o, const model &m, double *out) const
 
 namespace {
 
-// One placed object with triangles: its corners in the file's units are
-// t applied to its vertices; its file vertices are numbered from base.
-struct piece
+// An object as the walk meets it: found once, with the triangles placed
+// below it and its components resolved, so that placing it again costs no
+// look-up.
+struct wnode
 {
-  const package3mf::object *o;
-  const package3mf::model *m;
-  transform3mf t;
-  std::int64_t base;
+  const package3mf::object *o = nullptr;
+  const package3mf::model *m = nullptr;
+  double below = -1;  // triangles placed by it and its components; -1 while unknown
+  std::vector<std::pair<const wnode *, const transform3mf *>> kids;
+  std::vector<double> colours;  // r, g, b per own triangle, NaN for none
 };
 
 struct walker
 {
   package3mf &pkg;
-  // Triangles and placed instances below (part, object).
-  std::map<std::pair<std::string, int>, std::pair<double, double>> memo;
-  std::int64_t base = 0;
+  const package3mf::model &root;
+  std::map<std::pair<std::string, int>, wnode> nodes;
+  std::vector<const wnode *> items;  // per build item
 
-  const package3mf::object &find (const std::string &path, int id, const package3mf::model *&m)
+  const wnode *resolve (const std::string &path, int id, int depth)
   {
-    m = &pkg.load (path);
-    const auto it = m->objects.find (id);
-    if (it == m->objects.end ())
-      pkg.refuse ();
-    return it->second;
-  }
-
-  std::pair<double, double> count (const std::string &path, int id, int depth)
-  {
+    // Deeper than this is a cycle, or a tree no producer writes.
     if (depth > 64)
       pkg.refuse ();
-    const auto key = std::make_pair (package3mf::bare (path), id);
-    const auto hit = memo.find (key);
-    if (hit != memo.end ())
-      return hit->second;
-    const package3mf::model *m;
-    const package3mf::object &o = find (path, id, m);
-    std::pair<double, double> n {o.triangles.size () / 3.0, 1};
-    for (const auto &c : o.components)
-      {
-        const auto below = count (c.path, c.objectid, depth + 1);
-        n.first += below.first;
-        n.second += below.second;
-      }
-    return memo[key] = n;
-  }
-
-  // Hands each placed object with triangles to each, in build order.
-  template <class Each>
-  void collect (const std::string &path, int id, const transform3mf &t, int depth, Each &&each)
-  {
-    const package3mf::model *m;
-    const package3mf::object &o = find (path, id, m);
-    if (depth > 64)
+    wnode &n = nodes[std::make_pair (package3mf::bare (path), id)];
+    if (n.below >= 0)
+      return &n;
+    n.m = &pkg.load (path);
+    const auto it = n.m->objects.find (id);
+    if (it == n.m->objects.end ())
       pkg.refuse ();
-    if (! o.triangles.empty ())
-      each (piece {&o, m, t, base});
-    base += std::int64_t (o.vertices.size () / 3);
-    for (const auto &k : o.components)
+    n.o = &it->second;
+    double below = n.o->triangles.size () / 3.0;
+    for (const auto &c : n.o->components)
       {
-        transform3mf u;
-        for (int r = 0; r < 4; r++)
-          for (int j = 0; j < 3; j++)
-            u[3 * r + j] = k.transform[3 * r] * t[j] + k.transform[3 * r + 1] * t[3 + j]
-                           + k.transform[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
-        collect (k.path, k.objectid, u, depth + 1, each);
+        const wnode *k = resolve (c.path, c.objectid, depth + 1);
+        below += k->below;
+        n.kids.emplace_back (k, &c.transform);
       }
+    if (! n.o->triangles.empty ())
+      n.colours = pkg.colours (*n.o, *n.m);
+    n.below = below;
+    return &n;
   }
 
-  // The triangles the build places, checked against the limits.
-  std::size_t triangles (const package3mf::model &root, const std::string &caller)
+  // The triangles the build places, counted before any is placed and
+  // checked against the limit.
+  std::size_t triangles (const std::string &caller)
   {
-    double triangles = 0, instances = 0;
+    double triangles = 0;
     for (const auto &item : root.items)
       {
-        const auto n = count (item.path, item.objectid, 0);
-        triangles += n.first;
-        instances += n.second;
+        items.push_back (resolve (item.path, item.objectid, 0));
+        triangles += items.back ()->below;
       }
     if (triangles > 50e6)
       fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
                   triangles));
-    // Objects without triangles still cost a visit each.
-    if (instances > 50e6)
-      pkg.refuse ();
     return std::size_t (triangles);
   }
+};
 
-  template <class Each>
-  void build (const package3mf::model &root, Each &&each)
+// One placed object with triangles: its corners in the file's units are
+// t applied to its vertices; its file vertices are numbered from base.
+struct piece
+{
+  const wnode *n;
+  transform3mf t;
+  std::int64_t base;
+};
+
+// The placed objects with triangles one after another, in build order, each
+// before its components. Objects that place no triangle are not walked:
+// however often a package places them, they cost nothing.
+class placements
+{
+public:
+  explicit placements (const walker &w) : w (w) { }
+
+  bool next (piece &out)
   {
-    for (const auto &item : root.items)
-      collect (item.path, item.objectid, item.transform, 0, each);
+    for (;;)
+      {
+        if (stack.empty ())
+          {
+            while (item < w.items.size () && ! (w.items[item]->below > 0))
+              item++;
+            if (item == w.items.size ())
+              return false;
+            const package3mf::component &c = w.root.items[item];
+            if (enter (w.items[item++], c.transform, out))
+              return true;
+            continue;
+          }
+        frame &f = stack.back ();
+        if (f.kid == f.n->kids.size ())
+          {
+            stack.pop_back ();
+            continue;
+          }
+        const auto [k, kt] = f.n->kids[f.kid++];
+        if (! (k->below > 0))
+          continue;
+        const transform3mf &t = f.t;
+        transform3mf u;
+        for (int r = 0; r < 4; r++)
+          for (int j = 0; j < 3; j++)
+            u[3 * r + j] = (*kt)[3 * r] * t[j] + (*kt)[3 * r + 1] * t[3 + j]
+                           + (*kt)[3 * r + 2] * t[6 + j] + (r == 3 ? t[9 + j] : 0);
+        if (enter (k, u, out))
+          return true;
+      }
+  }
+
+private:
+  struct frame
+  {
+    const wnode *n;
+    transform3mf t;
+    std::size_t kid;
+  };
+  const walker &w;
+  std::vector<frame> stack;
+  std::size_t item = 0;
+  std::int64_t base = 0;
+
+  // Steps into n placed by t; true when n has triangles of its own.
+  bool enter (const wnode *n, const transform3mf &t, piece &out)
+  {
+    stack.push_back ({n, t, 0});
+    const bool own = ! n->o->triangles.empty ();
+    if (own)
+      out = {n, t, base};
+    base += std::int64_t (n->o->vertices.size () / 3);
+    return own;
   }
 };
 
@@ -446,7 +499,7 @@ struct walker
 // wherever a corner is computed, so that welding sees the soup's numbers.
 inline void placedcorner (const piece &p, int v, double unit, double *out)
 {
-  const double *x = &p.o->vertices[3 * std::size_t (v)];
+  const double *x = &p.n->o->vertices[3 * std::size_t (v)];
   const transform3mf &t = p.t;
   for (int j = 0; j < 3; j++)
     {
@@ -460,22 +513,24 @@ inline void placedcorner (const piece &p, int v, double unit, double *out)
 meshread read3mfbytes (const std::string &bytes, const std::string &caller)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
-  walker w {pkg, {}, 0};
-  const std::size_t triangles = w.triangles (root, caller);
+  walker w {pkg, pkg.start (), {}, {}};
+  const std::size_t triangles = w.triangles (caller);
   meshread soup;
   soup.corners.resize (triangles * 9);
   soup.source.resize (triangles * 3);
   soup.trianglecolours.resize (triangles * 3);
   std::size_t at = 0;  // corners written so far
-  w.build (root, [&] (const piece &p) {
-    for (int v : p.o->triangles)
-      {
-        placedcorner (p, v, root.unit, &soup.corners[3 * at]);
-        soup.source[at++] = p.base + v;
-      }
-    pkg.colours (*p.o, *p.m, &soup.trianglecolours[at - p.o->triangles.size ()]);
-  });
+  placements all (w);
+  for (piece p; all.next (p);)
+    {
+      for (int v : p.n->o->triangles)
+        {
+          placedcorner (p, v, w.root.unit, &soup.corners[3 * at]);
+          soup.source[at++] = p.base + v;
+        }
+      std::copy (p.n->colours.begin (), p.n->colours.end (),
+                 &soup.trianglecolours[at - p.n->o->triangles.size ()]);
+    }
   settlecolours (soup.trianglecolours);
   return soup;
 }
@@ -484,31 +539,48 @@ welded weld3mf (const std::string &bytes, const std::string &caller,
                 const std::function<double ()> &tol)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
-  walker w {pkg, {}, 0};
-  const std::size_t triangles = w.triangles (root, caller);
-  // Only the colours are laid out; corners are computed as welding asks.
-  std::vector<piece> pieces;
-  std::vector<std::size_t> starts;  // first corner of each piece
+  walker w {pkg, pkg.start (), {}, {}};
+  const std::size_t triangles = w.triangles (caller);
+  // Colours are laid out only when some placed triangle has one; corners
+  // are computed as welding asks, walking the build again.
+  bool coloured = false;
+  for (const auto &[key, n] : w.nodes)
+    if (n.below > 0)
+      for (const double c : n.colours)
+        coloured = coloured || ! std::isnan (c);
   meshread colours;
-  colours.trianglecolours.resize (triangles * 3);
-  std::size_t at = 0;
-  w.build (root, [&] (const piece &p) {
-    pieces.push_back (p);
-    starts.push_back (at);
-    at += p.o->triangles.size ();
-    pkg.colours (*p.o, *p.m, &colours.trianglecolours[at - p.o->triangles.size ()]);
-  });
-  settlecolours (colours.trianglecolours);
-  const double unit = root.unit;
-  std::size_t i = 0;  // the piece last asked for
+  if (coloured)
+    {
+      colours.trianglecolours.resize (triangles * 3);
+      double *to = colours.trianglecolours.data ();
+      placements all (w);
+      for (piece p; all.next (p);)
+        to = std::copy (p.n->colours.begin (), p.n->colours.end (), to);
+      settlecolours (colours.trianglecolours);
+    }
+  const double unit = w.root.unit;
+  std::unique_ptr<placements> walk;
+  piece p {};
+  std::size_t first = 0, size = 0;  // the corners of p
   return weldcorners (
-    at,
+    3 * triangles,
     [&] (std::size_t k, double *out) {
-      if (k < starts[i] || k - starts[i] >= pieces[i].o->triangles.size ())
-        i =
-          std::size_t (std::upper_bound (starts.begin (), starts.end (), k) - starts.begin ()) - 1;
-      placedcorner (pieces[i], pieces[i].o->triangles[k - starts[i]], unit, out);
+      // Welding asks in order; a corner asked for again before p starts the
+      // walk anew.
+      if (! walk || k < first)
+        {
+          walk = std::make_unique<placements> (w);
+          walk->next (p);
+          first = 0;
+          size = p.n->o->triangles.size ();
+        }
+      while (k - first >= size)
+        {
+          first += size;
+          walk->next (p);
+          size = p.n->o->triangles.size ();
+        }
+      placedcorner (p, p.n->o->triangles[k - first], unit, out);
     },
     colours, tol ());
 }

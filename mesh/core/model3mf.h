@@ -43,6 +43,7 @@ struct package3mf
     std::map<int, object> objects;
     std::map<int, std::vector<std::array<double, 3>>> colourgroups;
     std::vector<component> items;
+    bool build = false;  // the part has a build element
   };
 
   // bytes: the whole file. Every fault raises "CALLER: FILE is not a
@@ -51,6 +52,9 @@ struct package3mf
 
   static std::string bare (const std::string &path);
   const model &load (const std::string &path);
+  // The root model part, which must have a build: a part that reads as
+  // nothing (in UTF-16, say) has none.
+  const model &start ();
   std::vector<double> colours (const object &o, const model &m) const;
   // The same r, g, b per triangle written at out.
   void colours (const object &o, const model &m, double *out) const;

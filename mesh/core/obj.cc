@@ -165,11 +165,12 @@ bool readmtl (const std::string &path, const std::string &caller, materials &map
   return true;
 }
 
-meshread parseobj (std::string_view bytes, const std::string &path, const std::string &caller,
+facelist objfaces (std::string_view bytes, const std::string &path, const std::string &caller,
                    const warnsink &warn, const mtlopener &open)
 {
-  bigvec<double> vertices, vertexcolours;
-  bigvec<std::int64_t> indices, starts {0};
+  facelist out;
+  bigvec<double> &vertices = out.vertices, &vertexcolours = out.vertexcolours;
+  bigvec<std::int64_t> &indices = out.indices, &starts = out.starts;
   bigvec<std::int32_t> facematerial;
   std::vector<std::string> names, libraries;
   std::unordered_map<std::string, std::int32_t> numberof;
@@ -262,7 +263,11 @@ meshread parseobj (std::string_view bytes, const std::string &path, const std::s
     }
 
   const std::size_t faces = starts.size () - 1;
-  bigvec<double> facecolours;
+  // Nothing read at all: an empty file, or text in another encoding (UTF-16
+  // puts a zero byte in every keyword).
+  if (vertices.empty () && faces == 0 && lines == 0 && points == 0)
+    unreadable (caller);
+  bigvec<double> &facecolours = out.facecolours;
   if (usemtl)
     {
       const std::size_t slash = path.find_last_of ("/\\");
@@ -312,13 +317,28 @@ meshread parseobj (std::string_view bytes, const std::string &path, const std::s
         }
     }
   leftout (lines, points, faces > 0, caller, warn);
-  return facemesh (vertices, vertexcolours, indices, starts, facecolours, caller);
+  return out;
+}
+
+meshread parseobj (std::string_view bytes, const std::string &path, const std::string &caller,
+                   const warnsink &warn, const mtlopener &open)
+{
+  const facelist f = objfaces (bytes, path, caller, warn, open);
+  return facemesh (f.vertices, f.vertexcolours, f.indices, f.starts, f.facecolours, caller);
 }
 
 meshread readobj (const std::string &path, const std::string &caller, const warnsink &warn)
 {
   const std::string bytes = slurp (path, caller, "OBJ");
   return parseobj (bytes, path, caller, warn, [&] (const std::string &lib, materials &map) {
+    return readmtl (lib, caller, map);
+  });
+}
+
+facelist readobjfaces (const std::string &path, const std::string &caller, const warnsink &warn)
+{
+  const std::string bytes = slurp (path, caller, "OBJ");
+  return objfaces (bytes, path, caller, warn, [&] (const std::string &lib, materials &map) {
     return readmtl (lib, caller, map);
   });
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "facemesh.h"
 #include "failure.h"
 #include "meshout.h"
 #include "meshread.h"
@@ -42,6 +43,13 @@ bool readmtl (const std::string &path, const std::string &caller, materials &map
 
 // How parseobj opens a library: readmtl, or a stand-in in tests.
 using mtlopener = std::function<bool (const std::string &path, materials &map)>;
+
+// The mesh of an OBJ file's bytes as the file gives it; path is where the
+// file is, its libraries are looked for beside it.
+facelist objfaces (std::string_view bytes, const std::string &path, const std::string &caller,
+                   const warnsink &warn, const mtlopener &open);
+
+facelist readobjfaces (const std::string &path, const std::string &caller, const warnsink &warn);
 
 // The soup of an OBJ file's bytes; path is where the file is, its libraries
 // are looked for beside it.

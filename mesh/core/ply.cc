@@ -230,7 +230,7 @@ bool plytypeof (std::string_view name, plytype &type)
   return false;
 }
 
-meshread parseply (std::string_view bytes, const std::string &caller, const warnsink &warn)
+facelist plyfaces (std::string_view bytes, const std::string &caller, const warnsink &warn)
 {
   const char *p = bytes.data (), *end = p + bytes.size ();
   std::vector<std::string_view> w;
@@ -301,8 +301,10 @@ meshread parseply (std::string_view bytes, const std::string &caller, const warn
     unreadable (caller);
 
   body b {p, end, f, caller};
-  bigvec<double> vertices, vertexcolours, facecolours;
-  bigvec<std::int64_t> indices, starts {0};
+  facelist out;
+  bigvec<double> &vertices = out.vertices, &vertexcolours = out.vertexcolours,
+                 &facecolours = out.facecolours;
+  bigvec<std::int64_t> &indices = out.indices, &starts = out.starts;
   std::uint64_t edges = 0;
   for (plyelement &e : elements)
     {
@@ -411,13 +413,25 @@ meshread parseply (std::string_view bytes, const std::string &caller, const warn
   if (facecolours.size () != 3 * faces)
     bigvec<double> ().swap (facecolours);
   leftout (edges, 0, faces > 0, caller, warn);
-  return facemesh (vertices, vertexcolours, indices, starts, facecolours, caller);
+  return out;
+}
+
+meshread parseply (std::string_view bytes, const std::string &caller, const warnsink &warn)
+{
+  const facelist f = plyfaces (bytes, caller, warn);
+  return facemesh (f.vertices, f.vertexcolours, f.indices, f.starts, f.facecolours, caller);
 }
 
 meshread readply (const std::string &path, const std::string &caller, const warnsink &warn)
 {
   const std::string bytes = slurp (path, caller, "PLY");
   return parseply (bytes, caller, warn);
+}
+
+facelist readplyfaces (const std::string &path, const std::string &caller, const warnsink &warn)
+{
+  const std::string bytes = slurp (path, caller, "PLY");
+  return plyfaces (bytes, caller, warn);
 }
 
 namespace {

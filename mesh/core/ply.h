@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "facemesh.h"
 #include "failure.h"
 #include "meshout.h"
 #include "meshread.h"
@@ -19,6 +20,11 @@ struct plytype
 
 // The type of one of the 16 type names; false (type untouched) for others.
 bool plytypeof (std::string_view name, plytype &type);
+
+// The mesh of a PLY file's bytes as the file gives it.
+facelist plyfaces (std::string_view bytes, const std::string &caller, const warnsink &warn);
+
+facelist readplyfaces (const std::string &path, const std::string &caller, const warnsink &warn);
 
 // The soup of a PLY file's bytes.
 meshread parseply (std::string_view bytes, const std::string &caller, const warnsink &warn);

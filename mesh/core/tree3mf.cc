@@ -96,6 +96,37 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
           fail (
             says ("%s: COMPONENTS refers to a node that NAMES does not have.", caller.c_str ()));
     }
+  // A node that places itself, directly or through others, makes a package
+  // no reader takes. Depth first without recursion: chains may be long.
+  std::vector<char> state (n, 0);                         // 0 unseen, 1 on the path, 2 done
+  std::vector<std::pair<std::size_t, std::size_t>> path;  // node, next component row
+  for (std::size_t s = 0; s < n; s++)
+    {
+      if (state[s])
+        continue;
+      state[s] = 1;
+      path.push_back ({s, 0});
+      while (! path.empty ())
+        {
+          auto &[d, r] = path.back ();
+          const matview &c = nodes[d].components;
+          const bool assembly = nodes[d].v.rows == 0 || nodes[d].v.cols == 0;
+          if (! assembly || r == c.rows)
+            {
+              state[d] = 2;
+              path.pop_back ();
+              continue;
+            }
+          const std::size_t k = std::size_t (c (r++, 0)) - 1;
+          if (state[k] == 1)
+            fail (says ("%s: COMPONENTS places a node inside itself.", caller.c_str ()));
+          if (state[k] == 0)
+            {
+              state[k] = 1;
+              path.push_back ({k, 0});
+            }
+        }
+    }
 }
 
 std::string modeltext (const std::vector<nodeout> &nodes)
@@ -288,7 +319,7 @@ std::vector<nodein> read3mftreebytes (const std::string &bytes, const std::strin
                                       const std::string &caller)
 {
   package3mf pkg (bytes, caller);
-  const package3mf::model &root = pkg.load (pkg.root);
+  const package3mf::model &root = pkg.start ();
   treewalk w {pkg, {}, {}, {}};
   std::vector<std::size_t> items;
   for (const auto &item : root.items)

@@ -19,7 +19,8 @@ struct nodeout
 };
 
 // Refuses what the writer would read out of bounds: short matrices, F
-// entries naming no vertex and child numbers naming no node.
+// entries naming no vertex and child numbers naming no node; and nodes
+// that place themselves, directly or through others.
 void checknodes (const std::vector<nodeout> &nodes, const std::string &caller);
 
 // The model part's text; nodes are consistent (checknodes).

@@ -169,6 +169,32 @@ struct floatrecords
   }
 };
 
+// A mesh's corners by file vertex: corner k is vertex at[k] of rows.
+struct indexedrows
+{
+  const double *rows;
+  std::size_t count;  // rows
+  const std::int64_t *at;
+  xyz operator() (std::size_t k) const
+  {
+    const double *p = rows + 3 * std::size_t (at[k]);
+    return {{p[0], p[1], p[2]}};
+  }
+};
+
+// Where the colours of the welded corners come from: each may be null.
+struct colouring
+{
+  const double *triangles;     // r, g, b per triangle
+  const double *corners;       // r, g, b per corner
+  const std::int64_t *source;  // file vertex per corner
+  const double *vertices;      // r, g, b per file vertex, read through source
+  const double *of (std::size_t c) const
+  {
+    return corners ? corners + 3 * c : vertices + 3 * std::size_t (source[c]);
+  }
+};
+
 // The soup as corners computed on demand. Exact welding asks for each
 // corner twice, a few corners apart: the last few are kept.
 struct computed
@@ -240,6 +266,62 @@ void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertex
             return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
           });
         }
+      vertexof (k, v);
+    }
+}
+
+// Exact welding of a mesh's corners by file vertex: equal numbers weld to
+// one vertex, so a file vertex becomes the same vertex at every corner that
+// uses it, and only its first corner probes the table (one in six on a
+// closed mesh).
+template <class Vertexof>
+void weldexact (const indexedrows &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
+{
+  slots map (expected (n));
+  bigvec<std::uint32_t> became (c.count);
+  std::fill (became.begin (), became.end (), none);
+  const bigvec<double> &w = st.w;
+  // As in the soup's welding: slots fetched a few corners ahead, but only
+  // for file vertices not met yet.
+  constexpr std::size_t ahead = 16;
+  std::uint64_t hashes[ahead];
+  auto fetch = [&] (std::size_t k) {
+    if (became[std::size_t (c.at[k])] != none)
+      return;
+    hashes[k % ahead] = mixed (hash3 (exactkey (c (k).v)));
+    map.prefetch (hashes[k % ahead]);
+  };
+  for (std::size_t k = 0; k < std::min (ahead, n); k++)
+    fetch (k);
+  for (std::size_t k = 0; k < n; k++)
+    {
+      std::uint32_t &was = became[std::size_t (c.at[k])];
+      std::uint32_t v = was;
+      if (v == none)
+        {
+          const xyz at = c (k);
+          const double *p = at.v;
+          const key3 key = exactkey (p);
+          // Fetched when it was seen ahead: no corner between can have met
+          // this file vertex, or was would be set.
+          const std::uint64_t h = hashes[k % ahead];
+          v = map.find (h, [&] (std::uint32_t e) {
+            const double *q = &w[3 * std::size_t (e)];
+            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
+              return true;
+            return exactkey (q) == key;
+          });
+          if (v == none)
+            {
+              v = st.added (p);
+              map.add (h, v, [&] (std::uint32_t e) {
+                return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
+              });
+            }
+          was = v;
+        }
+      if (k + ahead < n)
+        fetch (k + ahead);
       vertexof (k, v);
     }
 }
@@ -388,13 +470,13 @@ void weldgrid (const Source &c, std::size_t n, double tol, weldstate &st, Vertex
 }
 
 // Mean colour per vertex over the distinct (vertex, file vertex) pairs.
-void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof, std::size_t nv,
+void vertexcolours (const colouring &col, const bigvec<std::uint32_t> &vertexof, std::size_t nv,
                     bigvec<double> &vc)
 {
   const std::size_t n = vertexof.size ();
   vc.assign (3 * nv, 0.0);
   std::vector<std::uint32_t> count (nv, 0);
-  const bool sourced = soup.source.size () == n;
+  const bool sourced = col.source != nullptr;
   // The welded vertex first seen with each file vertex, + 1; a file vertex
   // met again with another welded vertex goes to the general set.
   std::vector<std::uint32_t> first (n, 0);
@@ -409,7 +491,7 @@ void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof,
   for (std::size_t c = 0; c < n; c++)
     {
       const std::uint32_t v = vertexof[c];
-      const std::int64_t s = sourced ? soup.source[c] : std::int64_t (c);
+      const std::int64_t s = sourced ? col.source[c] : std::int64_t (c);
       bool fresh;
       if (s >= 0 && std::uint64_t (s) < n)
         {
@@ -428,8 +510,9 @@ void vertexcolours (const meshread &soup, const bigvec<std::uint32_t> &vertexof,
         fresh = seen.insert ({s, v}).second;
       if (! fresh)
         continue;
+      const double *rgb = col.of (c);
       for (int i = 0; i < 3; i++)
-        vc[3 * std::size_t (v) + i] += soup.cornercolours[3 * c + i];
+        vc[3 * std::size_t (v) + i] += rgb[i];
       count[v]++;
     }
   for (std::size_t v = 0; v < nv; v++)
@@ -450,9 +533,23 @@ std::uint64_t hash3 (const key3 &k)
 
 namespace {
 
-// Welds n corners read through c; the soup gives the colours, when it has any.
+// The colours of a soup of n corners, those it has.
+colouring soupcolours (const meshread &soup, std::size_t n)
+{
+  const std::size_t nt = n / 3;
+  colouring col {};
+  if (soup.trianglecolours.size () == 3 * nt && nt > 0)
+    col.triangles = soup.trianglecolours.data ();
+  if (n > 0 && soup.cornercolours.size () == 3 * n)
+    col.corners = soup.cornercolours.data ();
+  if (soup.source.size () == n)
+    col.source = soup.source.data ();
+  return col;
+}
+
+// Welds n corners read through c, coloured as col gives.
 template <class Source>
-welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double tol)
+welded weldfrom (const Source &c, std::size_t n, const colouring &col, double tol)
 {
   // Vertex numbers are 32-bit: far beyond any mesh that fits in memory.
   if (n >= none)
@@ -460,8 +557,8 @@ welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double to
   welded out;
   const std::size_t nt = n / 3;
   out.vertices.reserve (3 * (expected (n) + 16));
-  const bool tcolours = soup.trianglecolours.size () == 3 * nt && nt > 0;
-  const bool vcolours = n > 0 && soup.cornercolours.size () == 3 * n;
+  const bool tcolours = col.triangles != nullptr;
+  const bool vcolours = col.corners != nullptr || col.vertices != nullptr;
   if (tcolours)
     out.trianglecolours.reserve (3 * nt);
   // Triangles are kept as their corners arrive; the corners' vertices are
@@ -482,8 +579,8 @@ welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double to
     kept[2] = tri[2];
     kept += 3;
     if (tcolours)
-      out.trianglecolours.insert (out.trianglecolours.end (), &soup.trianglecolours[k - 2],
-                                  &soup.trianglecolours[k - 2] + 3);
+      out.trianglecolours.insert (out.trianglecolours.end (), col.triangles + (k - 2),
+                                  col.triangles + (k - 2) + 3);
   };
   weldstate st {out.vertices};
   if (tol == 0)
@@ -492,7 +589,7 @@ welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double to
     weldgrid (c, n, tol, st, corner);
   out.triangles.resize (std::size_t (kept - out.triangles.data ()));
   if (vcolours)
-    vertexcolours (soup, vertexof, out.vertices.size () / 3, out.vertexcolours);
+    vertexcolours (col, vertexof, out.vertices.size () / 3, out.vertexcolours);
   return out;
 }
 
@@ -500,7 +597,23 @@ welded weldfrom (const Source &c, std::size_t n, const meshread &soup, double to
 
 welded weld (const meshread &soup, double tol)
 {
-  return weldfrom (doublerows {soup.corners.data ()}, soup.corners.size () / 3, soup, tol);
+  const std::size_t n = soup.corners.size () / 3;
+  return weldfrom (doublerows {soup.corners.data ()}, n, soupcolours (soup, n), tol);
+}
+
+welded weldindexed (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
+                    const bigvec<std::int64_t> &corners, const bigvec<double> &trianglecolours,
+                    double tol)
+{
+  const std::size_t n = corners.size (), nt = n / 3;
+  colouring col {};
+  if (trianglecolours.size () == 3 * nt && nt > 0)
+    col.triangles = trianglecolours.data ();
+  if (n > 0 && vertexcolours.size () == vertices.size ())
+    col.vertices = vertexcolours.data ();
+  col.source = corners.data ();
+  return weldfrom (indexedrows {vertices.data (), vertices.size () / 3, corners.data ()}, n, col,
+                   tol);
 }
 
 welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol)
@@ -509,13 +622,13 @@ welded weldfloats (const char *first, std::size_t triangles, std::size_t stride,
   if (triangles > std::size_t (-1) / 3)
     throw std::bad_alloc ();
   return weldfrom (floatrecords {reinterpret_cast<const unsigned char *> (first), stride},
-                   3 * triangles, meshread (), tol);
+                   3 * triangles, colouring {}, tol);
 }
 
 welded weldcorners (std::size_t n, const std::function<void (std::size_t, double *)> &corner,
                     const meshread &soup, double tol)
 {
-  return weldfrom (computed (corner), n, soup, tol);
+  return weldfrom (computed (corner), n, soupcolours (soup, n), tol);
 }
 
 }

@@ -49,6 +49,15 @@ welded weld (const meshread &soup, double tol);
 // little-endian floats. Gives what weld gives for the soup of those numbers.
 welded weldfloats (const char *first, std::size_t triangles, std::size_t stride, double tol);
 
+// The same welding of the soup whose corner k is file vertex corners[k] of
+// vertices (x, y, z each), with that vertex's colour from vertexcolours
+// (r, g, b each, or empty) and a colour per triangle from trianglecolours
+// (or empty): no soup of doubles beside the file's own mesh. Every corner
+// must name a vertex there is.
+welded weldindexed (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
+                    const bigvec<std::int64_t> &corners, const bigvec<double> &trianglecolours,
+                    double tol);
+
 // The same welding of n corners that corner (k, xyz) computes on demand, in
 // any order and more than once each; colours come from soup, whose corners
 // are not used. Gives what weld gives for the soup of those corners.

@@ -23,6 +23,17 @@ std::uint32_t get32 (const char *p)
   return get16 (p) | (get16 (p + 2) << 16);
 }
 
+std::uint64_t get64 (const char *p)
+{
+  return get32 (p) | (std::uint64_t (get32 (p + 4)) << 32);
+}
+
+// len bytes at off lie within the file of n bytes, without overflow.
+bool within (std::uint64_t off, std::uint64_t len, std::uint64_t n)
+{
+  return off <= n && len <= n - off;
+}
+
 void put16 (std::string &s, std::uint32_t v)
 {
   s += char (v & 0xFF);
@@ -36,13 +47,47 @@ void put32 (std::string &s, std::uint64_t v)
 }
 
 const std::uint32_t localsig = 0x04034B50, centralsig = 0x02014B50, endsig = 0x06054B50;
+const std::uint32_t end64sig = 0x06064B50, locatorsig = 0x07064B50;
+const std::uint32_t full32 = 0xFFFFFFFF;
 
 struct entry
 {
   std::string name;
-  std::uint32_t method, c, u;
+  std::uint32_t method;
+  std::uint64_t c, u;
   std::uint64_t start;
 };
+
+// The 64-bit values of a central header's extra field [x, x + len): each
+// 32-bit field that is full (u, c, then the local offset) is given there in
+// that order. False when the field is cut short; fields without a 64-bit
+// record keep their 32-bit values.
+bool widened (const char *x, std::uint64_t len, std::uint64_t &u, std::uint64_t &c,
+              std::uint64_t &local)
+{
+  while (len >= 4)
+    {
+      const std::uint32_t id = get16 (x), size = get16 (x + 2);
+      if (size > len - 4)
+        return false;
+      if (id == 1)
+        {
+          std::uint64_t at = 0;
+          for (std::uint64_t *v : {&u, &c, &local})
+            if (*v == full32)
+              {
+                if (at + 8 > size)
+                  return false;
+                *v = get64 (x + 4 + at);
+                at += 8;
+              }
+          return true;
+        }
+      x += 4 + size;
+      len -= 4 + size;
+    }
+  return true;
+}
 
 // Raw inflate of exactly u bytes. zlib's counters are 32 bits wide, so the
 // input is fed in slices; the output passes through a small buffer into a
@@ -107,13 +152,29 @@ parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
       }
   if (! found)
     fail ();
-  const std::uint32_t count = get16 (p + end + 10);
+  std::uint64_t count = get16 (p + end + 10);
   std::uint64_t at = get32 (p + end + 16);
+  // The 64-bit end record, named by the locator just before the end record,
+  // holds the count and the offset when their 32-bit fields are full.
+  if (end >= 20 && get32 (p + end - 20) == locatorsig)
+    {
+      const std::uint64_t rec = get64 (p + end - 20 + 8);
+      if (! within (rec, 56, end - 20) || get32 (p + rec) != end64sig)
+        fail ();
+      if (count == 0xFFFF)
+        count = get64 (p + rec + 32);
+      if (at == full32)
+        at = get64 (p + rec + 48);
+    }
+  // Every central header takes 46 bytes at least: a count beyond that is
+  // refused before anything is sized by it.
+  if (count > n / 46)
+    fail ();
   std::vector<entry> entries;
   entries.reserve (count);
-  for (std::uint32_t i = 0; i < count; i++)
+  for (std::uint64_t i = 0; i < count; i++)
     {
-      if (at + 46 > n || get32 (p + at) != centralsig)
+      if (! within (at, 46, n) || get32 (p + at) != centralsig)
         fail ();
       const char *h = p + at;
       entry e;
@@ -121,17 +182,26 @@ parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
       e.c = get32 (h + 20);
       e.u = get32 (h + 24);
       const std::uint64_t namelen = get16 (h + 28), extra = get16 (h + 30),
-                          comment = get16 (h + 32), local = get32 (h + 42);
-      if (at + 46 + namelen > n || local + 30 > n)
+                          comment = get16 (h + 32);
+      std::uint64_t local = get32 (h + 42);
+      if (! within (at + 46, namelen, n))
+        fail ();
+      if (e.c == full32 || e.u == full32 || local == full32)
+        if (! within (at + 46 + namelen, extra, n)
+            || ! widened (h + 46 + namelen, extra, e.u, e.c, local))
+          fail ();
+      if (! within (local, 30, n))
         fail ();
       e.name.assign (h + 46, namelen);
       const char *l = p + local;
       if (get32 (l) != localsig)
         fail ();
+      // The local header's own lengths: its extra field may hold 64-bit
+      // sizes that the central directory's replace.
       e.start = local + 30 + get16 (l + 26) + get16 (l + 28);
-      if ((e.method != 0 && e.method != 8) || e.start + e.c > n)
+      if ((e.method != 0 && e.method != 8) || ! within (e.start, e.c, n))
         fail ();
-      if (e.method == 8 && e.u > std::uint64_t (e.c) * 1032 + 1024)
+      if (e.method == 8 && e.u > e.c * 1032 + 1024)
         fail ();
       entries.push_back (std::move (e));
       at += 46 + namelen + extra + comment;

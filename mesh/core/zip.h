@@ -1,5 +1,6 @@
-// The ZIP container of 3MF packages: stored and deflated entries read,
-// deflated entries written, nothing of the 64-bit form.
+// The ZIP container of 3MF packages: stored and deflated entries read, in
+// the 32-bit form and the 64-bit one; deflated entries written, in the
+// 32-bit form.
 #pragma once
 
 #include <cstddef>

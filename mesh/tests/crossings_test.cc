@@ -1,6 +1,8 @@
 // Polyline crossings: the cases that pin the rule down, random grid chains
-// against every pair tested in exact integer arithmetic, and values that are
-// not finite.
+// against every pair tested in exact integer arithmetic, values that are not
+// finite, collinear segments that touch end to end off the grid, and answers
+// too large to hold.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "crossings.h"
+#include "failure.h"
 
 using namespace mesh;
 
@@ -51,7 +54,7 @@ TEST (crossings, cases)
      {{0, 3}, {0, 6}, {3, 6}}},
   };
   for (const auto &c : cases)
-    EXPECT_EQ (crossings (c.p, c.closed), c.want) << c.name;
+    EXPECT_EQ (crossings (c.p, c.closed, "crossings"), c.want) << c.name;
 }
 
 using ip = std::pair<std::int64_t, std::int64_t>;
@@ -115,7 +118,67 @@ TEST (crossings, againstallpairs)
               && ! bad[j] && ! bad[(j + 1) % q.size ()]
               && meet (q[i], q[(i + 1) % q.size ()], q[j], q[(j + 1) % q.size ()]))
             want.push_back ({i, j});
-      ASSERT_EQ (crossings (p, closed), want) << "round " << round;
+      ASSERT_EQ (crossings (p, closed, "crossings"), want) << "round " << round;
+    }
+}
+
+// Two collinear segments that are not neighbours and share one end, at
+// coordinates off any grid: A-B, then a detour to C beyond B (or before A)
+// on the line, and back along it to the shared end. The detour's own
+// segments touch the first one at that end too.
+TEST (crossings, collinearendstouch)
+{
+  std::mt19937 rng (3);
+  std::uniform_real_distribution<double> u (-10, 10), far (0.01, 3);
+  for (int round = 0; round < 2000; round++)
+    {
+      const pt a {u (rng), u (rng)}, b {u (rng), u (rng)};
+      const bool atb = round % 2;
+      const pt end = atb ? b : a, beyond = end + far (rng) * (atb ? b - a : a - b);
+      const pt off = end + pt {u (rng), u (rng)};
+      const std::vector<pt> p {a, b, off, beyond, end};
+      const pairs got = crossings (p, false, "crossings");
+      const std::pair<std::size_t, std::size_t> want {0, 3};
+      ASSERT_TRUE (std::find (got.begin (), got.end (), want) != got.end ())
+        << "round " << round << ": " << a.x << " " << a.y << " " << b.x << " " << b.y << " "
+        << beyond.x << " " << beyond.y;
+    }
+}
+
+// A chain back and forth along one line pairs every segment with every one
+// but its neighbours: n (n - 1) / 2 - (n - 1) pairs of n segments. An answer
+// larger than the memory is refused with its size, one that just fits is
+// given whole, and one of over a million pairs comes whole and in order.
+TEST (crossings, toomany)
+{
+  {
+    std::vector<pt> p;
+    const std::size_t segs = 1500;
+    for (std::size_t i = 0; i <= segs; i++)
+      p.push_back ({i % 2 ? 1 + 1e-3 * double (i) : -1e-3 * double (i), 0});
+    pairs want;
+    for (std::size_t i = 0; i < segs; i++)
+      for (std::size_t j = i + 2; j < segs; j++)
+        want.push_back ({i, j});
+    const pairs got = crossings (p, false, "crossings");
+    EXPECT_EQ (got.size (), want.size ());
+    EXPECT_TRUE (got == want);
+  }
+  std::vector<pt> p;
+  const std::size_t segs = 300;
+  for (std::size_t i = 0; i <= segs; i++)
+    p.push_back ({i % 2 ? 1 + 1e-3 * double (i) : -1e-3 * double (i), 0});
+  const std::uint64_t count = segs * (segs - 1) / 2 - (segs - 1), each = 32;
+  EXPECT_EQ (crossings (p, false, "crossings", count * each).size (), count);
+  try
+    {
+      crossings (p, false, "crossings", count * each - 1);
+      ADD_FAILURE () << "no failure";
+    }
+  catch (const failure &f)
+    {
+      EXPECT_STREQ (f.what (),
+                    "crossings: P has 44551 pairs of crossing segments, more than fit in memory.");
     }
 }
 

@@ -63,6 +63,80 @@ TEST (facemesh, triangulations)
     }
 }
 
+TEST (facemesh, holesthroughabridge)
+{
+  // Exporters write a face with a hole as one ring that runs out to the
+  // hole, around it the other way and back, visiting the bridge's two ends
+  // twice (as the same file vertex or as two at one place). The triangles
+  // must cover the face once: all facing +z, their areas summing to the
+  // face's.
+  struct
+  {
+    const char *name;
+    std::vector<double> xy;
+    iv ring;
+    double area;
+  } rows[] = {
+    // 4 x 4 square, 2 x 2 hole: the file in the fixtures.
+    {"keyhole",
+     {0, 0, 4, 0, 4, 4, 0, 4, 1, 1, 1, 3, 3, 3, 3, 1},
+     {0, 1, 2, 3, 0, 4, 5, 6, 7, 4},
+     12},
+    // The bridge's ends as separate vertices at the same places.
+    {"keyhole, copied ends",
+     {0, 0, 4, 0, 4, 4, 0, 4, 1, 1, 1, 3, 3, 3, 3, 1, 0, 0, 1, 1},
+     {0, 1, 2, 3, 8, 4, 5, 6, 7, 9},
+     12},
+    // Two holes, bridged one after the other.
+    {"two holes",
+     {0, 0, 6, 0, 6, 3, 0, 3, 1, 1, 1, 2, 2, 2, 2, 1, 4, 1, 4, 2, 5, 2, 5, 1},
+     {0, 1, 2, 3, 0, 4, 5, 6, 7, 4, 0, 8, 9, 10, 11, 8},
+     16},
+  };
+  std::vector<std::pair<std::string, std::vector<double>>> faces;
+  std::vector<iv> rings;
+  std::vector<double> areas;
+  for (const auto &r : rows)
+    faces.push_back ({r.name, r.xy}), rings.push_back (r.ring), areas.push_back (r.area);
+  // A 12 x 12 square round a 32-gon of radius 4: clipped through the grid.
+  {
+    std::vector<double> xy {-6, -6, 6, -6, 6, 6, -6, 6};
+    iv ring {0, 1, 2, 3, 0};
+    const int n = 32;
+    for (int i = 0; i < n; i++)
+      {
+        const double t = -2 * M_PI * i / n;  // clockwise, as a hole runs
+        xy.insert (xy.end (), {4 * std::cos (t), 4 * std::sin (t)});
+      }
+    // The bridge runs from (-6, -6) to the hole's nearest corner, at -135°.
+    for (int i = 0; i <= n; i++)
+      ring.push_back (4 + (12 + i) % n);
+    faces.push_back ({"round hole", xy});
+    rings.push_back (ring);
+    areas.push_back (144 - 0.5 * n * 16 * std::sin (2 * M_PI / n));
+  }
+  for (std::size_t f = 0; f < faces.size (); f++)
+    {
+      const auto &[name, xy] = faces[f];
+      bigvec<double> v;
+      for (std::size_t i = 0; i < xy.size (); i += 2)
+        v.insert (v.end (), {xy[i], xy[i + 1], 0.0});
+      bigvec<std::int64_t> idx (rings[f].begin (), rings[f].end ());
+      const meshread s =
+        facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
+      ASSERT_EQ (s.corners.size (), 9 * (idx.size () - 2)) << name;
+      double total = 0;
+      for (std::size_t t = 0; t < s.corners.size (); t += 9)
+        {
+          const double *c = &s.corners[t];
+          const double a = 0.5 * ((c[3] - c[0]) * (c[7] - c[1]) - (c[4] - c[1]) * (c[6] - c[0]));
+          EXPECT_GE (a, 0) << name << " triangle " << t / 9;
+          total += std::fabs (a);
+        }
+      EXPECT_NEAR (total, areas[f], 1e-9) << name;
+    }
+}
+
 TEST (facemesh, coloursandindices)
 {
   // Faces use file vertices through indices; vertex colours follow the
@@ -186,10 +260,15 @@ iv plainclip (const std::vector<double> &xyz)
           const std::size_t A = ring[(j + r - 1) % r], B = ring[j], D = ring[(j + 1) % r];
           if (cross (A, B, D) <= 0)
             continue;
+          // A corner at a corner of the ear (a face visiting it twice)
+          // does not block it.
+          auto at = [&] (std::size_t u, std::size_t w) {
+            return P (u)[a] == P (w)[a] && P (u)[b] == P (w)[b];
+          };
           bool ear = true;
           for (const std::size_t Q : ring)
             if (Q != A && Q != B && Q != D && cross (A, B, Q) >= 0 && cross (B, D, Q) >= 0
-                && cross (D, A, Q) >= 0)
+                && cross (D, A, Q) >= 0 && ! at (A, Q) && ! at (B, Q) && ! at (D, Q))
               ear = false;
           if (! ear)
             continue;

@@ -97,12 +97,17 @@ struct plainfit
     const cursor saved = at;
     at.i = k;
     at.S = p.points.back ();
-    const std::optional<pt> t = endtangent (p);
-    std::size_t far = longest (false, t).j;
-    if (mode >= 2)
-      far = std::max (far, longest (true, t).j);
+    std::optional<pt> t = endtangent (p);
+    found l = longest (false, t), a = mode >= 2 ? longest (true, t) : found {k, piece ()};
+    if (l.j == k && a.j == k)
+      {
+        t.reset ();
+        l = longest (false, t);
+        if (mode >= 2)
+          a = longest (true, t);
+      }
     at = saved;
-    return far;
+    return std::max (l.j, a.j);
   }
 
   void emit (piece p, std::size_t from, std::size_t to)

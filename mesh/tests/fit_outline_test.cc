@@ -293,6 +293,34 @@ TEST (fitgreedy, splittunedbyreach)
   EXPECT_LE (f[0].to, 40u);
 }
 
+TEST (fitoutline, kinkfitsthesameatanydensity)
+{
+  // A closed lens of two 50-degree arcs of radius 10, without noise. With
+  // tol below what a straight line over the feature length keeps of an
+  // arc, its tips are not confirmed as corners; the split tuning must then
+  // see that the piece after a tip starts afresh, or it backs the first arc
+  // off the tip and the fit grows with the sampling.
+  const double half = 25 * pi / 180, c = 10 * std::cos (half);
+  for (const int n : {10000, 15000, 20000})
+    {
+      std::vector<pt> p;
+      for (int k = 0; k < 2 * n; k++)
+        {
+          const double a = -half + 2 * half * (k % n) / n;
+          const double s = k < n ? 1 : -1;
+          p.push_back ({s * 10 * std::sin (a), s * (c - 10 * std::cos (a))});
+        }
+      const std::vector<piece> f = fitpolygon (p, true, 2, 1e-3, 0.5, 0.1);
+      ASSERT_EQ (types (f), "aa") << n;
+      // The arcs meet at the tips, within tol.
+      const pt a = f[0].points[0], b = f[1].points[0], tip0 = p[0], tip1 = p[std::size_t (n)];
+      EXPECT_LE (std::min (std::max (dist (a, tip0), dist (b, tip1)),
+                           std::max (dist (a, tip1), dist (b, tip0))),
+                 1e-3)
+        << n;
+    }
+}
+
 TEST (fitgreedy, modethreebridgesshortpieces)
 {
   // Long straight legs around a small bump: lines there would be short and

@@ -1,9 +1,11 @@
 // Hulls of points and arcs: the cases that pin the wrap down, the arc rows,
-// point hulls against SciPy's ConvexHull, values that are not finite, and a
-// hull of many vertices.
+// point hulls against SciPy's ConvexHull, values that are not finite, an arc
+// and a point against a finely sampled hull, coordinates near the largest
+// double, and a hull of many vertices.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <random>
 #include <string>
 #include <vector>
@@ -302,6 +304,99 @@ TEST (hull, prunedasplain)
             ASSERT_TRUE (fast[k].points[i] == plain[k].points[i]) << "round " << round;
         }
     }
+}
+
+double area (const std::vector<pt> &p)
+{
+  double a = 0;
+  for (std::size_t i = 0; i < p.size (); i++)
+    a += cross (p[i], p[(i + 1) % p.size ()]);
+  return a / 2;
+}
+
+// One arc and one point: the outline's area (its polygon plus the circular
+// segment under each arc piece) against the hull of the point and thousands
+// of points along the arc, which misses only slivers: under each sample's
+// chord, and between the tangent from the point and the nearest sample. The wrap often meets
+// the arc at its own start point, a rounding error before the arc's start
+// direction; and an arc whose ends nearly meet has them as two hull vertices
+// on one tangent line.
+TEST (hull, arcandpoint)
+{
+  std::mt19937 rng (13);
+  std::uniform_real_distribution<double> u (-5, 5), turn (-7, 14), sweep (0, 2 * pi);
+  for (int round = 0; round < 2000; round++)
+    {
+      const double r = std::abs (u (rng)) / 2 + 0.1, start = turn (rng);
+      const double end = start + (round % 3 ? sweep (rng) : 2 * pi - sweep (rng) * 1e-2);
+      const prim a = arcrow (u (rng), u (rng), r, start, end);
+      const std::vector<pt> p {{u (rng), u (rng)}};
+      const std::vector<piece> got = hull (p, {a});
+      std::vector<pt> corners;
+      double segments = 0;
+      for (const piece &q : got)
+        {
+          corners.push_back (q.points.front ());
+          if (q.type == piece::arc)
+            {
+              const double t =
+                2
+                * std::asin (std::min (1.0, dist (q.points.front (), q.points.back ()) / (2 * r)));
+              segments += r * r / 2 * (t - std::sin (t));
+            }
+        }
+      std::vector<pt> fine = p;
+      const int n = 3000;
+      for (int k = 0; k <= n; k++)
+        fine.push_back (polar (a.centre, r, a.a0 + (a.a1 - a.a0) * k / n));
+      const double want = area (pointhull (fine));
+      ASSERT_NEAR (area (corners) + segments, want, 1e-5 * r * (r + dist (p[0], a.centre)))
+        << "round " << round << std::setprecision (17) << ": arc " << a.centre.x << " "
+        << a.centre.y << " " << r << " " << start << " " << end << ", point " << p[0].x << " "
+        << p[0].y;
+    }
+}
+
+// Coordinates near the largest double: the outline of points and arcs
+// scaled by a power of two is the outline of the unscaled ones, scaled, and
+// the pruned wrap still gives the plain one's pieces.
+TEST (hull, hugecoordinates)
+{
+  std::mt19937 rng (17);
+  std::uniform_real_distribution<double> u (-5, 5), turn (-7, 14);
+  for (const double big : {0x1p600, 0x1p1020})
+    for (int round = 0; round < 400; round++)
+      {
+        std::vector<pt> p (rng () % 20), bigp;
+        for (pt &q : p)
+          {
+            q = {u (rng), u (rng)};
+            bigp.push_back (big * q);
+          }
+        std::vector<prim> a, biga;
+        for (std::size_t k = rng () % 4; k > 0; k--)
+          {
+            const double start = turn (rng), end = start + std::abs (turn (rng));
+            const double x = u (rng), y = u (rng), r = std::abs (u (rng)) / 4;
+            a.push_back (arcrow (x, y, r, start, end));
+            biga.push_back (arcrow (big * x, big * y, big * r, start, end));
+          }
+        const std::vector<piece> small = hull (p, a), fast = hull (bigp, biga),
+                                 plain = hull (bigp, biga, false);
+        ASSERT_EQ (fast.size (), small.size ()) << "round " << round;
+        ASSERT_EQ (plain.size (), small.size ()) << "round " << round;
+        for (std::size_t k = 0; k < small.size (); k++)
+          {
+            ASSERT_EQ (fast[k].type, small[k].type) << "round " << round;
+            ASSERT_EQ (plain[k].type, small[k].type) << "round " << round;
+            for (std::size_t i = 0; i < small[k].points.size (); i++)
+              {
+                ASSERT_TRUE (fast[k].points[i] == plain[k].points[i]) << "round " << round;
+                ASSERT_LE (dist (fast[k].points[i], big * small[k].points[i]), 1e-12 * big)
+                  << "round " << round;
+              }
+          }
+      }
 }
 
 // Every point of a fine circle is a hull vertex: the wrap must not test

@@ -79,24 +79,30 @@ expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {[]}, {[]}, {[]}, {[2, 
               'c: COMPONENTS refers to a node that NAMES does not have.');
 % The refused calls left the package as it was.
 assert (__mesh__ ('read3mftree', 'c', out, 'r'), t);
+% Components that place a node inside itself (2 -> 3 -> 2) leave no file.
+cyc = fullfile (dir, 'cycle.3mf');
+expect_error (@() __mesh__ ('write3mf', 'c', cyc, {'m', 'a', 'b'}, {T, [], []}, {TF, [], []}, ...
+                            {[], [], []}, {[], [3, K(3, 2:end)], [2, K(3, 2:end)]}), ...
+              'c: COMPONENTS places a node inside itself.');
+assert (! exist (cyc, 'file'));
 
 % lib3mf's own package (data/make-3mf-fixtures.sh) keeps every size and
-% offset in ZIP's 64-bit records only, which are not read; its parts packed
-% again are.
-expect_error (@() __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair.3mf'), 'r'), ...
-              'c: FILE is not a readable 3MF file.');
-t = __mesh__ ('read3mftree', 'c', fullfile ('data', 'lib3mf-pair-zip32.3mf'), 'r');
-assert (t{1}, {'tetra', 'pair'});
-assert (t{2}{1}, T);
-assert (t{3}{1}, [1 3 2; 1 2 4; 1 4 3; 2 3 4]);
-assert (t{4}{1}, [1 0 0; 0 0 1; 1 0 0; 0 0 1]);
-assert (t{5}{2}, [1, 1 0 0, 0 1 0, 0 0 1, 0 0 0; 1, 1 0 0, 0 1 0, 0 0 1, 10 0 0]);
-[V, F, VC, FC] = __mesh__ ('read', 'c', fullfile ('data', 'lib3mf-pair-zip32.3mf'), 0, '3mf');
-% Welding numbers the vertices in the order the triangles reach them.
-assert (sortrows (V), sortrows ([T; T + [10 0 0]]));
-assert (V(F(1, :), :), T(TF(1, :), :));
-assert (rows (F), 8);
-assert (FC, repmat ([1 0 0; 0 0 1], 4, 1));
+% offset in ZIP's 64-bit records only; its parts packed again by zipfile
+% in the 32-bit form read the same.
+for f = {'lib3mf-pair.3mf', 'lib3mf-pair-zip32.3mf'}
+  t = __mesh__ ('read3mftree', 'c', fullfile ('data', f{1}), 'r');
+  assert (t{1}, {'tetra', 'pair'});
+  assert (t{2}{1}, T);
+  assert (t{3}{1}, [1 3 2; 1 2 4; 1 4 3; 2 3 4]);
+  assert (t{4}{1}, [1 0 0; 0 0 1; 1 0 0; 0 0 1]);
+  assert (t{5}{2}, [1, 1 0 0, 0 1 0, 0 0 1, 0 0 0; 1, 1 0 0, 0 1 0, 0 0 1, 10 0 0]);
+  [V, F, VC, FC] = __mesh__ ('read', 'c', fullfile ('data', f{1}), 0, '3mf');
+  % Welding numbers the vertices in the order the triangles reach them.
+  assert (sortrows (V), sortrows ([T; T + [10 0 0]]));
+  assert (V(F(1, :), :), T(TF(1, :), :));
+  assert (rows (F), 8);
+  assert (FC, repmat ([1 0 0; 0 0 1], 4, 1));
+end
 confirm_recursive_rmdir (false);
 rmdir (dir, 's');
 disp ('done');

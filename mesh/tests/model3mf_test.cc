@@ -46,6 +46,20 @@ TEST (model3mf, root)
   EXPECT_EQ (read ({{"_rels/.rels", rels}, {"x.model", m}}).corners, unit);
   EXPECT_EQ (read ({{"_rels/.rels", rels}, {"3D/3dmodel.model", m}}).error, bad);
   EXPECT_EQ (read ({}).error, bad);
+  // Packages that would read as nothing: no build, or a model part in
+  // UTF-16 (with its byte order mark and without).
+  EXPECT_EQ (read (one ("<model><resources>" + obj (1, tri) + "</resources></model>")).error, bad);
+  for (const bool mark : {true, false})
+    {
+      std::string wide = mark ? "\xFF\xFE" : "";
+      for (const char c : m)
+        wide += std::string {c, '\0'};
+      EXPECT_EQ (read (one (wide)).error, bad) << mark;
+    }
+  // An empty build reads as no triangles.
+  const result empty = read (one (model (obj (1, tri), "")));
+  EXPECT_EQ (empty.error, "");
+  EXPECT_TRUE (empty.corners.empty ());
 }
 
 TEST (model3mf, values)
@@ -164,8 +178,41 @@ TEST (model3mf, nesting)
 {
   EXPECT_EQ (read (one (chain (64, 1, tri))).corners, unit);
   EXPECT_EQ (read (one (chain (65, 1, tri))).error, bad);
-  // 2^63 instances of nothing: the count of instances stops it at once.
-  EXPECT_EQ (read (one (chain (63, 2, ""))).error, bad);
+  // 2^63 instances of nothing are not walked: no triangles, at once.
+  const result nothing = read (one (chain (63, 2, "")));
+  EXPECT_EQ (nothing.error, "");
+  EXPECT_TRUE (nothing.corners.empty ());
+  // A triangle doubled 26 times is refused by the one limit there is, with
+  // its count, before anything is placed; so is one doubled 63 times, under
+  // 2^63 instances of nothing.
+  EXPECT_EQ (read (one (chain (26, 2, tri))).error,
+             "c: FILE places 67108864 triangles; at most 50 million are read.");
+  EXPECT_EQ (read (one (chain (63, 2, tri))).error,
+             "c: FILE places 9223372036854775808 triangles; at most 50 million are read.");
+}
+
+// Components under a moved parent: each placement applies below its
+// parent's, to positions worked out by hand. The item moves object 3 by
+// (100, 0, 0); 3 places 2 turned a quarter about z and moved by (0, 10, 0);
+// 2 places the triangle doubled and moved by (0, 0, 5). Object 2 placed as
+// an item of its own keeps none of 3's placement.
+TEST (model3mf, nestedplacement)
+{
+  const std::string objects =
+    obj (1, tri)
+    + obj (2, "<components><component objectid='1' transform='2 0 0 0 2 0 0 0 2 0 0 5'/>"
+              "</components>")
+    + obj (3, "<components><component objectid='2' transform='0 1 0 -1 0 0 0 0 1 0 10 0'/>"
+              "</components>");
+  const std::string bytes =
+    writezip (one (model (objects, "<item objectid='3' transform='1 0 0 0 1 0 0 0 1 100 0 0'/>"
+                                   "<item objectid='2'/>")),
+              "w");
+  const std::vector<double> want {100, 10, 5, 100, 12, 5, 98, 10, 5, 0, 0, 5, 2, 0, 5, 0, 2, 5};
+  const meshread soup = read3mfbytes (bytes, "c");
+  EXPECT_EQ (std::vector<double> (soup.corners.begin (), soup.corners.end ()), want);
+  const welded got = weld3mf (bytes, "c", [] { return 0.0; });
+  EXPECT_EQ (std::vector<double> (got.vertices.begin (), got.vertices.end ()), want);
 }
 
 // Vertices and triangles read from the text in place follow the same forms
@@ -204,6 +251,12 @@ TEST (model3mf, limit)
   };
   EXPECT_EQ (read (one (build (1))).error,
              "c: FILE places 50000001 triangles; at most 50 million are read.");
+  // A triangle doubled 25 times: 33.5 million placed triangles in
+  // 2^26 - 1 placed objects, read.
+  const welded doubled =
+    weld3mf (writezip (one (chain (25, 2, tri)), "w"), "c", [] { return 0.0; });
+  EXPECT_EQ (doubled.triangles.size (), 3u << 25);
+  EXPECT_EQ (doubled.vertices.size (), 9u);
   // Not copied out: the soup alone is 4.8 GB.
   const meshread ok = read3mfbytes (writezip (one (build (0)), "w"), "c");
   EXPECT_EQ (ok.corners.size (), 450000000u);

@@ -232,8 +232,18 @@ TEST (obj, refusals)
                  .error,
                colour)
       << kd;
-  // Nothing at all reads as an empty mesh.
-  EXPECT_EQ (read ("").error, "");
+  // A file that holds nothing to read, or holds it in UTF-16, is refused
+  // rather than read as an empty mesh.
+  auto utf16 = [] (const std::string &text, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text)
+      out += big ? std::string {'\0', c} : std::string {c, '\0'};
+    return out;
+  };
+  for (const std::string &text :
+       {std::string (), std::string ("# nothing\n\n"), utf16 (tri + "f 1 2 3\n", false),
+        utf16 (tri + "f 1 2 3\n", true)})
+    EXPECT_EQ (read (text).error, bad) << text.size () << " bytes";
 }
 
 TEST (obj, libraryfiles)

@@ -194,6 +194,21 @@ soup uwalls ()
   return s;
 }
 
+// The same walls open across the corner between (0, 1) and (1, 0), whole or
+// as two chains with a second gap between (10, 9) and (9, 10).
+soup cornerwalls (bool split)
+{
+  soup s;
+  if (split)
+    {
+      s.walls ({{1, 0}, {10, 0}, {10, 9}}, -1, 1, true);
+      s.walls ({{9, 10}, {0, 10}, {0, 1}}, -1, 1, true);
+    }
+  else
+    s.walls ({{1, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}}, -1, 1, true);
+  return s;
+}
+
 soup triangle (const loop &p)
 {
   soup s;
@@ -239,6 +254,18 @@ std::vector<sectioncase> cases ()
      uwalls (),
      1.5,
      {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
+     {}},
+    // Ends within the gap that are not in line: the later end goes, and the
+    // loop closes from the wall's middle (0, 5.5) straight to (1, 0).
+    {"open walls closed across a corner",
+     cornerwalls (false),
+     1.5,
+     {{{{0, 5.5}, {1, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
+     {}},
+    {"two chains closed by two gaps",
+     cornerwalls (true),
+     1.5,
+     {{{{0, 5.5}, {1, 0}, {10, 0}, {10, 9}, {4.5, 10}, {0, 10}}, {}}},
      {}},
     // Two loops that cross come back open, their first point repeated.
     {"interpenetrating boxes",

@@ -184,11 +184,17 @@ TEST (write3mf, refuses)
   auto place = [] (double child) { return m3 ({{child, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}}); };
   const mat k1 = place (1), k2 = place (2), k0 = place (0.5), knan = place (nan);
   const mat k12 = m3 ({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}});
+  const mat k3 = place (3);
+  const mat k11 =
+    m3 ({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 5, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}});
+  const mat k12p =
+    m3 ({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}});
   const std::string cols = "w: V and F need three columns.",
                     faces = "w: F refers to a vertex that V does not have.",
                     colours = "w: COLOURS needs three columns and a row per triangle.",
                     comps = "w: COMPONENTS needs 13 columns.",
-                    child = "w: COMPONENTS refers to a node that NAMES does not have.";
+                    child = "w: COMPONENTS refers to a node that NAMES does not have.",
+                    cycle = "w: COMPONENTS places a node inside itself.";
   struct
   {
     std::vector<nodeout> nodes;
@@ -205,10 +211,22 @@ TEST (write3mf, refuses)
     {{node ("m", v, f, two, none)}, colours},
     {{node ("a", none, none, two, none)}, colours},
     {{node ("m", v, f, none, none), node ("a", none, none, none, k12)}, comps},
-    {{node ("m", v, f, none, none), node ("a", none, none, none, k2)}, ""},
+    {{node ("m", v, f, none, none), node ("a", none, none, none, k1)}, ""},
     {{node ("a", none, none, none, k2)}, child},
     {{node ("a", none, none, none, k0)}, child},
     {{node ("a", none, none, none, knan)}, child},
+    // Cycles: a node placing itself, 2 -> 3 -> 2 below 4, and 1 -> 2 -> 3
+    // -> 1 beside a mesh; a node placed twice is no cycle.
+    {{node ("a", none, none, none, k1)}, cycle},
+    {{node ("m", v, f, none, none), node ("a", none, none, none, k3),
+      node ("b", none, none, none, k2), node ("top", none, none, none, k2)},
+     cycle},
+    {{node ("a", none, none, none, k2), node ("b", none, none, none, k3),
+      node ("c", none, none, none, k1), node ("m", v, f, none, none)},
+     cycle},
+    {{node ("m", v, f, none, none), node ("a", none, none, none, k11),
+      node ("b", none, none, none, k12p)},
+     ""},
   };
   for (std::size_t i = 0; i < sizeof rows / sizeof rows[0]; i++)
     EXPECT_EQ (errorof ([&] { checknodes (rows[i].nodes, "w"); }), rows[i].error) << "row " << i;
@@ -247,11 +265,19 @@ TEST (read3mftree, root)
   ASSERT_EQ (t.size (), 1u);
   EXPECT_TRUE (t[0].assembly);
   EXPECT_TRUE (t[0].components.empty ());
-  // An object with both a mesh and components is a mesh.
-  t = tree (model (obj (1, tri) + obj (2, tri + placing (1)), "<item objectid='2'/>"));
+  // An object with both a mesh and components is a mesh: its own, not the
+  // one it places, which is no node at all.
+  t = tree (model (obj (1, tri, " name='placed'")
+                     + obj (2, edited ("y='1'", "y='2'") + placing (1), " name='both'"),
+                   "<item objectid='2'/>"));
   ASSERT_EQ (t.size (), 2u);
+  EXPECT_EQ (t[0].name, "both");
   EXPECT_FALSE (t[0].assembly);
+  EXPECT_EQ (t[0].vertices, (dv {0, 0, 0, 1, 0, 0, 0, 2, 0}));
   EXPECT_EQ (t[0].triangles, (dv {1, 2, 3}));
+  EXPECT_TRUE (t[0].components.empty ());
+  EXPECT_EQ (t[1].name, "root");
+  EXPECT_EQ (t[1].components, row (1, ident));
 }
 
 TEST (read3mftree, nodes)
@@ -305,4 +331,6 @@ TEST (read3mftree, fails)
   EXPECT_EQ (treeerror (model (obj (1, placing (1)), "<item objectid='1'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, tri), "<item objectid='2'/>")), bad);
   EXPECT_EQ (treeerror (model (obj (1, placing (3)), "<item objectid='1'/>")), bad);
+  // No build: nothing would be read.
+  EXPECT_EQ (treeerror ("<model><resources>" + obj (1, tri) + "</resources></model>"), bad);
 }

@@ -1,6 +1,7 @@
 // Welding: exact and grid modes, the first vertex found, dropped triangles,
 // colours, and corners that must not pile into one grid cell.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -237,4 +238,59 @@ TEST (weld, cornersondemand)
   EXPECT_EQ (triangles (grid), (uv {0, 1, 2, 2, 1, 3}));
   EXPECT_EQ (dv (grid.trianglecolours.begin (), grid.trianglecolours.end ()),
              (dv {1, 0, 0, 0, 1, 0}));
+}
+
+TEST (weld, fromfilevertices)
+{
+  // File vertices that share a point (-0 beside +0, a NaN twice), unused
+  // ones, a triangle that uses one vertex twice, colours on both: welding
+  // them by index gives what welding the soup of their corners gives.
+  std::vector<double> xyz;
+  std::uint64_t r = 12345;
+  auto next = [&] () {
+    r = r * 6364136223846793005ULL + 1442695040888963407ULL;
+    return r >> 33;
+  };
+  const double pick[] = {0, -0.0, 1, 0.5, 0.25, 0.01, qnan, 0.02};
+  for (int i = 0; i < 300; i++)
+    for (int j = 0; j < 3; j++)
+      xyz.push_back (pick[next () % 8]);
+  bigvec<double> v (xyz.begin (), xyz.end ()), vc;
+  for (std::size_t i = 0; i < v.size (); i++)
+    vc.push_back (double (next () % 256) / 255);
+  bigvec<std::int64_t> corners;
+  bigvec<double> tc;
+  meshread s;
+  for (int t = 0; t < 500; t++)
+    {
+      for (int k = 0; k < 3; k++)
+        {
+          const std::int64_t i = std::int64_t (next () % 200);
+          corners.push_back (i);
+          s.source.push_back (i);
+          for (int j = 0; j < 3; j++)
+            {
+              s.corners.push_back (v[3 * std::size_t (i) + std::size_t (j)]);
+              s.cornercolours.push_back (vc[3 * std::size_t (i) + std::size_t (j)]);
+            }
+        }
+      for (int j = 0; j < 3; j++)
+        tc.push_back (double (t % 7 + j) / 10);
+    }
+  s.trianglecolours = tc;
+  // Bit for bit, NaNs included.
+  auto same = [] (const auto &a, const auto &b) {
+    return a.size () == b.size ()
+           && std::memcmp (a.data (), b.data (), a.size () * sizeof a[0]) == 0;
+  };
+  for (const double tol : {0.0, 0.015, 0.3})
+    {
+      const welded want = weld (s, tol), got = weldindexed (v, vc, corners, tc, tol);
+      EXPECT_TRUE (same (got.vertices, want.vertices)) << tol;
+      EXPECT_TRUE (same (got.triangles, want.triangles)) << tol;
+      EXPECT_TRUE (same (got.vertexcolours, want.vertexcolours)) << tol;
+      EXPECT_TRUE (same (got.trianglecolours, want.trianglecolours)) << tol;
+      EXPECT_GT (want.triangles.size (), 0u);
+      EXPECT_LT (want.triangles.size (), 3 * 500u);
+    }
 }

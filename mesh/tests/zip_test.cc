@@ -112,6 +112,54 @@ std::string archive (const std::vector<ent> &list, const std::string &comment = 
   return out + comment + trailer;
 }
 
+void p64 (std::string &s, std::uint64_t v)
+{
+  p32 (s, std::uint32_t (v));
+  p32 (s, std::uint32_t (v >> 32));
+}
+
+// The 64-bit form: every size and offset in the headers' 64-bit extra
+// fields (after a field of another kind), the local headers' too; with
+// end64, also the count and the directory's place in the 64-bit end record
+// and its locator, the end record's fields full.
+std::string archive64 (const std::vector<ent> &list, bool end64)
+{
+  std::string loc, cd;
+  for (const ent &e : list)
+    {
+      const std::uint64_t off = loc.size ();
+      p32 (loc, 0x04034B50), p16 (loc, 45), p16 (loc, 0), p16 (loc, e.method);
+      p32 (loc, 0), p32 (loc, 0xDEADBEEF), p32 (loc, 0xFFFFFFFF), p32 (loc, 0xFFFFFFFF);
+      p16 (loc, e.name.size ()), p16 (loc, 20);
+      loc += e.name;
+      p16 (loc, 1), p16 (loc, 16), p64 (loc, e.u), p64 (loc, e.data.size ());
+      loc += e.data;
+      p32 (cd, 0x02014B50);
+      p16 (cd, 45), p16 (cd, 45), p16 (cd, 0), p16 (cd, e.method);
+      p32 (cd, 0), p32 (cd, 0xDEADBEEF), p32 (cd, 0xFFFFFFFF), p32 (cd, 0xFFFFFFFF);
+      p16 (cd, e.name.size ()), p16 (cd, 37), p16 (cd, 0);
+      p16 (cd, 0), p16 (cd, 0), p32 (cd, 0), p32 (cd, 0xFFFFFFFF);
+      cd += e.name;
+      p16 (cd, 0x5455), p16 (cd, 5), cd += "ttttt";
+      p16 (cd, 1), p16 (cd, 24), p64 (cd, e.u), p64 (cd, e.data.size ()), p64 (cd, off);
+    }
+  std::string out = loc + cd;
+  if (! end64)
+    {
+      p32 (out, 0x06054B50), p16 (out, 0), p16 (out, 0);
+      p16 (out, list.size ()), p16 (out, list.size ());
+      p32 (out, cd.size ()), p32 (out, loc.size ()), p16 (out, 0);
+      return out;
+    }
+  const std::uint64_t rec = out.size ();
+  p32 (out, 0x06064B50), p64 (out, 44), p16 (out, 45), p16 (out, 45), p32 (out, 0), p32 (out, 0);
+  p64 (out, list.size ()), p64 (out, list.size ()), p64 (out, cd.size ()), p64 (out, loc.size ());
+  p32 (out, 0x07064B50), p32 (out, 0), p64 (out, rec), p32 (out, 1);
+  p32 (out, 0x06054B50), p16 (out, 0xFFFF), p16 (out, 0xFFFF), p16 (out, 0xFFFF), p16 (out, 0xFFFF);
+  p32 (out, 0xFFFFFFFF), p32 (out, 0xFFFFFFFF), p16 (out, 0);
+  return out;
+}
+
 struct outcome
 {
   bool ok;
@@ -175,6 +223,12 @@ TEST (zip, reads)
     {"later duplicate wins",
      archive ({stored ("n", "first"), packed ("n", "second")}),
      {{"n", "second"}}},
+    {"64-bit form",
+     archive64 ({stored ("/_rels/.rels", "rels"), packed ("3D/m.model", model)}, true),
+     {{"/_rels/.rels", "rels"}, {"3D/m.model", model}}},
+    {"64-bit extra fields only",
+     archive64 ({packed ("3D/m.model", model), stored ("s", "")}, false),
+     {{"3D/m.model", model}, {"s", ""}}},
     {"names kept as stored",
      archive ({stored ("A\\b", "1"), stored ("a\\b", "2")}),
      {{"A\\b", "1"}, {"a\\b", "2"}}},
@@ -201,6 +255,8 @@ TEST (zip, refuses)
   std::string shared = archive ({packed ("a", big), packed ("b", "z")});
   const std::size_t cd2 = shared.size () - 22 - 2 * (46 + 1 + 5);
   shared = patched (shared, cd2 + 46 + 6 + 42, 0);
+  const std::string one64 = archive64 ({packed ("a", "hello hello hello")}, true);
+  const std::size_t r = one64.size () - 22 - 20 - 56, h = r - 46 - 1 - 37;
   struct
   {
     const char *what;
@@ -223,6 +279,24 @@ TEST (zip, refuses)
     {"inflates long", archive ({shortu})},
     {"stream cut short", archive ({cut})},
     {"entries share their data", shared},
+    // The 64-bit form of a one-entry archive: its central header at h, its
+    // 64-bit extra field's values at h + 60 (u, c, local offset), the
+    // 64-bit end record at r, its locator at r + 56.
+    {"64-bit record outside", patched (one64, r + 64, 0x7FFFFFFF)},
+    {"64-bit record signature", patched (one64, r, 0x06064B51)},
+    {"64-bit record overlaps its locator", patched (one64, r + 64, r + 1)},
+    {"64-bit count beyond the bytes", patched (one64, r + 36, 0x100)},
+    {"64-bit directory offset outside", patched (one64, r + 48, one64.size ())},
+    {"64-bit directory offset wraps", patched (one64, r + 52, 0xFFFFFFFF)},
+    {"64-bit size outside", patched (one64, h + 72, 1)},
+    {"64-bit size wraps", patched (one64, h + 72, 0xFFFFFFFF)},
+    {"64-bit local offset outside", patched (one64, h + 76, one64.size () - 29)},
+    {"64-bit local offset wraps", patched (one64, h + 80, 0xFFFFFFFF)},
+    {"64-bit field cut short", patched (one64, h + 58, 16, 2)},
+    {"64-bit field longer than the extra field", patched (one64, h + 58, 26, 2)},
+    {"extra field outside", patched (one64, h + 30, 60000, 2)},
+    {"64-bit size inflates beyond its data", patched (one64, h + 60, 0x7FFFFFFF)},
+    {"64-bit size inflates short", patched (one64, h + 60, 18)},
   };
   for (const auto &r : rows)
     EXPECT_FALSE (read (r.bytes).ok) << r.what;

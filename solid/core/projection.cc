@@ -1,5 +1,6 @@
 #include "projection.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -147,6 +148,51 @@ double online (const gp_Pnt &p, const gp_Pnt &s, const gp_Pnt &e)
   return gp_Vec (s, p).Crossed (se).Magnitude () / len;
 }
 
+struct segment
+{
+  gp_Pnt a, b;
+};
+
+// Straight pieces as line edges, collinear overlapping ones merged: a
+// planar curve seen edge on (a torus's seam circle) comes out as two
+// straight edges, one lying over the other, and the splitter gives up on
+// such overlaps.
+std::vector<TopoDS_Edge> disjoint (const std::vector<segment> &lines, double t)
+{
+  std::vector<bool> used (lines.size (), false);
+  std::vector<TopoDS_Edge> out;
+  for (std::size_t i = 0; i < lines.size (); i++)
+    {
+      if (used[i])
+        continue;
+      const gp_Pnt o = lines[i].a;
+      const gp_Vec d = gp_Vec (lines[i].a, lines[i].b).Normalized ();
+      // Intervals along d of every segment on this line.
+      std::vector<std::pair<double, double>> spans;
+      for (std::size_t j = i; j < lines.size (); j++)
+        {
+          if (used[j] || online (lines[j].a, o, lines[i].b) > t
+              || online (lines[j].b, o, lines[i].b) > t)
+            continue;
+          used[j] = true;
+          const double u = gp_Vec (o, lines[j].a).Dot (d), v = gp_Vec (o, lines[j].b).Dot (d);
+          spans.push_back ({std::min (u, v), std::max (u, v)});
+        }
+      std::sort (spans.begin (), spans.end ());
+      std::size_t k = 0;
+      while (k < spans.size ())
+        {
+          double lo = spans[k].first, hi = spans[k].second;
+          for (k++; k < spans.size () && spans[k].first <= hi + t; k++)
+            hi = std::max (hi, spans[k].second);
+          if (hi - lo > t)
+            out.push_back (
+              BRepBuilderAPI_MakeEdge (o.Translated (lo * d), o.Translated (hi * d)).Edge ());
+        }
+    }
+  return out;
+}
+
 }
 
 TopoDS_Face joinstraight (const TopoDS_Face &face, double t)
@@ -249,6 +295,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
       compounds.push_back (out.CompoundOfEdges (type, visible, false));
 
   std::vector<kept> edges;
+  std::vector<segment> lines;
   TopTools_ListOfShape tools;
   for (TopoDS_Shape &c : compounds)
     {
@@ -265,18 +312,27 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
                 continue;
               if (repeat (p, edges, t))
                 continue;
+              const bool straight = straightedge (p, t);
+              if (straight)
+                {
+                  const BRepAdaptor_Curve c (p);
+                  lines.push_back ({c.Value (c.FirstParameter ()), c.Value (c.LastParameter ())});
+                }
               kept k;
               BRepBndLib::Add (p, k.box, true);
               if (k.box.GetGap () < std::fabs (t))
                 k.box.SetGap (std::fabs (t));
               k.curve = BRep_Tool::Curve (p, k.f, k.l);
               edges.push_back (k);
-              tools.Append (p);
+              if (! straight)
+                tools.Append (p);
             }
         }
     }
   if (edges.empty ())
     return {};
+  for (const TopoDS_Edge &e : disjoint (lines, t))
+    tools.Append (e);
 
   BRepAlgoAPI_Splitter split;
   TopTools_ListOfShape args;

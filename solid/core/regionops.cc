@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -44,6 +45,14 @@ struct sorted
   std::vector<TopoDS_Shape> outlines, holes;
 };
 
+// Whether the planar face's normal, in the face's orientation, points to -Z.
+bool facesdown (const TopoDS_Face &face)
+{
+  const BRepAdaptor_Surface surface (face, false);
+  const double z = surface.Plane ().Axis ().Direction ().Z ();
+  return face.Orientation () == TopAbs_REVERSED ? z > 0 : z < 0;
+}
+
 void sortwires (const std::vector<TopoDS_Wire> &wires, sorted &into)
 {
   std::vector<double> areas;
@@ -63,8 +72,14 @@ void sortwires (const std::vector<TopoDS_Wire> &wires, sorted &into)
       BRepBuilderAPI_MakeFace make (w, true);
       if (! make.IsDone ())
         continue;
+      // The plane found for the wire may face -Z (the offset of a face
+      // whose outline ran clockwise keeps that face's plane): the wire,
+      // counter-clockwise seen from +Z, then bounds the face clockwise.
+      TopoDS_Face face = make.Face ();
+      if (facesdown (face))
+        face.Reverse ();
       const bool outline = big > 0 ? a > 0 : ! (a > 0);
-      (outline ? into.outlines : into.holes).push_back (make.Face ());
+      (outline ? into.outlines : into.holes).push_back (face);
     }
 }
 
@@ -203,7 +218,16 @@ TopoDS_Shape combined (const std::string &op, const std::vector<TopoDS_Face> &fa
 {
   if (faces.empty ())
     return TopoDS_Shape ();
-  const std::vector<TopoDS_Shape> all (faces.begin (), faces.end ());
+  // A region whose outline runs clockwise makes a face that faces -Z;
+  // turned up, every face agrees with the others and the result runs
+  // counter-clockwise like every other region result.
+  std::vector<TopoDS_Shape> all;
+  for (TopoDS_Face f : faces)
+    {
+      if (facesdown (f))
+        f.Reverse ();
+      all.push_back (f);
+    }
   if (op == "union")
     return fuseall (all, caller, "union");
   if (op == "subtract")

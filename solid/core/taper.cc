@@ -1,13 +1,17 @@
 #include "taper.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
 #include "boolean.h"
@@ -21,6 +25,53 @@ namespace {
 [[noreturn]] void notaper (const std::string &caller)
 {
   callerfails (caller, "Open CASCADE could not compute the taper.");
+}
+
+// The circle a wire runs round when all its edges are arcs of one circle
+// whose axis is the normal.
+std::optional<gp_Circ> circleof (const TopoDS_Wire &w, const gp_Dir &normal)
+{
+  std::optional<gp_Circ> c;
+  for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve e (TopoDS::Edge (ex.Current ()));
+      if (e.GetType () != GeomAbs_Circle)
+        return {};
+      const gp_Circ k = e.Circle ();
+      if (! k.Axis ().Direction ().IsParallel (normal, 1e-9))
+        return {};
+      if (! c)
+        c = k;
+      else if (k.Location ().Distance (c->Location ()) > 1e-7
+               || std::fabs (k.Radius () - c->Radius ()) > 1e-7)
+        return {};
+    }
+  return c;
+}
+
+// The tapered side of a circle as a true cone. The ruled loft between a
+// circle and its offset gives spline seams, and once fused to something
+// else the rim next to such a seam cannot be chamfered.
+std::optional<TopoDS_Shape> cone (const TopoDS_Wire &w, double d, const gp_Vec &v,
+                                  const gp_Dir &normal)
+{
+  const std::optional<gp_Circ> c = circleof (w, normal);
+  if (! c || ! std::isfinite (d) || v.Magnitude () <= 1e-7)
+    return {};
+  const double top = c->Radius () + d;
+  if (top <= 1e-7)
+    return {};
+  return BRepPrimAPI_MakeCone (gp_Ax2 (c->Location (), gp_Dir (v)), c->Radius (), top,
+                               v.Magnitude ())
+    .Shape ();
+}
+
+TopoDS_Shape tapered (const TopoDS_Wire &w, double d, const gp_Vec &v, const gp_Dir &normal,
+                      const std::string &caller)
+{
+  if (const std::optional<TopoDS_Shape> k = cone (w, d, v, normal))
+    return *k;
+  return ruled (w, offsetwire (w, d, v, caller), caller);
 }
 
 }
@@ -63,8 +114,8 @@ TopoDS_Shape taperedside (const region &r, double h, double a, const std::string
   const double d = std::tan (a) * h;
   std::vector<TopoDS_Shape> holes;
   for (const TopoDS_Wire &hole : r.holes)
-    holes.push_back (ruled (hole, offsetwire (hole, d, v, caller), caller));
-  const TopoDS_Shape body = ruled (r.outline, offsetwire (r.outline, -d, v, caller), caller);
+    holes.push_back (tapered (hole, d, v, r.normal, caller));
+  const TopoDS_Shape body = tapered (r.outline, -d, v, r.normal, caller);
   return planarize (cutall (body, holes, caller));
 }
 

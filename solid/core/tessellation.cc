@@ -1,10 +1,15 @@
 #include "tessellation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRepTools.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
@@ -24,6 +29,116 @@ namespace solid {
 
 namespace {
 
+// What one face costs the mesher: its area, the diagonal of its box and its
+// principal curvatures at a grid of points inside its parameter range.
+struct facecost
+{
+  double area, size;
+  std::vector<std::pair<double, double>> curvatures;  // largest, smallest
+};
+
+std::vector<facecost> facecosts (const TopoDS_Shape &shape)
+{
+  constexpr int grid = 6;
+  std::vector<facecost> costs;
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes (shape, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent (); i++)
+    {
+      const TopoDS_Face &face = TopoDS::Face (faces (i));
+      facecost c;
+      GProp_GProps props;
+      BRepGProp::SurfaceProperties (face, props);
+      c.area = std::fabs (props.Mass ());
+      c.size = extent (face);
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds (face, u0, u1, v0, v1);
+      const BRepAdaptor_Surface surface (face, false);
+      BRepLProp_SLProps at (surface, 2, 1e-9);
+      for (int j = 0; j < grid; j++)
+        for (int k = 0; k < grid; k++)
+          {
+            at.SetParameters (u0 + (j + 0.5) * (u1 - u0) / grid, v0 + (k + 0.5) * (v1 - v0) / grid);
+            if (at.IsCurvatureDefined ())
+              c.curvatures.emplace_back (std::fabs (at.MaxCurvature ()),
+                                         std::fabs (at.MinCurvature ()));
+          }
+      costs.push_back (std::move (c));
+    }
+  return costs;
+}
+
+// The bytes the mesher is expected to need at this deflection and angle.
+// Triangles come to some three times the count of the s1 x s2 cells whose
+// chord heights (s^2 kappa / 8) keep the deflection and whose turns
+// (s kappa) keep the angle, and cost 3 to 6 kB each, more as they grow (a
+// sphere's 100 000 took 280 MB, its 335 000 1.9 GB); each curved face costs
+// about 1.2 kB per radius over deflection besides (a cylinder of radius 1 at
+// 1e-6 took 1.2 GB for 12 000 triangles).
+double meshcost (const std::vector<facecost> &costs, double deflection, double angle)
+{
+  double triangles = 0, spans = 0;
+  for (const facecost &c : costs)
+    {
+      if (c.curvatures.empty ())
+        continue;
+      auto step = [&] (double kappa) {
+        if (! (kappa * c.size > 1e-9))
+          return c.size;
+        return std::min ({angle / kappa, std::sqrt (8 * deflection / kappa), c.size});
+      };
+      double density = 0, span = 0;
+      for (const auto &[big, small] : c.curvatures)
+        {
+          density += 6 / (step (big) * step (small));
+          if (big * c.size > 1e-9)
+            span = std::max (span, std::min (1 / big, c.size));
+        }
+      triangles += c.area * density / c.curvatures.size ();
+      spans += span / deflection;
+    }
+  return 5e3 * triangles + 1.2e3 * spans;
+}
+
+// What the mesher may spend on one shape: a real part of 918 mm at a
+// deflection of 0.02 takes some 300 MB.
+constexpr double mostbytes = 2e9;
+
+std::string shortnum (double x)
+{
+  char text[32];
+  std::snprintf (text, sizeof text, "%.2g", x);
+  return text;
+}
+
+// Refuses a mesh that would cost more than the budget, with the smallest
+// deflection that keeps it (rounded up to two digits).
+void checkcost (const TopoDS_Shape &shape, double deflection, double angle,
+                const std::string &caller)
+{
+  const double size = extent (shape);
+  if (! std::isfinite (size))
+    throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+  const std::vector<facecost> costs = facecosts (shape);
+  for (const facecost &c : costs)
+    if (! std::isfinite (c.area) || ! std::isfinite (c.size))
+      throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+  if (meshcost (costs, deflection, angle) <= mostbytes)
+    return;
+  double lo = deflection, hi = std::max (size, deflection);
+  if (meshcost (costs, hi, angle) > mostbytes)
+    throw failure (caller + ": the mesh of this shape would be too large at this angle.");
+  for (int i = 0; i < 60 && hi > lo * (1 + 1e-3); i++)
+    {
+      const double mid = std::sqrt (lo * hi);
+      (meshcost (costs, mid, angle) > mostbytes ? lo : hi) = mid;
+    }
+  const double scale = std::pow (10, std::floor (std::log10 (hi)) - 1);
+  throw failure (caller + ": the mesh of this shape would be too large at deflection "
+                 + shortnum (deflection) + "; it needs a deflection of at least "
+                 + shortnum (std::ceil (hi / scale) * scale) + ".");
+}
+
 void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std::string &caller)
 {
   // The mesher refuses values that are too small itself, but a NaN passes
@@ -31,9 +146,9 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std
   if (! std::isfinite (deflection) || ! std::isfinite (angle))
     throw Standard_NumericError (
       "BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
-  // The mesher refuses a deflection that is not positive itself.
-  if (deflection > 0 && ! meshable (shape, deflection))
-    throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+  // The mesher refuses a deflection or angle that is not positive itself.
+  if (deflection > 0 && angle > 0)
+    checkcost (shape, deflection, angle, caller);
   const BRepMesh_IncrementalMesh mesher (shape, deflection, false, angle, true);
   if (! mesher.IsDone ())
     throw failure (caller + ": Open CASCADE could not triangulate the shape.");

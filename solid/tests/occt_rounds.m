@@ -54,6 +54,20 @@ expect_error (@() o ('chamfer', 'c', cube, 12, [20 2], 6), chamfered);
 expect_error (@() o ('chamfer', 'c', unit, 1:12, 0.6), chamfered);
 expect_error (@() o ('chamfer', 'c', unit, [], 0.1), chamfered);
 expect_error (@() o ('chamfer', 'c', unit, [], [0.1 0.2], 1), chamfered);
+% The top rim of a tapered circle fused onto a plate: the side is a cone
+% whose seam the chamfer can follow.
+xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+circle = polypath ([10 0; -10 0]);
+circle.midpoints = [0 10 0; 0 -10 0];
+cone = o ('extrude', 'c', struct ('frame', xy, 'outline', circle, 'holes', {{}}), 10, 0, 5, 0);
+boss = o ('fuse', 'c', cone, o ('translate', 'c', o ('box', 'c', 40, 40, 2), [-20 -20 -2])){1};
+e = o ('edges', 'c', boss);
+rim = find (abs (e{3}(:,3) - 10) < 1e-6 & abs (e{3}(:,6) - 10) < 1e-6);
+assert (numel (rim), 1);
+r = o ('chamfer', 'c', boss, rim, 1);
+% The chamfer takes a ring of about half a unit square at radius top - 1/3.
+top = 10 - 10 * tand (5);
+assert (o ('volume', 'c', r{1}, 1e-9), 3200 + pi * 10 / 3 * (100 + 10 * top + top^2) - pi * (top - 1/3), 0.5);
 
 % shell: bounding boxes and face counts (the GoogleTest checks volumes).
 r = o ('shell', 'c', cube, 6, 1);

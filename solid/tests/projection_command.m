@@ -17,6 +17,16 @@ onerect (__occt__ ('projection', 'c', block, [5 5 9; 1 0 0; 0 1 0; 0 0 1]), [-5 
 % A wedge: the top's edges split the base's shadow, which merges back.
 onerect (__occt__ ('projection', 'c', __occt__ ('wedge', 'c', 2, 2, 1, [0.5 0.5 1.5 1.5]), xy), [0 0 2 2]);
 
+% A prism whose side from (4, 0) to (4, 2) is a cubic spline with its poles
+% in line: that flat side's straight shadows are lines, from every side.
+p = polypath ([0 0; 4 0; 4 2; 0 2]);
+p.splines{2} = struct ('poles', [4 0 0; 4 0.5 0; 4 1.5 0; 4 2 0], 'weights', [1 1 1 1], ...
+                       'knots', [0 1], 'mults', [4 4], 'degree', 3);
+prism = __occt__ ('extrude', 'c', struct ('frame', xy, 'outline', p, 'holes', {{}}), 3, 0, 0, 0);
+onerect (__occt__ ('projection', 'c', prism, xy), [0 0 4 2]);
+onerect (__occt__ ('projection', 'c', prism, [0 0 0; 0 1 0; 0 0 1; 1 0 0]), [0 0 2 3]);
+onerect (__occt__ ('projection', 'c', prism, [0 0 0; 1 0 0; 0 0 1; 0 -1 0]), [0 0 4 3]);
+
 % A cylinder along its axis: arcs only; across it: a rectangle of lines.
 cyl = __occt__ ('cylinder', 'c', 2, 5);
 r = __occt__ ('projection', 'c', cyl, xy);
@@ -46,3 +56,12 @@ assert (box2 (r{1}.outline), [0 0 1.5 1.5], 1e-9);
 r = __occt__ ('projection', 'c', zeros (0, 0, 'uint8'), xy);
 assert (iscell (r) && isequal (size (r), [1 0]));
 expect_error (@() __occt__ ('projection', 'c', uint8 ([1 2 3]), eye (3)), 'c: a frame must be a 4x3 matrix.');
+
+% A torus seen across its axis: its seam circles, seen edge on, come out
+% as straight edges lying over one another; one region all the same.
+for R = [4.9 5]
+  r = __occt__ ('projection', 'c', __occt__ ('torus', 'c', R, 1), [0 0 0; 0 1 0; 0 0 1; 1 0 0]);
+  assert (size (r), [1 1]);
+  assert (box2 (r{1}.outline), [-R-1 -1 R+1 1], 1e-3);
+  assert (size (r{1}.holes), [1 0]);
+end

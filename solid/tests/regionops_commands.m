@@ -97,6 +97,42 @@ r = __occt__ ('offset2d', 'c', reg (polypath (flipud (corners))), 1, 1, xy);
 assert (size (r), [1 1]);
 assert (box2 (r{1}.outline), [-1 -1 11 11], 1e-9);
 
+% Whichever way the input runs (its hole the other way), every result runs
+% its outline counter-clockwise and its holes clockwise: signed areas of the
+% outline and the hole for offsets and combinations of both orientations.
+hole = [3 3; 3 7; 7 7; 7 3];
+chamfered = 144 - 2 * (1 - tan (pi / 8)) ^ 2;
+for flip = [false true]
+  o = corners; h = hole;
+  if (flip)
+    o = flipud (o); h = flipud (h);
+  end
+  plain = reg (polypath (o));
+  holed = reg (polypath (o), polypath (h));
+  cases = {__occt__('offset2d', 'c', plain, 1, 1, xy), 144, []
+           __occt__('offset2d', 'c', plain, 1, 2, xy), chamfered, []
+           __occt__('offset2d', 'c', plain, -1, 1, xy), 64, []
+           __occt__('offset2d', 'c', holed, 1, 1, xy), 144, -4
+           __occt__('region2d', 'c', 'union', {holed}, xy), 100, -16
+           __occt__('region2d', 'c', 'x', {plain, reg(sq (5, 5, 20, 20))}, xy), 25, []};
+  for i = 1:rows (cases)
+    r = cases{i,1};
+    assert (size (r), [1 1]);
+    assert (lineloop (r{1}.outline), cases{i,2}, 1e-9);
+    assert (cellfun (@lineloop, r{1}.holes), reshape (cases{i,3}, 1, []), 1e-9);
+  end
+  % Round corners: only the sign, the arcs' chords fall short of the area.
+  r = __occt__ ('offset2d', 'c', holed, 1, 0, xy);
+  assert (lineloop (r{1}.outline) > 100 && lineloop (r{1}.holes{1}) < 0);
+end
+% Regions of both orientations combine as the same sets: two 2 x 2 squares
+% overlapping by 1 x 1, the first one listed clockwise.
+a = reg (polypath ([0 0; 0 2; 2 2; 2 0]));
+for c = {'union', 7; 'subtract', 3; 'x', 1}'
+  r = __occt__ ('region2d', 'c', c{1}, {a, reg(sq (1, 1, 3, 3))}, xy);
+  assert (lineloop (r{1}.outline), c{2}, 1e-9);
+end
+
 % The frame is read first; the offset is written in it.
 expect_error (@() __occt__ ('offset2d', 'c', square, 1, 1), "__occt__: too few arguments for 'offset2d'.");
 r = __occt__ ('offset2d', 'c', square, 1, 1, [0 0 0; 1 0 0; 0 0 0; 0 0 -1]);

@@ -51,3 +51,21 @@ two = __occt__ ('compound', 'c', b, __occt__ ('translate', 'c', b, [3 0 0]));
 r = __occt__ ('tessellate', 'c', two{1}, 0.1, 30);
 assert (r{3}, [ones(12, 1); 2 * ones(12, 1)]);
 assert (all (r{1}(1:24, 1) <= 1) && all (r{1}(25:48, 1) >= 3));
+
+% The work is bounded by what the mesh would cost, not by the shape's size
+% over the deflection: a long bar with a bore meshes at a deflection 1/100000
+% of its length, a big sphere at a tiny one is refused in our own words with
+% the deflection it would take, and so is an angle no deflection can help.
+bar = __occt__ ('cut', 'c', __occt__ ('box', 'c', 1000, 10, 10), ...
+                __occt__ ('translate', 'c', __occt__ ('cylinder', 'c', 2, 10), [500 5 0]));
+two = __occt__ ('compound', 'c', bar{1}, __occt__ ('translate', 'c', bar{1}, [0 20 0]));
+r = __occt__ ('tessellate', 'c', two{1}, 0.01, 20);
+assert (unique (r{3})', [1 2]);
+assert (rows (__occt__ ('points', 'c', bar{1}, 0.01, 20)) > 100);
+big = __occt__ ('sphere', 'c', 1000);
+for w = {'tessellate', 'points'}
+  expect_error (@() __occt__ (w{1}, 'c', big, 1e-6, 20), ...
+                'c: the mesh of this shape would be too large at deflection 1e-06; it needs a deflection of at least 0.025.');
+  expect_error (@() __occt__ (w{1}, 'c', ball, 0.1, 1e-6), ...
+                'c: the mesh of this shape would be too large at this angle.');
+end

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include <octave/oct.h>
-#include <octave/interpreter.h>
-#include <octave/parse.h>
 
 #include "ascii.h"
 #include "commands.h"
@@ -20,7 +18,7 @@
 #include "failure.h"
 #include "filetexts.h"
 #include "items.h"
-#include "props.h"
+#include "package.h"
 #include "writer.h"
 
 using dxf::Attr;
@@ -209,7 +207,7 @@ void dashesof (const std::string &name, std::vector<double> &dashes, std::string
 {
   try
     {
-      const octave_value_list r = octave::feval ("draw.linetype", ovl (name), 2);
+      const octave_value_list r = calls ("draw.linetype", ovl (name), 2);
       std::vector<double> d;
       if (r.length () > 0 && r (0).is_defined ())
         {
@@ -222,7 +220,7 @@ void dashesof (const std::string &name, std::vector<double> &dashes, std::string
     }
   catch (const octave::execution_exception &)
     {
-      octave::interpreter::the_interpreter ()->recover_from_exception ();
+      recover ();
     }
 }
 

@@ -1,6 +1,6 @@
-// The Octave side of the DXF reader: a Reader loaded with Octave's warning,
-// code-page conversion and interrupt hooks, calls into the package's code by
-// name, and the small conversions of results to Octave values.
+// The Octave side of the DXF reader: the FILE argument checked and loaded
+// with Octave's warning, code-page conversion and interrupt hooks, and the
+// small conversions of results to Octave values.
 #pragma once
 
 #include <string>
@@ -12,18 +12,13 @@
 #include "skips.h"
 #include "types.h"
 
+// Loads FILE into r (with the reader's defaults) when it is a non-empty
+// character row; the errors start with caller.
+void readfile (dxf::Reader &r, const octave_value &file, const std::string &caller);
+
 // Loads the file with warnings, native2unicode and Ctrl-C wired in; its
 // messages start with caller.
 void loadreader (dxf::Reader &r, const std::string &path, const std::string &caller);
-
-// name(args) with one result asked for; undefined when it returns none.
-octave_value call (const std::string &name, const octave_value_list &args);
-
-// A static method ("geom.Path.chain") through a str2func handle.
-octave_value callstatic (const std::string &name, const octave_value_list &args);
-
-// Clears the error an Octave function left behind once it has been caught.
-void recover ();
 
 Matrix rowmat (dxf::V3 v);
 Matrix ptsmat (const std::vector<dxf::V3> &points);

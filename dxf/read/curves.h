@@ -1,14 +1,19 @@
-// Splines, ellipses and hatch boundaries as the package's objects, made by
-// calling its classes by name. Refusals are dxf::Bad "invalid".
+// Polylines, splines, ellipses and hatch boundaries as the package's
+// objects. Refusals are dxf::Bad "invalid".
 #pragma once
 
 #include <vector>
 
 #include <octave/oct.h>
 
+#include "entities.h"
 #include "hatchtags.h"
 #include "knots.h"
 #include "records.h"
+
+// Vertices in an entity's OCS to one geom.Polyline.
+octave_value ocspolyline (std::vector<dxf::PV> vertices, bool closed, dxf::V3 normal,
+                          double elevation, const dxf::XFrame *frame);
 
 // A geom.Spline from a file's spline data: the package's fit through the
 // fit points when it gives the control data back (or there are none), else

@@ -15,13 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include <octave/parse.h>
-
 #include "ascii.h"
 #include "codes.h"
 #include "failure.h"
 #include "items.h"
-#include "props.h"
+#include "package.h"
 
 using dxf::Attr;
 using dxf::fail;
@@ -210,8 +208,7 @@ void dimension (const Drawn &s, Items &items, octave_idx_type i, const Attr &att
   if (s.graphics)
     fail (s.caller, "the graphics of a dimension hold another dimension.");
   Writer &w = s.w;
-  const octave_value_list r =
-    octave::feval ("__ornament__", ovl (s.d, double (i + 1), w.opts.dimscale), 2);
+  const octave_value_list r = calls ("__ornament__", ovl (s.d, double (i + 1), w.opts.dimscale), 2);
   const octave_value g = r.length () > 0 ? r (0) : octave_value ();
   const octave_value def = r.length () > 1 ? r (1) : octave_value ();
   if (g.class_name () != "draw.Drawing")
@@ -449,7 +446,7 @@ void drawingblocks (Writer &w, const std::vector<Met> &met, const std::string &c
           w.blocks.push_back ({b.name, 0, std::move (list), "", "", ""});
           continue;
         }
-      const octave_value_list r = octave::feval ("isequal", ovl (m.taken, b.drawing), 1);
+      const octave_value_list r = calls ("isequal", ovl (m.taken, b.drawing), 1);
       if (r.length () == 0 || ! r (0).is_true ())
         fail (caller, "two different blocks are named '" + b.name
                         + "', and a file holds one block of a name.");
@@ -485,7 +482,7 @@ void drawingwrite (Writer &w, const octave_value &drawing, const std::string &ca
   octave_value d = drawing;
   if (w.opts.blocksexpand)
     {
-      const octave_value_list r = octave::feval ("expand", ovl (d), 1);
+      const octave_value_list r = calls ("expand", ovl (d), 1);
       d = r.length () > 0 ? r (0) : octave_value ();
       if (d.class_name () != "draw.Drawing")
         fail (caller, "the expanded drawing is not a draw.Drawing.");

@@ -25,9 +25,6 @@ struct SplineIn
 
 SplineIn splinetags (const Rec &r, double scale);
 
-// A pair's value as a number; 0 when the text does not start with one.
-double pairnum (const Pair &p);
-
 // A control point with weight w as (w x, w y, w z, w).
 struct Hrow
 {

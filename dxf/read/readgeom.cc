@@ -8,7 +8,7 @@
 #include "commands.h"
 #include "entities.h"
 #include "natural.h"
-#include "readfile.h"
+#include "package.h"
 #include "reading.h"
 #include "restore.h"
 

@@ -14,9 +14,10 @@
 // One segment of a path, in world coordinates.
 struct Seg
 {
-  int kind = 0;  // 0 line, 1 arc through mid, 2 spline
+  enum class Kind { line, arc, spline };
+  Kind kind = Kind::line;  // an arc runs through mid
   dxf::V3 start, mid, end;
-  octave_value spline;  // the segment's geom.Spline when kind is 2
+  octave_value spline;  // the segment's geom.Spline when kind is Kind::spline
 };
 
 // One spline in world coordinates.

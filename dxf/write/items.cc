@@ -4,7 +4,7 @@
 
 #include "failure.h"
 #include "frames.h"
-#include "props.h"
+#include "package.h"
 
 using dxf::Attr;
 using dxf::Frame;
@@ -109,7 +109,8 @@ std::vector<PV> loopvertices (const std::vector<Seg> &segs, const Frame &o)
   for (const Seg &s : segs)
     {
       const V3 a = inocs (o, s.start);
-      const double b = s.kind == 1 ? bulge3 (a, inocs (o, s.mid), inocs (o, s.end)) : 0;
+      const double b =
+        s.kind == Seg::Kind::arc ? bulge3 (a, inocs (o, s.mid), inocs (o, s.end)) : 0;
       v.push_back ({a.x, a.y, b});
     }
   return v;
@@ -138,12 +139,12 @@ std::vector<dxf::Edge> loopedges (const std::vector<Seg> &segs, const Frame &o, 
   for (const Seg &s : segs)
     {
       const V3 a = inocs (o, s.start), b = inocs (o, s.end);
-      if (s.kind == 0)
+      if (s.kind == Seg::Kind::line)
         {
           edges.push_back (lineedge (a, b));
           continue;
         }
-      if (s.kind == 1)
+      if (s.kind == Seg::Kind::arc)
         {
           V3 c, n;
           double r;
@@ -184,7 +185,7 @@ std::vector<dxf::Edge> loopedges (const std::vector<Seg> &segs, const Frame &o, 
 bool hasspline (const std::vector<Seg> &segs)
 {
   for (const Seg &s : segs)
-    if (s.kind == 2)
+    if (s.kind == Seg::Kind::spline)
       return true;
   return false;
 }
@@ -281,13 +282,13 @@ std::vector<Seg> pathsegs (const octave_value &obj, Frame &f)
       g.end = toworld (f, rowpt (v, (i + 1) % n));
       if (i < s.numel () && ! s (i).isempty ())
         {
-          g.kind = 2;
+          g.kind = Seg::Kind::spline;
           g.spline = s (i);
         }
       // A Midpoints matrix short of rows leaves the segments past it straight.
       else if (i < m.rows () && m.columns () > 0 && ! std::isnan (m (i, 0)))
         {
-          g.kind = 1;
+          g.kind = Seg::Kind::arc;
           g.mid = toworld (f, rowpt (m, i));
         }
       segs.push_back (std::move (g));
@@ -302,9 +303,9 @@ void pathpieces (Writer &w, Items &items, const octave_value &obj, const Attr &a
   const std::vector<Seg> segs = pathsegs (obj, f);
   for (const Seg &s : segs)
     {
-      if (s.kind == 0)
+      if (s.kind == Seg::Kind::line)
         w.line (items, attr, s.start, s.end);
-      else if (s.kind == 1)
+      else if (s.kind == Seg::Kind::arc)
         w.arc3 (items, attr, s.start, s.mid, s.end, normal);
       else
         {

@@ -1,14 +1,11 @@
-#include "splines.h"
+#include "curves.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <octave/interpreter.h>
-
 #include "entities.h"
 #include "frames.h"
-#include "natural.h"
-#include "props.h"
+#include "package.h"
 #include "reading.h"
 
 using namespace dxf;
@@ -93,6 +90,20 @@ bool samecontrols (const octave_value &fit, const Nurbs &n)
   return true;
 }
 
+}
+
+octave_value ocspolyline (std::vector<PV> vertices, bool closed, V3 normal, double elevation,
+                          const XFrame *frame)
+{
+  const Planar p = ocsplanar (std::move (vertices), closed, normal, elevation, frame);
+  Matrix v (p.vertices.size (), 3);
+  for (std::size_t i = 0; i < p.vertices.size (); i++)
+    {
+      v (i, 0) = p.vertices[i].x;
+      v (i, 1) = p.vertices[i].y;
+      v (i, 2) = p.vertices[i].bulge;
+    }
+  return polylineobject (v, closed, ucsobject (p.frame));
 }
 
 octave_value buildspline (int degree, Nurbs controls, const std::vector<V3> &fits, const V3 *start,

@@ -1,12 +1,16 @@
 #include "reading.h"
 
-#include <octave/interpreter.h>
-#include <octave/parse.h>
 #include <octave/quit.h>
 
-void recover ()
+#include "package.h"
+
+void readfile (dxf::Reader &r, const octave_value &file, const std::string &caller)
 {
-  octave::interpreter::the_interpreter ()->recover_from_exception ();
+  if (! file.is_string () || file.ndims () != 2 || file.rows () != 1 || file.numel () < 1)
+    error ("%s: FILE must be a non-empty character vector.", caller.c_str ());
+  r.acadver = "AC1009";
+  r.scale = 1.0;
+  loadreader (r, file.string_value (), caller);
 }
 
 void loadreader (dxf::Reader &r, const std::string &path, const std::string &caller)
@@ -30,19 +34,6 @@ void loadreader (dxf::Reader &r, const std::string &path, const std::string &cal
       }
   };
   r.load (path, caller);
-}
-
-octave_value call (const std::string &name, const octave_value_list &args)
-{
-  const octave_value_list r = octave::feval (name, args, 1);
-  return r.length () > 0 ? r (0) : octave_value ();
-}
-
-octave_value callstatic (const std::string &name, const octave_value_list &args)
-{
-  const octave_value h = call ("str2func", ovl (name));
-  const octave_value_list r = octave::feval (h, args, 1);
-  return r.length () > 0 ? r (0) : octave_value ();
 }
 
 Matrix rowmat (dxf::V3 v)

@@ -8,12 +8,6 @@
 
 namespace dxf {
 
-double pairnum (const Pair &p)
-{
-  double x = 0;
-  return readnum (p.value, x) ? x : 0;
-}
-
 SplineIn splinetags (const Rec &r, double scale)
 {
   SplineIn s;

@@ -6,7 +6,7 @@
 
 #include "entities.h"
 #include "natural.h"
-#include "props.h"
+#include "package.h"
 #include "reading.h"
 
 using namespace dxf;

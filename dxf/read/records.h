@@ -19,14 +19,17 @@ namespace dxf {
 struct Pair
 {
   Pair () = default;
-  Pair (int c, std::string_view v) : code (c), value (v) {}
-  Pair (int c, const char *v) : code (c), value (v) {}
+  Pair (int c, std::string_view v) : code (c), value (v) { }
+  Pair (int c, const char *v) : code (c), value (v) { }
   // A view of a temporary would dangle at once: keep such texts first.
   Pair (int, std::string &&) = delete;
 
   int code = 0;
   std::string_view value;  // the value line as in the file, less its line end
 };
+
+// A pair's value as a number; 0 when the text does not start with one.
+double pairnum (const Pair &p);
 
 struct Rec
 {

@@ -1,6 +1,10 @@
 #include "replay.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include <octave/quit.h>
 
 #include "ascii.h"
 #include "dimensions.h"
@@ -8,24 +12,41 @@
 #include "frames.h"
 #include "hatchtags.h"
 #include "mtext.h"
+#include "curves.h"
 #include "natural.h"
+#include "package.h"
 #include "reading.h"
 #include "scan.h"
-#include "splines.h"
 
 using namespace dxf;
 
-octave_value drawcall (const std::string &method, const octave_value &d,
-                       const octave_value_list &args)
+namespace {
+
+std::string label (const Rec &r, const std::string &reason)
 {
-  octave_value_list all (args.length () + 1);
-  all (0) = d;
-  for (octave_idx_type i = 0; i < args.length (); i++)
-    all (i + 1) = args (i);
-  return call (method, all);
+  if (reason == "skip")
+    return r.type;
+  if (reason == "type")
+    return "DIMENSION of a type not drawn";
+  if (reason == "tilted")
+    return r.type + " off the xy plane";
+  if (reason == "undefined")
+    return "INSERT of an undefined block";
+  if (reason == "mirrored")
+    return "mirrored INSERT";
+  if (reason == "unequal")
+    return "INSERT scaled unequally in x and y";
+  return skiplabel (r, reason);
 }
 
-namespace {
+octave_value weight (int code)
+{
+  if (code == -2)
+    return octave_value ("byBlock");
+  if (code < 0)
+    return octave_value ("byLayer");
+  return octave_value (code / 100.0);
+}
 
 Matrix xy (double x, double y)
 {
@@ -203,4 +224,122 @@ octave_value Replay::one (octave_value d, const Rec &r, const std::set<std::stri
   if (t == "HATCH")
     return hatches (*this, d, r);
   throw Bad {"skip"};
+}
+
+void Replay::attrs (octave_value &d, const Rec &r)
+{
+  const std::string lay = r.layer.empty () ? "0" : r.layer;
+  std::string lt = trim (r.linetype);
+  const std::string up = uppered (lt);
+  if (up.empty () || up == "BYLAYER")
+    lt = "byLayer";
+  else if (up == "BYBLOCK")
+    lt = "byBlock";
+  // In 64 bits: the absolute value of the smallest int does not fit one.
+  std::int64_t c = std::llabs (static_cast<long long> (r.colour));
+  if (c > 256)
+    c = 256;
+  const int lw = r.lineweight == -3 ? -1 : r.lineweight;
+  if (lw != lineweight)
+    {
+      d = setprop (d, "LineWeight", weight (lw));
+      lineweight = lw;
+    }
+  if (lay != layer)
+    {
+      d = setprop (d, "Layer", lay);
+      layer = lay;
+    }
+  if (lt != linetype)
+    {
+      d = setprop (d, "Linetype", lt);
+      linetype = lt;
+    }
+  if (c != colour)
+    {
+      d = setprop (d, "Colour", static_cast<double> (c));
+      colour = static_cast<int> (c);
+    }
+}
+
+octave_value Replay::aside (octave_value d, std::vector<octave_value> &pieces,
+                            const octave_value &empty)
+{
+  const octave_value e = prop (d, "Entities");
+  if (e.numel () < 1)
+    return d;
+  pieces.push_back (e);
+  return drawcall ("__entities__", d, ovl (empty));
+}
+
+octave_value Replay::run (octave_value d, const Recs &records, const std::set<std::string> &names,
+                          const GroupHit *groups)
+{
+  layer = "0";
+  linetype = "byLayer";
+  colour = 256;
+  lineweight = -1;
+  std::vector<octave_value> pieces {prop (d, "Entities")};
+  octave_value empty = pieces[0];
+  empty = empty.resize (dim_vector (0, 0));
+  d = drawcall ("__entities__", d, ovl (empty));
+  for (std::uint64_t i = 0; i < records.size (); i++)
+    {
+      octave_quit ();
+      const Rec &r = records[i];
+      if (r.paperspace)
+        {
+          skips.add (r.type + " in paper space");
+          continue;
+        }
+      if (groups)
+        {
+          const auto g = groups->objects.find (i);
+          if (g != groups->objects.end ())
+            {
+              attrs (d, r);
+              try
+                {
+                  const std::string cls = g->second.class_name ();
+                  const octave_value next =
+                    drawcall (cls == "geom.Path" ? "path" : "region", d, ovl (g->second));
+                  d = aside (next, pieces, empty);
+                }
+              catch (const octave::execution_exception &)
+                {
+                  recover ();
+                  skips.add ("invalid GROUP");
+                }
+              continue;
+            }
+          if (groups->members.count (i))
+            continue;
+        }
+      // The attributes set stand when the drawing fails; only the record's
+      // own drawing calls are dropped.
+      try
+        {
+          attrs (d, r);
+          const octave_value next = one (d, r, names);
+          d = aside (next, pieces, empty);
+        }
+      catch (const Bad &b)
+        {
+          skips.add (label (r, b.reason));
+        }
+      catch (const octave::execution_exception &)
+        {
+          recover ();
+          skips.add ("invalid " + r.type);
+        }
+    }
+  d = setprop (d, "Layer", "0");
+  d = setprop (d, "Linetype", "byLayer");
+  d = setprop (d, "Colour", 256.0);
+  d = setprop (d, "LineWeight", "byLayer");
+  octave_value_list all (pieces.size ());
+  for (std::size_t k = 0; k < pieces.size (); k++)
+    all (k) = pieces[k];
+  const octave_value joined = call ("horzcat", all);
+  return drawcall ("__entities__", d, ovl (joined));
 }

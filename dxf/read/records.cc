@@ -103,6 +103,12 @@ std::size_t build (const std::vector<Pair> &pairs, std::size_t i, std::size_t b,
 
 }
 
+double pairnum (const Pair &p)
+{
+  double x = 0;
+  return readnum (p.value, x) ? x : 0;
+}
+
 bool Rec::has (int code) const
 {
   return first (pairs, code) != nullptr;

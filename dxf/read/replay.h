@@ -26,8 +26,8 @@ struct Replay
 
   // The records drawn on d; an INSERT only of a block in names (upper
   // case). groups, for the main list, stand in for their members.
-  octave_value run (octave_value d, const dxf::Recs &records,
-                    const std::set<std::string> &names, const GroupHit *groups);
+  octave_value run (octave_value d, const dxf::Recs &records, const std::set<std::string> &names,
+                    const GroupHit *groups);
   // Sets d's attributes from the record where they change; an assignment
   // made stands even when a later one fails.
   void attrs (octave_value &d, const dxf::Rec &r);
@@ -36,7 +36,3 @@ struct Replay
   // One record; dxf::Bad with a reason when it is not drawn.
   octave_value one (octave_value d, const dxf::Rec &r, const std::set<std::string> &names);
 };
-
-// d.method (args...) by name with d first; the first result.
-octave_value drawcall (const std::string &method, const octave_value &d,
-                       const octave_value_list &args);
