@@ -21,8 +21,6 @@ public:
     : args (args), plugin (plugin), cmd (std::move (word))
   { }
 
-#include "octerror.h"
-
   const octave_value &operator() (octave_idx_type i) const
   {
     if (i < 0 || i >= args.length ())

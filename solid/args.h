@@ -20,7 +20,7 @@ inline double num (const arglist &a, int i)
 
 // One number through solid::finite; the command's catch rule turns its
 // failure into the error.
-inline void finite (double x, const std::string &caller, const char *what)
+inline void checkfinite (double x, const std::string &caller, const char *what)
 {
   solid::finite ({x}, caller, what);
 }
@@ -33,7 +33,7 @@ inline double measure (const arglist &a, int i, const std::string &caller, const
   if (! v.isnumeric () && ! v.islogical ())
     callererror (caller, "%s must be numbers.", what);
   const double x = v.double_value ();
-  finite (x, caller, what);
+  checkfinite (x, caller, what);
   return x;
 }
 
@@ -52,7 +52,7 @@ inline gp_Pnt topoint (const octave_value &v, const std::string &caller)
   double p[3];
   triple (v, caller, p);
   for (double x : p)
-    finite (x, caller, "positions");
+    checkfinite (x, caller, "positions");
   return gp_Pnt (p[0], p[1], p[2]);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "failure.h"
+#include "reporting.h"
 #include "fitcorners.h"
 #include "fitgreedy.h"
 #include "fitlines.h"
@@ -183,7 +183,7 @@ void needfinite (const std::vector<pt> &points, const std::string &caller)
 {
   for (const pt &p : points)
     if (! std::isfinite (p.x) || ! std::isfinite (p.y))
-      fail (says ("%s: P holds a coordinate that is not finite.", caller.c_str ()));
+      callerfails (caller, "P holds a coordinate that is not finite.");
 }
 
 }
