@@ -59,7 +59,8 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
             }
           const double child = std::trunc (row[0]);
           if (! (child >= 1 && child <= k))
-            callererror (caller, "component %ld of node %ld places a node not made before it.", long (r + 1), long (k + 1));
+            callererror (caller, "component %ld of node %ld places a node not made before it.",
+                         long (r + 1), long (k + 1));
           row[0] = child;
           node.table.push_back (row);
           node.compnames.push_back (cn (r).string_value ());

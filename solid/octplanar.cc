@@ -30,7 +30,8 @@ NDArray numbers (const octave_scalar_map &s, const char *field, octave_idx_type 
 {
   const NDArray a = s.contents (field).array_value ();
   if (a.numel () < n)
-    callererror (caller, "a spline needs a weight for every pole and a multiplicity for every knot.");
+    callererror (caller,
+                 "a spline needs a weight for every pole and a multiplicity for every knot.");
   return a;
 }
 
@@ -91,7 +92,7 @@ solid::path topath (const octave_value &value, const std::string &caller)
       || (segments > 0 && (midpoints.rows () < segments || midpoints.cols () < 3))
       || splines.numel () < segments)
     callererror (caller, "a path needs three coordinates per vertex and a midpoint row and "
-           "a splines element for every segment.");
+                         "a splines element for every segment.");
 
   // Open CASCADE's sweeps never return from a NaN vertex, deaf to Ctrl-C;
   // an x of NaN is a midpoint's mark of a straight segment.

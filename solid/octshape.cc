@@ -31,7 +31,8 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
     case solid::shapedata::verdict::notshape:
       callererror (caller, "shape data is not an Open CASCADE shape.");
     case solid::shapedata::verdict::damaged:
-      callererror (caller, "shape data is damaged, or was not made by this version of the package.");
+      callererror (caller,
+                   "shape data is damaged, or was not made by this version of the package.");
     case solid::shapedata::verdict::ok:
       break;
     }

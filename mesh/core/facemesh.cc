@@ -537,7 +537,7 @@ void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces, const st
   if (! hasfaces)
     callerfails (caller, "FILE holds %s and no faces.", text.c_str ());
   warn (callersays (caller, "FILE holds %s, which %s left out.", text.c_str (),
-              lines + points == 1 ? "is" : "are"));
+                    lines + points == 1 ? "is" : "are"));
 }
 
 }

@@ -9,8 +9,7 @@
 namespace mesh {
 
 // What "fit" may use, by the number the user gives as its mode.
-enum fitmode : int
-{
+enum fitmode : int {
   lineonly = 1,
   witharcs = 2,
   withsplines = 3,

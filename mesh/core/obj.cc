@@ -286,7 +286,8 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
             opened = open (dir + std::string (word), map) || opened;
         }
       if (! opened)
-        warn (callersays (caller, "the material library of FILE is missing, so its faces have no colour."));
+        warn (callersays (caller,
+                          "the material library of FILE is missing, so its faces have no colour."));
       else
         {
           std::vector<const colour *> colourof (names.size (), nullptr);
@@ -307,8 +308,10 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
               else if (mat >= 0 && ! warned[std::size_t (mat)])
                 {
                   warned[std::size_t (mat)] = 1;
-                  warn (callersays (caller, "FILE uses the material %s, which its library does not have, "
-                              "so its faces are grey.", names[std::size_t (mat)].c_str ()));
+                  warn (callersays (caller,
+                                    "FILE uses the material %s, which its library does not have, "
+                                    "so its faces are grey.",
+                                    names[std::size_t (mat)].c_str ()));
                 }
               facecolours.insert (facecolours.end (), c, c + 3);
             }

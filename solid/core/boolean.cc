@@ -78,7 +78,7 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
       for (TopExp_Explorer ex (t, TopAbs_FACE); ex.More (); ex.Next ())
         if (lost (op, kept, TopoDS::Face (ex.Current ()), tools, self))
           callerfails (caller, "Open CASCADE returned the shape uncut although"
-                                    " a tool reaches inside it.");
+                               " a tool reaches inside it.");
       self++;
     }
 }

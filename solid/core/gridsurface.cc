@@ -39,7 +39,8 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
   const std::size_t r = x.rows, c = x.cols;
   if (y.rows != r || y.cols != c || z.rows != r || z.cols != c)
     callerfails (caller, "X, Y and Z must have the same size.");
-  const std::string unfit = callersays (caller, "Open CASCADE could not fit a surface through the grid.");
+  const std::string unfit =
+    callersays (caller, "Open CASCADE could not fit a surface through the grid.");
   if (r == 0 || c == 0)
     throw failure (unfit);
   // A NaN point fits a face of no area, an infinite thickness a solid of

@@ -135,7 +135,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
                     {
                       if (hasside (tris[u], p, q))
                         callerfails (caller, "the mesh is one-sided, as a Klein bottle,"
-                                                     " and encloses no volume.");
+                                             " and encloses no volume.");
                     }
                   else if (part[u] < 0)
                     {

@@ -187,7 +187,8 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   // Read whole first: a FIFO, directory or device is refused, never waited on.
   std::string bytes;
   const std::string shown = shownpath (file);
-  const std::string cannot = callersays (caller, "cannot read '%s' as a STEP file.", shown.c_str ());
+  const std::string cannot =
+    callersays (caller, "cannot read '%s' as a STEP file.", shown.c_str ());
   if (readwhole (file, bytes) != fileresult::ok)
     throw failure (cannot);
   // Damage that would crash or hang Open CASCADE's reader is refused first.

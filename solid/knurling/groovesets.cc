@@ -206,7 +206,8 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
             applied = true;
           }
       if (! applied)
-        callerfails (caller, "F has no free end left to %s.", row.kind == filleted ? "fillet" : "chamfer");
+        callerfails (caller, "F has no free end left to %s.",
+                     row.kind == filleted ? "fillet" : "chamfer");
     }
   return ends;
 }

@@ -100,7 +100,8 @@ std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &fr
 TopoDS_Face newendface (const fend &end, TopoDS_Wire loop, const gp_Ax3 &frame,
                         const std::string &caller)
 {
-  const std::string broken = callersays (caller, "each end of F must be a whole loop of the face it meets.");
+  const std::string broken =
+    callersays (caller, "each end of F must be a whole loop of the face it meets.");
   const TopoDS_Face G = TopoDS::Face (end.face.Oriented (TopAbs_FORWARD));
   TopoDS_Shape old;
   for (TopoDS_Iterator it (G); it.More () && old.IsNull (); it.Next ())
@@ -179,7 +180,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
                          const std::vector<endrow> &ends, const std::string &caller)
 {
   checksettings (settings, caller);
-  const std::string square = callersays (caller, "each end of F must meet one flat face square to its axis.");
+  const std::string square =
+    callersays (caller, "each end of F must meet one flat face square to its axis.");
 
   // Cylinder, whole turn, outside.
   BRepAdaptor_Surface surface (F, true);

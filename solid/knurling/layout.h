@@ -20,8 +20,7 @@ namespace knurling {
 using polygon = std::vector<std::pair<double, double>>;
 
 // The treatment of one end of the knurl by the kind the ends matrix gives.
-enum endkind : int
-{
+enum endkind : int {
   untreated = 0,
   filleted = 1,
   chamfered = 2,
@@ -97,8 +96,7 @@ struct blank
 };
 
 // Where a zone lies along F.
-enum zonetype : int
-{
+enum zonetype : int {
   middlezone = 0,  // between the treatments
   alongend = 1,    // along a treatment
   bandzone = 2,    // the untoothed band beside a treatment

@@ -191,7 +191,7 @@ struct builder
           break;
         if (N == 256)
           callerfails (caller, "the knurl could not be laid out along the fillet "
-                                    "or chamfer of F.");
+                               "or chamfer of F.");
       }
     for (patch &p : patches)
       out.push_back (std::move (p));
@@ -297,9 +297,8 @@ std::vector<zone> zones (const blank &b, double D)
     out.push_back ({b.za, zband[0], bandzone, 0});
   if (lo.kind != untreated)
     out.push_back ({zband[0], b.za + lo.size, alongend, 0});
-  out.push_back (
-    {lo.kind != untreated ? b.za + lo.size : b.za, hi.kind != untreated ? b.zb - hi.size : b.zb,
-     middlezone, -1});
+  out.push_back ({lo.kind != untreated ? b.za + lo.size : b.za,
+                  hi.kind != untreated ? b.zb - hi.size : b.zb, middlezone, -1});
   if (hi.kind != untreated)
     out.push_back ({b.zb - hi.size, zband[1], alongend, 1});
   if (b.zb > zband[1])
@@ -307,7 +306,8 @@ std::vector<zone> zones (const blank &b, double D)
   return out;
 }
 
-skinlayout layout (double R, double za, double zb, const knurlsettings &settings, const std::string &caller)
+skinlayout layout (double R, double za, double zb, const knurlsettings &settings,
+                   const std::string &caller)
 {
   checksettings (settings, caller);
   skinlayout l;
