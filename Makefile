@@ -22,7 +22,7 @@ PACKAGES = g++ cmake make pkg-config octave liboctave-dev \
 # The compiler and the runtime of make fuzz.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 
-.PHONY: deps deps-fuzz build build-san fuzz test demo bench format clean
+.PHONY: deps deps-fuzz build build-san fuzz test demo bench format format-check clean
 
 # Only asks apt when something is missing, so it costs next to nothing.
 deps:
@@ -76,11 +76,20 @@ BENCH ?= quick
 bench: build
 	@if [ -x bench/run ]; then BENCH=$(BENCH) bench/run $(BUILD); else echo "no benchmarks yet"; fi
 
+# Every .cc and .h of the tree, for format and format-check.
+sources = find . \( -path './build*' -o -path './.*' \) -prune -o \
+  \( -name '*.cc' -o -name '*.h' \) -type f -print0
+
 # Applies .clang-format in place to every .cc and .h of the tree.
 format:
 	@$(MAKE) --no-print-directory deps PACKAGES=clang-format
-	@find . \( -path './build*' -o -path './.*' \) -prune -o \
-	  \( -name '*.cc' -o -name '*.h' \) -type f -print0 | xargs -0 clang-format -i
+	@$(sources) | xargs -0 clang-format -i
+
+# Changes nothing; fails, naming each file, when one has drifted from
+# .clang-format, so CI catches what make format would change.
+format-check:
+	@$(MAKE) --no-print-directory deps PACKAGES=clang-format
+	@$(sources) | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

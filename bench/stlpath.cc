@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "failure.h"
+#include "reporting.h"
 #include "measure.h"
 #include "stl.h"
 #include "weld.h"

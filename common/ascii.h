@@ -15,14 +15,6 @@ inline char asciiupper (char c)
   return c >= 'a' && c <= 'z' ? char (c - 'a' + 'A') : c;
 }
 
-inline std::string lowered (std::string_view s)
-{
-  std::string t (s);
-  for (char &c : t)
-    c = asciilower (c);
-  return t;
-}
-
 inline std::string uppered (std::string_view s)
 {
   std::string t (s);

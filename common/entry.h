@@ -9,6 +9,8 @@
 
 #include <octave/oct.h>
 
+#include "octerror.h"
+
 // The arguments of one call. Octave's const operator() does not check
 // bounds, so every read goes through here: reading past the end is
 // "PLUGIN: too few arguments for 'WORD'.".
@@ -22,7 +24,7 @@ public:
   const octave_value &operator() (octave_idx_type i) const
   {
     if (i < 0 || i >= args.length ())
-      error ("%s: too few arguments for '%s'.", plugin, cmd.c_str ());
+      callererror (plugin, "too few arguments for '%s'.", cmd.c_str ());
     return args (i);
   }
 

@@ -22,6 +22,6 @@ void putwhole (const std::string &path, std::string_view bytes, const std::strin
     return;
   const std::string name = shownpath (path);
   if (r == fileresult::failed)
-    throw failure (caller + ": cannot write '" + name + "'.");
-  throw failure (caller + ": cannot open '" + name + "' for writing.");
+    callerfails (caller, "cannot write '%s'.", name.c_str ());
+  callerfails (caller, "cannot open '%s' for writing.", name.c_str ());
 }

@@ -11,6 +11,7 @@
 #include <octave/oct.h>
 #include <octave/quit.h>
 
+#include "octerror.h"
 #include "reporting.h"
 
 // How a foreign exception's text is worded: "CALLER: unexpected failure:
@@ -51,11 +52,11 @@ auto octcaught (const std::string &caller, F &&body, foreign style = foreign::wo
   catch (const std::exception &e)
     {
       if (style == foreign::plain)
-        error ("%s: %s", who ().c_str (), e.what ());
-      error ("%s: unexpected failure: %s.", who ().c_str (), e.what ());
+        callererror (who (), "%s", e.what ());
+      callererror (who (), "unexpected failure: %s.", e.what ());
     }
   catch (...)
     {
-      error ("%s: unexpected failure.", who ().c_str ());
+      callererror (who (), "unexpected failure.");
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class failure : public std::runtime_error
@@ -20,16 +21,11 @@ using warnsink = std::function<void (const std::string &)>;
 
 // printf into a string; fmt is always one of our own literal formats, the
 // caller name and any foreign text go in as %s arguments.
-inline std::string says (const char *fmt, ...) __attribute__ ((format (printf, 1, 2)));
-
-inline std::string says (const char *fmt, ...)
+inline std::string vsays (const char *fmt, va_list ap)
 {
-  va_list ap;
-  va_start (ap, fmt);
   va_list again;
   va_copy (again, ap);
   const int n = std::vsnprintf (nullptr, 0, fmt, ap);
-  va_end (ap);
   std::string out;
   if (n > 0)
     {
@@ -39,4 +35,50 @@ inline std::string says (const char *fmt, ...)
     }
   va_end (again);
   return out;
+}
+
+inline std::string says (const char *fmt, ...) __attribute__ ((format (printf, 1, 2)));
+
+inline std::string says (const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  std::string out = vsays (fmt, ap);
+  va_end (ap);
+  return out;
+}
+
+// The one spelling of a message under its caller's name: "CALLER: " and the
+// sentence fmt makes.
+inline std::string vcallersays (std::string_view caller, const char *fmt, va_list ap)
+{
+  std::string out (caller);
+  out += ": ";
+  out += vsays (fmt, ap);
+  return out;
+}
+
+inline std::string callersays (std::string_view caller, const char *fmt, ...)
+  __attribute__ ((format (printf, 2, 3)));
+
+inline std::string callersays (std::string_view caller, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  std::string out = vcallersays (caller, fmt, ap);
+  va_end (ap);
+  return out;
+}
+
+// Throws the failure callersays gives; how a core refuses.
+[[noreturn]] inline void callerfails (std::string_view caller, const char *fmt, ...)
+  __attribute__ ((format (printf, 2, 3)));
+
+[[noreturn]] inline void callerfails (std::string_view caller, const char *fmt, ...)
+{
+  va_list ap;
+  va_start (ap, fmt);
+  std::string text = vcallersays (caller, fmt, ap);
+  va_end (ap);
+  throw failure (text);
 }

@@ -1,7 +1,7 @@
 // "section" over a mesh decoded from the bytes: up to 64 vertices and 128
 // triangles, every corner a row of V as the Octave layer has checked.
 #include "decoded.h"
-#include "section.h"
+#include "meshsection.h"
 
 using namespace fuzzing;
 

@@ -52,7 +52,7 @@ Bnd_Box bounds (const TopoDS_Shape &shape)
 void checkstyle (const std::string &caller, int style)
 {
   if (style < 0 || style > 3)
-    throw failure (caller + ": STYLE must be 0, 1, 2 or 3.");
+    callerfails (caller, "STYLE must be 0, 1, 2 or 3.");
 }
 
 void checktext (const std::string &caller, const std::string &text)
@@ -82,17 +82,17 @@ void checktext (const std::string &caller, const std::string &text)
           hi = c == 0xf4 ? 0x8f : 0xbf;  // nothing above U+10FFFF
         }
       else
-        throw failure (caller + ": TEXT is not valid UTF-8.");
+        callerfails (caller, "TEXT is not valid UTF-8.");
       for (int k = 1; k <= more; k++)
         {
           const unsigned b = i + k < n ? p[i + k] : 0;
           if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xbf))
-            throw failure (caller + ": TEXT is not valid UTF-8.");
+            callerfails (caller, "TEXT is not valid UTF-8.");
         }
       i += 1 + more;
     }
   if (i > static_cast<std::size_t> (std::numeric_limits<int>::max () / 4))
-    throw failure (caller + ": TEXT is too long.");
+    callerfails (caller, "TEXT is too long.");
 }
 
 TopoDS_Shape build (const request &r)
@@ -121,7 +121,7 @@ TopoDS_Shape build (const request &r)
           r.strict ? Font_StrictLevel_Strict : Font_StrictLevel_Aliases);
     }
   if (font.IsNull ())
-    throw failure (r.caller + ": the font '" + shownpath (r.font) + "' is not installed.");
+    callerfails (r.caller, "the font '%s' is not installed.", shownpath (r.font).c_str ());
   font->SetCompositeCurveMode (true);
 
   // An H that renders nothing has a void box, which cannot be read.
@@ -130,7 +130,7 @@ TopoDS_Shape build (const request &r)
   if (! h.IsVoid ())
     h.Get (x0, y0, z0, x1, y1, z1);
   if (h.IsVoid () || ! (y0 < y1))
-    throw failure (r.caller + ": the font '" + r.font + "' has no capital H to size the text by.");
+    callerfails (r.caller, "the font '%s' has no capital H to size the text by.", r.font.c_str ());
 
   const TopoDS_Shape text = render (*font, NCollection_String (r.text.c_str ()));
 
@@ -160,7 +160,7 @@ outline finish (const TopoDS_Shape &shape)
 std::string couldnot (const std::string &caller, const Standard_Failure &e)
 {
   const char *text = e.GetMessageString ();
-  return caller + ": Open CASCADE could not build the text: " + (text ? text : "");
+  return callersays (caller, "Open CASCADE could not build the text: %s", text ? text : "");
 }
 
 }

@@ -39,7 +39,7 @@ std::vector<pt> topoints (const Matrix &p, const std::string &caller)
 {
   const octave_idx_type n = p.rows ();
   if (n > 0 && p.columns () < 2)
-    error ("%s: P must have two columns.", caller.c_str ());
+    callererror (caller, "P must have two columns.");
   std::vector<pt> points (static_cast<std::size_t> (n));
   for (octave_idx_type i = 0; i < n; i++)
     points[std::size_t (i)] = {p (i, 0), p (i, 1)};

@@ -20,8 +20,8 @@ const cmdrow commands[] = {
   {"read3mftree", exactly (4), cmd::read3mftree},  // FILE, ROOTNAME
   {"section", atleast (5), cmd::section},          // V, F, GAP
   {"fit", atleast (8), cmd::fit},
-  {"hull", atleast (4), cmd::hull},                // P, ARCS
-  {"crossings", atleast (4), cmd::crossings},      // P, CLOSED
+  {"hull", atleast (4), cmd::hull},            // P, ARCS
+  {"crossings", atleast (4), cmd::crossings},  // P, CLOSED
   {"alive", exactly (3), cmd::alive},
 };
 

@@ -18,7 +18,7 @@ octave_value_list write3mf (const arglist &args, const std::string &caller)
   const octave_idx_type n = names.numel ();
   for (const Cell &c : cells)
     if (c.numel () < n)
-      error ("%s: V, F, COLOURS and COMPONENTS need an entry per name.", caller.c_str ());
+      callererror (caller, "V, F, COLOURS and COMPONENTS need an entry per name.");
   // The matrices stay alive while the views into them are read.
   std::vector<Matrix> held;
   held.reserve (std::size_t (4 * n));

@@ -116,7 +116,7 @@ octave_value_list write (const arglist &args, const std::string &caller)
 
 octave_value_list alive (const arglist &, const std::string &caller)
 {
-  error ("%s: the alive command is for Windows only.", caller.c_str ());
+  callererror (caller, "the alive command is for Windows only.");
 }
 
 }

@@ -6,7 +6,7 @@
 #include "crossings.h"
 #include "hull.h"
 #include "octmesh.h"
-#include "section.h"
+#include "meshsection.h"
 
 using namespace mesh;
 
@@ -30,9 +30,9 @@ octave_value_list section (const arglist &args, const std::string &caller)
   const Matrix f = args (3).matrix_value ();
   const double gap = args (4).double_value ();
   if (v.rows () > 0 && v.columns () < 3)
-    error ("%s: V must have three columns.", caller.c_str ());
+    callererror (caller, "V must have three columns.");
   if (f.rows () > 0 && f.columns () < 3)
-    error ("%s: F must have three columns.", caller.c_str ());
+    callererror (caller, "F must have three columns.");
 
   // The corners are checked here, so the core reads no vertex that is not there.
   const std::size_t m = std::size_t (f.rows ());
@@ -43,7 +43,7 @@ octave_value_list section (const arglist &args, const std::string &caller)
       {
         const double c = f (octave_idx_type (t), octave_idx_type (k));
         if (! (c >= 1 && c <= n && c == std::floor (c)))
-          error ("%s: F holds a vertex number that is not a row of V.", caller.c_str ());
+          callererror (caller, "F holds a vertex number that is not a row of V.");
         tri[3 * t + k] = std::size_t (c) - 1;
       }
   const sectioned cut = mesh::section ({v.data (), std::size_t (v.rows ()), 3}, tri, gap);
@@ -65,7 +65,7 @@ octave_value_list hull (const arglist &args, const std::string &caller)
   const Matrix a = args (3).matrix_value ();
   std::vector<pt> points = topoints (p, caller);
   if (a.rows () > 0 && a.columns () < 5)
-    error ("%s: ARCS must have five columns.", caller.c_str ());
+    callererror (caller, "ARCS must have five columns.");
   std::vector<prim> arcs;
   for (octave_idx_type i = 0; i < a.rows (); i++)
     arcs.push_back (arcrow (a (i, 0), a (i, 1), a (i, 2), a (i, 3), a (i, 4)));

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "massprops.h"
 #include "octshape.h"
 #include "strays.h"

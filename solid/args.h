@@ -20,7 +20,7 @@ inline double num (const arglist &a, int i)
 
 // One number through solid::finite; the command's catch rule turns its
 // failure into the error.
-inline void finite (double x, const std::string &caller, const char *what)
+inline void checkfinite (double x, const std::string &caller, const char *what)
 {
   solid::finite ({x}, caller, what);
 }
@@ -31,9 +31,9 @@ inline double measure (const arglist &a, int i, const std::string &caller, const
 {
   const octave_value &v = a (i);
   if (! v.isnumeric () && ! v.islogical ())
-    error ("%s: %s must be numbers.", caller.c_str (), what);
+    callererror (caller, "%s must be numbers.", what);
   const double x = v.double_value ();
-  finite (x, caller, what);
+  checkfinite (x, caller, what);
   return x;
 }
 
@@ -42,7 +42,7 @@ inline void triple (const octave_value &v, const std::string &caller, double xyz
 {
   const NDArray a = v.array_value ();
   if (a.numel () < 3)
-    error ("%s: expected at least three numbers.", caller.c_str ());
+    callererror (caller, "expected at least three numbers.");
   for (int i = 0; i < 3; i++)
     xyz[i] = a (i);
 }
@@ -52,7 +52,7 @@ inline gp_Pnt topoint (const octave_value &v, const std::string &caller)
   double p[3];
   triple (v, caller, p);
   for (double x : p)
-    finite (x, caller, "positions");
+    checkfinite (x, caller, "positions");
   return gp_Pnt (p[0], p[1], p[2]);
 }
 

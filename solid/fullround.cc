@@ -26,7 +26,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "boolean.h"
 #include "lineage.h"
 #include "octshape.h"
@@ -90,8 +90,7 @@ gp_XYZ pointof (const ColumnVector &x)
 
 [[noreturn]] void notangent (const std::string &caller, int row)
 {
-  throw failure (caller + ": no round is tangent to all three faces in row " + std::to_string (row)
-                 + " of F.");
+  callerfails (caller, "no round is tangent to all three faces in row %d of F.", row);
 }
 
 std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &f2,
@@ -133,8 +132,7 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
       touch[k] = o + r * pl[k].n;
       const gp_Pnt mid (touch[k] + 0.5 * e.XYZ ());
       if (BRepClass_FaceClassifier (faces[k], mid, 1e-7, false, 0.1).State () == TopAbs_OUT)
-        throw failure (caller + ": the round in row " + std::to_string (row)
-                       + " of F reaches past its faces.");
+        callerfails (caller, "the round in row %d of F reaches past its faces.", row);
     }
 
   const gp_Circ circle (gp_Ax2 (gp_Pnt (o), gp_Dir (d)), r);
@@ -175,7 +173,7 @@ octave_value_list fullround (const arglist &a, const std::string &caller)
   const TopoDS_Shape shape = toshape (a (2), caller);
   const Matrix f = a (3).matrix_value ();
   if (f.columns () < 3)
-    error ("%s: F needs three face numbers in each row.", caller.c_str ());
+    callererror (caller, "F needs three face numbers in each row.");
   TopTools_ListOfShape tools;
   for (octave_idx_type i = 0; i < f.rows (); i++)
     {
@@ -195,7 +193,7 @@ octave_value_list fullround (const arglist &a, const std::string &caller)
   cut.SetTools (tools);
   const TopoDS_Shape result = solid::boolean (cut, caller, "full round");
   if (! BRepCheck_Analyzer (result, true, false).IsValid ())
-    throw failure (caller + ": Open CASCADE could not round the faces.");
+    callerfails (caller, "Open CASCADE could not round the faces.");
   return ovl (traced ({result, solid::lineage (cut, {shape}, result)}));
 }
 

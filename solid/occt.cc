@@ -4,7 +4,7 @@
 
 #include <octave/oct.h>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "entry.h"
 #include "guard.h"
 #include "octcatch.h"

@@ -2,7 +2,7 @@
 #include <octave/uint8NDArray.h>
 
 #include "assembly.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "finite.h"
 #include "octshape.h"
 #include "octstep.h"
@@ -25,10 +25,10 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
 {
   const octave_idx_type n = names.numel ();
   if (n == 0)
-    error ("%s: an assembly needs at least one node.", caller.c_str ());
+    callererror (caller, "an assembly needs at least one node.");
   for (const Cell *c : {&shapes, &colours, &solidnames, &tables, &compnames})
     if (c->numel () != n)
-      error ("%s: the assembly cells must hold one entry per node.", caller.c_str ());
+      callererror (caller, "the assembly cells must hold one entry per node.");
   std::vector<solid::treenode> nodes (n);
   for (octave_idx_type k = 0; k < n; k++)
     {
@@ -44,11 +44,10 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
         }
       const Matrix t = tables (k).matrix_value ();
       if (t.rows () > 0 && t.cols () < 13)
-        error ("%s: a component table needs 13 columns.", caller.c_str ());
+        callererror (caller, "a component table needs 13 columns.");
       const Cell cn = compnames (k).isempty () ? Cell () : compnames (k).cell_value ();
       if (cn.numel () != t.rows ())
-        error ("%s: node %ld needs one component name per component.", caller.c_str (),
-               long (k + 1));
+        callererror (caller, "node %ld needs one component name per component.", long (k + 1));
       for (octave_idx_type r = 0; r < t.rows (); r++)
         {
           solid::comprow row;
@@ -60,8 +59,8 @@ std::vector<solid::treenode> tonodes (const Cell &names, const Cell &shapes, con
             }
           const double child = std::trunc (row[0]);
           if (! (child >= 1 && child <= k))
-            error ("%s: component %ld of node %ld places a node not made before it.",
-                   caller.c_str (), long (r + 1), long (k + 1));
+            callererror (caller, "component %ld of node %ld places a node not made before it.",
+                         long (r + 1), long (k + 1));
           row[0] = child;
           node.table.push_back (row);
           node.compnames.push_back (cn (r).string_value ());

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "combine.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "octshape.h"
 #include "traced.h"
 

@@ -1,7 +1,7 @@
 // "knurl": the Octave side of knurling a cylindrical face.
 #include <vector>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "knurl.h"
 #include "octshape.h"
 #include "shapes.h"
@@ -22,8 +22,8 @@ octave_value_list knurl (const arglist &a, const std::string &caller)
   const double face = a (3).double_value ();
   const Matrix m = a (9).matrix_value ();
   if (m.numel () > 0 && m.columns () < 3)
-    error ("%s: each row of the ends matrix must hold an edge number, a kind and a size.",
-           caller.c_str ());
+    callererror (caller,
+                 "each row of the ends matrix must hold an edge number, a kind and a size.");
   std::vector<knurling::endrow> ends;
   for (octave_idx_type r = 0; m.numel () > 0 && r < m.rows (); r++)
     ends.push_back ({m (r, 0), m (r, 1), m (r, 2)});

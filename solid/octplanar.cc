@@ -5,12 +5,13 @@
 #include <octave/ov-struct.h>
 
 #include "finite.h"
+#include "octerror.h"
 #include "transforms.h"
 
 void checkframe (const Matrix &frame, const std::string &caller)
 {
   if (frame.rows () < 4 || frame.cols () < 3)
-    error ("%s: a frame must be a 4x3 matrix.", caller.c_str ());
+    callererror (caller, "a frame must be a 4x3 matrix.");
   // The axes are refused by unitdir; an origin that is not finite would
   // move every shape to NaN and leave no region.
   solid::finite ({frame (0, 0), frame (0, 1), frame (0, 2)}, caller, "positions");
@@ -29,8 +30,8 @@ NDArray numbers (const octave_scalar_map &s, const char *field, octave_idx_type 
 {
   const NDArray a = s.contents (field).array_value ();
   if (a.numel () < n)
-    error ("%s: a spline needs a weight for every pole and a multiplicity for every knot.",
-           caller.c_str ());
+    callererror (caller,
+                 "a spline needs a weight for every pole and a multiplicity for every knot.");
   return a;
 }
 
@@ -40,7 +41,7 @@ solid::spline tospline (const octave_value &value, const std::string &caller)
   const Matrix poles = s.contents ("poles").matrix_value ();
   const octave_idx_type np = poles.rows ();
   if (np > 0 && poles.cols () < 3)
-    error ("%s: spline poles need three coordinates.", caller.c_str ());
+    callererror (caller, "spline poles need three coordinates.");
   const NDArray weights = numbers (s, "weights", np, caller);
   const NDArray knots = s.contents ("knots").array_value ();
   const octave_idx_type nk = knots.numel ();
@@ -90,9 +91,8 @@ solid::path topath (const octave_value &value, const std::string &caller)
   if ((n > 0 && vertices.cols () < 3)
       || (segments > 0 && (midpoints.rows () < segments || midpoints.cols () < 3))
       || splines.numel () < segments)
-    error ("%s: a path needs three coordinates per vertex and a midpoint row and "
-           "a splines element for every segment.",
-           caller.c_str ());
+    callererror (caller, "a path needs three coordinates per vertex and a midpoint row and "
+                         "a splines element for every segment.");
 
   // Open CASCADE's sweeps never return from a NaN vertex, deaf to Ctrl-C;
   // an x of NaN is a midpoint's mark of a straight segment.

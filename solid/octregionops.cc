@@ -5,7 +5,7 @@
 #include <TopoDS.hxx>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "gridsurface.h"
 #include "octplanar.h"
 #include "octregions.h"
@@ -73,7 +73,8 @@ octave_value_list offset2d (const arglist &a, const std::string &caller)
   const TopoDS_Face face =
     TopoDS::Face (solid::transform (solid::planarface (toregion (a (2), caller)), t));
   const double d = a (3).double_value ();
-  finite (Precision::IsInfinite (d) ? NAN : d, caller, "the distance");  // Open CASCADE's infinity
+  checkfinite (Precision::IsInfinite (d) ? NAN : d, caller,
+               "the distance");  // Open CASCADE's infinity
   const int corner = a (4).int_value ();
   return ovl (toregions (solid::offsetregions (face, d, corner, caller)));
 }

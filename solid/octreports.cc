@@ -2,7 +2,7 @@
 // reports, and the loop check of closed planar outlines.
 #include <octave/ov-struct.h>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "loopcheck.h"
 #include "octplanar.h"
 #include "octshape.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "octshape.h"
 #include "rounding.h"
 #include "traced.h"
@@ -38,7 +38,7 @@ edgesizes edgesof (const arglist &a, const std::string &caller, const char *size
   e.edges = pick (e.shape, TopAbs_EDGE, a (3), caller);
   e.sizes = numbers (a (4));
   if (e.sizes.empty ())
-    error ("%s: the %s is missing.", caller.c_str (), size);
+    callererror (caller, "the %s is missing.", size);
   return e;
 }
 
@@ -79,8 +79,8 @@ octave_value_list shell (const arglist &a, const std::string &caller)
       thicknesses = numbers (a (7));
     }
   for (double x : thicknesses)
-    finite (x, caller, "the thicknesses");
-  finite (t, caller, "the thicknesses");
+    checkfinite (x, caller, "the thicknesses");
+  checkfinite (t, caller, "the thicknesses");
   return ovl (traced (solid::hollow (shape, open, t, outward, faces, thicknesses, caller)));
 }
 

@@ -1,8 +1,8 @@
 // The "section" command: a shape cut by the plane of a frame, as regions in
 // the frame's own coordinates.
-#include "commands.h"
+#include "occtcommands.h"
 #include "octregions.h"
-#include "section.h"
+#include "shapesection.h"
 
 namespace cmd {
 

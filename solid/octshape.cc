@@ -2,6 +2,7 @@
 
 #include <octave/uint8NDArray.h>
 
+#include "octerror.h"
 #include "shapedata.h"
 
 octave_value todata (const TopoDS_Shape &shape)
@@ -20,7 +21,7 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
   if (value.isempty ())
     return TopoDS_Shape ();
   if (! value.is_uint8_type ())
-    error ("%s: shape data must be uint8.", caller.c_str ());
+    callererror (caller, "shape data must be uint8.");
   const uint8NDArray bytes = value.uint8_array_value ();
   const unsigned char *p = reinterpret_cast<const unsigned char *> (bytes.data ());
   const std::size_t n = bytes.numel ();
@@ -28,10 +29,10 @@ TopoDS_Shape toshape (const octave_value &value, const std::string &caller)
   switch (solid::shapedata::load (p, n, shape))
     {
     case solid::shapedata::verdict::notshape:
-      error ("%s: shape data is not an Open CASCADE shape.", caller.c_str ());
+      callererror (caller, "shape data is not an Open CASCADE shape.");
     case solid::shapedata::verdict::damaged:
-      error ("%s: shape data is damaged, or was not made by this version of the package.",
-             caller.c_str ());
+      callererror (caller,
+                   "shape data is damaged, or was not made by this version of the package.");
     case solid::shapedata::verdict::ok:
       break;
     }

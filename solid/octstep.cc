@@ -1,7 +1,7 @@
 // STEP files: one shape with per-solid colours and names, written and read.
 #include <cmath>
 
-#include "commands.h"
+#include "occtcommands.h"
 #include "octshape.h"
 #include "octstep.h"
 #include "step.h"
@@ -15,7 +15,7 @@ std::vector<solid::rgb> tocolours (const octave_value &value, const std::string 
 {
   const Matrix m = value.matrix_value ();
   if (m.rows () > 0 && m.cols () < 3)
-    error ("%s: colour rows need three columns.", caller.c_str ());
+    callererror (caller, "colour rows need three columns.");
   std::vector<solid::rgb> out (m.rows ());
   for (octave_idx_type i = 0; i < m.rows (); i++)
     {
@@ -25,7 +25,7 @@ std::vector<solid::rgb> tocolours (const octave_value &value, const std::string 
       if (! std::isnan (m (i, 0)))
         for (int c = 0; c < 3; c++)
           if (! (m (i, c) >= 0 && m (i, c) <= 1))
-            error ("%s: colour values must lie between 0 and 1.", caller.c_str ());
+            callererror (caller, "colour values must lie between 0 and 1.");
     }
   return out;
 }
@@ -73,7 +73,7 @@ octave_value_list writestep (const arglist &a, const std::string &caller)
   const std::vector<solid::rgb> colours = tocolours (a (5), caller);
   const std::vector<std::string> names = tonames (a (6));
   if (shape.IsNull ())
-    error ("%s: the shape is empty; there is nothing to write.", caller.c_str ());
+    callererror (caller, "the shape is empty; there is nothing to write.");
   solid::writestep (shape, file, name, colours, names, caller);
   return octave_value_list ();
 }

@@ -20,7 +20,7 @@
 #include <gp_Trsf.hxx>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "octplanar.h"
 #include "octshape.h"
 #include "shapes.h"
@@ -59,10 +59,10 @@ octave_value_list wedge (const arglist &a, const std::string &caller)
   const double dx = size (a, 2, caller), dy = size (a, 3, caller), dz = size (a, 4, caller);
   const NDArray t = a (5).array_value ();
   if (t.numel () < 4)
-    error ("%s: the top rectangle needs four numbers.", caller.c_str ());
+    callererror (caller, "the top rectangle needs four numbers.");
   const double x1 = t (0), y1 = t (1), x2 = t (2), y2 = t (3);
   for (double x : {x1, y1, x2, y2})
-    finite (x, caller, "sizes");
+    checkfinite (x, caller, "sizes");
   // The wedge's own y axis is world z and its z axis runs from y = dy to 0.
   const gp_Ax2 axes (gp_Pnt (0, dy, 0), gp_Dir (0, -1, 0), gp_Dir (1, 0, 0));
   return ovl (todata (BRepPrimAPI_MakeWedge (axes, dx, dz, dy, x1, dy - y2, x2, dy - y1).Shape ()));
@@ -90,7 +90,7 @@ octave_value_list place (const arglist &a, const std::string &caller)
   const Matrix m = a (3).matrix_value ();
   checkframe (m, caller);
   for (int c = 0; c < 3; c++)
-    finite (m (0, c), caller, "positions");
+    checkfinite (m (0, c), caller, "positions");
   const gp_Ax3 frame (gp_Pnt (xyzrow (m, 0)), solid::unitdir (xyzrow (m, 3)),
                       solid::unitdir (xyzrow (m, 1)));
   gp_Trsf t;
@@ -138,7 +138,7 @@ octave_value_list gscale (const arglist &a, const std::string &caller)
   double f[3];
   triple (a (3), caller, f);
   for (double x : f)
-    finite (x, caller, "sizes");
+    checkfinite (x, caller, "sizes");
   const gp_Pnt c = topoint (a (4), caller);
   const TopoDS_Shape shape = toshape (a (2), caller);
   gp_GTrsf g;
@@ -146,7 +146,7 @@ octave_value_list gscale (const arglist &a, const std::string &caller)
   g.SetTranslationPart (gp_XYZ ((1 - f[0]) * c.X (), (1 - f[1]) * c.Y (), (1 - f[2]) * c.Z ()));
   BRepBuilderAPI_GTransform make (shape, g, true);
   if (! make.IsDone ())
-    error ("%s: Open CASCADE could not scale the shape.", caller.c_str ());
+    callererror (caller, "Open CASCADE could not scale the shape.");
   return ovl (todata (solid::planarize (make.Shape ())));
 }
 

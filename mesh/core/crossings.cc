@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unistd.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "hugepages.h"
 
 namespace mesh {
@@ -145,8 +145,8 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
   const std::uint64_t count = rows[segs];
   const std::uint64_t each = sizeof (pair) + 2 * sizeof (double);
   if (count > (memory ? memory : physicalmemory ()) / each)
-    fail (says ("%s: P has %" PRIu64 " pairs of crossing segments, more than fit in memory.",
-                caller.c_str (), count));
+    callerfails (caller, "P has %" PRIu64 " pairs of crossing segments, more than fit in memory.",
+                 count);
   if (kept)
     {
       std::sort (out.begin (), out.end ());

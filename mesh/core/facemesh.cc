@@ -398,8 +398,7 @@ std::size_t checkfaces (const bigvec<double> &vertices, const bigvec<std::int64_
   const std::uint64_t nv = vertices.size () / 3;
   for (const std::int64_t i : indices)
     if (std::uint64_t (i) >= nv)
-      fail (
-        says ("%s: a face of FILE refers to a vertex the file does not have.", caller.c_str ()));
+      callerfails (caller, "a face of FILE refers to a vertex the file does not have.");
   const std::size_t faces = starts.empty () ? 0 : starts.size () - 1;
   // The readers build starts; a broken one is our own fault, never a read
   // out of bounds.
@@ -409,7 +408,7 @@ std::size_t checkfaces (const bigvec<double> &vertices, const bigvec<std::int64_
   if (faces > 0 && std::uint64_t (starts[faces]) > indices.size ())
     throw std::logic_error ("face starts past the indices");
   if (faces == 0 && nv > 0)
-    fail (says ("%s: FILE has vertices but no faces.", caller.c_str ()));
+    callerfails (caller, "FILE has vertices but no faces.");
   return faces;
 }
 
@@ -536,9 +535,9 @@ void leftout (std::uint64_t lines, std::uint64_t points, bool hasfaces, const st
   if (points > 0)
     text += (text.empty () ? "" : " and ") + counted (points, "point", "points");
   if (! hasfaces)
-    fail (says ("%s: FILE holds %s and no faces.", caller.c_str (), text.c_str ()));
-  warn (says ("%s: FILE holds %s, which %s left out.", caller.c_str (), text.c_str (),
-              lines + points == 1 ? "is" : "are"));
+    callerfails (caller, "FILE holds %s and no faces.", text.c_str ());
+  warn (callersays (caller, "FILE holds %s, which %s left out.", text.c_str (),
+                    lines + points == 1 ? "is" : "are"));
 }
 
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bigvec.h"
-#include "failure.h"
+#include "reporting.h"
 #include "meshread.h"
 
 namespace mesh {

@@ -1,6 +1,6 @@
 #include "files.h"
 
-#include "failure.h"
+#include "reporting.h"
 #include "wholefile.h"
 
 namespace mesh {
@@ -11,7 +11,7 @@ std::string slurp (const std::string &path, const std::string &caller, const cha
   // A directory, FIFO or device is as unreadable as a missing file, and a
   // read error is not taken as a shorter file.
   if (readwhole (path, bytes) != fileresult::ok)
-    fail (says ("%s: FILE is not a readable %s file.", caller.c_str (), kind));
+    callerfails (caller, "FILE is not a readable %s file.", kind);
   return bytes;
 }
 

@@ -118,7 +118,7 @@ struct fitter
     at.S = p.points.back ();
     std::optional<pt> t = endtangent (p);
     search l = grow (false, t), a {found {k, piece ()}};
-    if (mode >= 2)
+    if (mode >= witharcs)
       a = grow (true, t);
     // As the step itself does: where nothing continues the tangent (a kink
     // the corner finder left), the next piece starts afresh.
@@ -133,7 +133,7 @@ struct fitter
     if (l.bound () > floor || a.bound () > floor)
       {
         far = narrow (false, t, std::move (l)).j;
-        if (mode >= 2)
+        if (mode >= witharcs)
           far = std::max (far, narrow (true, t, std::move (a)).j);
       }
     at = saved;
@@ -204,12 +204,12 @@ struct fitter
         std::optional<pt> t;
         if (smooth && ! pending)
           t = tangent;
-        found fa = mode >= 2 ? longest (true, t) : found {at.i, piece ()};
+        found fa = mode >= witharcs ? longest (true, t) : found {at.i, piece ()};
         search l = grow (false, t);
         // Behind a pending stretch (no tangent then), an arc too small to
         // stand defers the cursor unless a line reaches as far, which
         // growing alone can rule out.
-        if (mode == 3 && pending && fa.j > l.bound () && refused (true, fa))
+        if (mode == withsplines && pending && fa.j > l.bound () && refused (true, fa))
           {
             defer ();
             continue;
@@ -220,7 +220,7 @@ struct fitter
             t.reset ();
             smooth = false;
             fl = longest (false, t);
-            if (mode >= 2)
+            if (mode >= witharcs)
               fa = longest (true, t);
           }
         const bool isarc = fa.j > fl.j;
@@ -242,7 +242,7 @@ struct fitter
             smooth = false;
             continue;
           }
-        if (mode == 3 && refused (isarc, best))
+        if (mode == withsplines && refused (isarc, best))
           {
             defer ();
             continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "failure.h"
+#include "reporting.h"
 #include "fitcorners.h"
 #include "fitgreedy.h"
 #include "fitlines.h"
@@ -82,7 +82,7 @@ run around (const std::vector<pt> &p, std::size_t k)
 std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, double extent)
 {
   std::vector<piece> out;
-  if (mode >= 2 && fullcircle (p, tol, out))
+  if (mode >= witharcs && fullcircle (p, tol, out))
     return out;
   const std::size_t n = p.size ();
   std::size_t start = 0;
@@ -123,7 +123,7 @@ std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, d
 std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, double tol,
                                double angle, double length)
 {
-  mode = mode < 2 ? 1 : mode > 3 ? 2 : mode;
+  mode = mode < witharcs ? lineonly : mode > withsplines ? witharcs : mode;
   const double near = 1e-9 * tol;
   std::size_t kept = 0;
   for (std::size_t k = 0; k < points.size (); k++)
@@ -183,7 +183,7 @@ void needfinite (const std::vector<pt> &points, const std::string &caller)
 {
   for (const pt &p : points)
     if (! std::isfinite (p.x) || ! std::isfinite (p.y))
-      fail (says ("%s: P holds a coordinate that is not finite.", caller.c_str ()));
+      callerfails (caller, "P holds a coordinate that is not finite.");
 }
 
 }

@@ -8,6 +8,13 @@
 
 namespace mesh {
 
+// What "fit" may use, by the number the user gives as its mode.
+enum fitmode : int {
+  lineonly = 1,
+  witharcs = 2,
+  withsplines = 3,
+};
+
 struct pt
 {
   double x = 0, y = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "failure.h"
+#include "reporting.h"
 #include "meshout.h"
 #include "meshread.h"
 #include "weld.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "failure.h"
+#include "reporting.h"
 #include "hugepages.h"
 #include "numbers.h"
 #include "weld.h"
@@ -185,7 +185,7 @@ package3mf::component placed (const xmltag &t, const std::string &key,
 
 package3mf::package3mf (const std::string &bytes, const std::string &caller)
 {
-  bad = [caller] () { fail (says ("%s: FILE is not a readable 3MF file.", caller.c_str ())); };
+  bad = [caller] () { callerfails (caller, "FILE is not a readable 3MF file."); };
   content = readzip (bytes.data (), bytes.size (), bad);
   const auto rels = content.find ("_rels/.rels");
   if (rels == content.end ())
@@ -413,8 +413,7 @@ struct walker
         triangles += items.back ()->below;
       }
     if (triangles > 50e6)
-      fail (says ("%s: FILE places %.0f triangles; at most 50 million are read.", caller.c_str (),
-                  triangles));
+      callerfails (caller, "FILE places %.0f triangles; at most 50 million are read.", triangles);
     return std::size_t (triangles);
   }
 };

@@ -18,12 +18,12 @@ namespace {
 
 [[noreturn]] void unreadable (const std::string &caller)
 {
-  fail (says ("%s: FILE is not a readable OBJ file.", caller.c_str ()));
+  callerfails (caller, "FILE is not a readable OBJ file.");
 }
 
 [[noreturn]] void outside (const std::string &caller)
 {
-  fail (says ("%s: a colour in FILE is outside 0 to 1.", caller.c_str ()));
+  callerfails (caller, "a colour in FILE is outside 0 to 1.");
 }
 
 bool channel (double c)
@@ -286,8 +286,8 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
             opened = open (dir + std::string (word), map) || opened;
         }
       if (! opened)
-        warn (says ("%s: the material library of FILE is missing, so its faces have no colour.",
-                    caller.c_str ()));
+        warn (callersays (caller,
+                          "the material library of FILE is missing, so its faces have no colour."));
       else
         {
           std::vector<const colour *> colourof (names.size (), nullptr);
@@ -308,9 +308,10 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
               else if (mat >= 0 && ! warned[std::size_t (mat)])
                 {
                   warned[std::size_t (mat)] = 1;
-                  warn (says ("%s: FILE uses the material %s, which its library does not have, "
-                              "so its faces are grey.",
-                              caller.c_str (), names[std::size_t (mat)].c_str ()));
+                  warn (callersays (caller,
+                                    "FILE uses the material %s, which its library does not have, "
+                                    "so its faces are grey.",
+                                    names[std::size_t (mat)].c_str ()));
                 }
               facecolours.insert (facecolours.end (), c, c + 3);
             }
@@ -404,7 +405,7 @@ std::vector<outfile> writeobj (const std::string &path, const meshout &m, const 
       const std::string lib = mtlpath (path);
       // Its own library would overwrite it, and the colours be lost.
       if (lib == path)
-        fail (says ("%s: cannot write '%s'.", caller.c_str (), shownpath (path).c_str ()));
+        callerfails (caller, "cannot write '%s'.", shownpath (path).c_str ());
       const std::size_t slash = lib.find_last_of ("/\\");
       obj += "mtllib " + (slash == std::string::npos ? lib : lib.substr (slash + 1)) + "\n";
       std::string mtl = std::string ("# ") + generator + "\n";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facemesh.h"
-#include "failure.h"
+#include "reporting.h"
 #include "meshout.h"
 #include "meshread.h"
 #include "writing.h"

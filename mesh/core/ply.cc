@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void unreadable (const std::string &caller)
 {
-  fail (says ("%s: FILE is not a readable PLY file.", caller.c_str ()));
+  callerfails (caller, "FILE is not a readable PLY file.");
 }
 
 enum role : char { none, px, py, pz, red, green, blue, corners };
@@ -393,7 +393,7 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
           if (colour)
             for (const double c : rgb)
               if (! (c >= 0 && c <= 1))
-                fail (says ("%s: a colour in FILE is outside 0 to 1.", caller.c_str ()));
+                callerfails (caller, "a colour in FILE is outside 0 to 1.");
           if (vertex)
             {
               for (const double x : xyz)

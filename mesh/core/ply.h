@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "facemesh.h"
-#include "failure.h"
+#include "reporting.h"
 #include "meshout.h"
 #include "meshread.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ascii.h"
-#include "failure.h"
+#include "reporting.h"
 #include "files.h"
 #include "hugepages.h"
 #include "numbers.h"
@@ -69,7 +69,7 @@ bool hasendsolid (std::string_view s)
 
 [[noreturn]] void unreadable (const std::string &caller)
 {
-  fail (says ("%s: FILE is not a readable STL file.", caller.c_str ()));
+  callerfails (caller, "FILE is not a readable STL file.");
 }
 
 meshread binary (std::string_view s, std::uint64_t n)

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "failure.h"
+#include "reporting.h"
 #include "filetexts.h"
 #include "files.h"
 #include "meshread.h"
@@ -81,20 +81,19 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
     {
       const bool assembly = d.v.rows == 0 || d.v.cols == 0;
       if (d.colours.rows > 0 && (d.colours.cols < 3 || (! assembly && d.colours.rows < d.f.rows)))
-        fail (says ("%s: COLOURS needs three columns and a row per triangle.", caller.c_str ()));
+        callerfails (caller, "COLOURS needs three columns and a row per triangle.");
       if (! assembly)
         {
           if (d.v.cols < 3)
-            fail (says ("%s: V and F need three columns.", caller.c_str ()));
+            callerfails (caller, "V and F need three columns.");
           checkfaces (d.v, d.f, caller);
           continue;
         }
       if (d.components.rows > 0 && d.components.cols < 13)
-        fail (says ("%s: COMPONENTS needs 13 columns.", caller.c_str ()));
+        callerfails (caller, "COMPONENTS needs 13 columns.");
       for (std::size_t r = 0; r < d.components.rows; r++)
         if (! (d.components (r, 0) >= 1 && d.components (r, 0) < double (n) + 1))
-          fail (
-            says ("%s: COMPONENTS refers to a node that NAMES does not have.", caller.c_str ()));
+          callerfails (caller, "COMPONENTS refers to a node that NAMES does not have.");
     }
   // A node that places itself, directly or through others, makes a package
   // no reader takes. Depth first without recursion: chains may be long.
@@ -119,7 +118,7 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
             }
           const std::size_t k = std::size_t (c (r++, 0)) - 1;
           if (state[k] == 1)
-            fail (says ("%s: COMPONENTS places a node inside itself.", caller.c_str ()));
+            callerfails (caller, "COMPONENTS places a node inside itself.");
           if (state[k] == 0)
             {
               state[k] = 1;

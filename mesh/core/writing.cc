@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "failure.h"
+#include "reporting.h"
 
 namespace mesh {
 
@@ -11,23 +11,23 @@ void checkfaces (const matview &v, const matview &f, const std::string &caller)
 {
   const std::size_t nv = v.rows, nf = f.rows;
   if (nf > 0 && (v.cols < 3 || f.cols < 3))
-    fail (says ("%s: V and F need three columns.", caller.c_str ()));
+    callerfails (caller, "V and F need three columns.");
   // The caller checks F; an entry naming no vertex is refused, never read.
   for (std::size_t i = 0; i < nf; i++)
     for (std::size_t k = 0; k < 3; k++)
       if (! (f (i, k) >= 1 && f (i, k) < double (nv) + 1))
-        fail (says ("%s: F refers to a vertex that V does not have.", caller.c_str ()));
+        callerfails (caller, "F refers to a vertex that V does not have.");
 }
 
 void checkmesh (const meshout &m, const std::string &caller)
 {
   checkfaces (m.v, m.f, caller);
   if (m.v.rows > 0 && m.v.cols < 3)
-    fail (says ("%s: V and F need three columns.", caller.c_str ()));
+    callerfails (caller, "V and F need three columns.");
   if (m.vc.rows > 0 && (m.vc.rows != m.v.rows || m.vc.cols < 3))
-    fail (says ("%s: VC needs a row per vertex and three columns.", caller.c_str ()));
+    callerfails (caller, "VC needs a row per vertex and three columns.");
   if (m.fc.rows > 0 && (m.fc.rows != m.f.rows || m.fc.cols < 3))
-    fail (says ("%s: FC needs a row per triangle and three columns.", caller.c_str ()));
+    callerfails (caller, "FC needs a row per triangle and three columns.");
 }
 
 void putnumber (std::string &out, double d)

@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "hugepages.h"
 
 namespace mesh {
@@ -233,7 +233,7 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
                       const std::string &caller, std::uint64_t limit)
 {
   auto toolarge = [&] () {
-    fail (says ("%s: the file is too large for ZIP without its 64-bit form.", caller.c_str ()));
+    callerfails (caller, "the file is too large for ZIP without its 64-bit form.");
   };
   if (list.size () > 0xFFFF || list.size () > limit)
     toolarge ();
@@ -245,7 +245,7 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         toolarge ();
       z_stream z {};
       if (deflateInit2 (&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        fail (says ("%s: zlib could not compress.", caller.c_str ()));
+        callerfails (caller, "zlib could not compress.");
       char none = 0;
       z.next_in =
         reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
@@ -265,7 +265,7 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       while (rc == Z_OK);
       deflateEnd (&z);
       if (rc != Z_STREAM_END)
-        fail (says ("%s: zlib could not compress.", caller.c_str ()));
+        callerfails (caller, "zlib could not compress.");
       const std::uint32_t crc = std::uint32_t (
         crc32 (0, reinterpret_cast<const Bytef *> (content.data ()), uInt (content.size ())));
       const std::uint64_t offset = local.size ();

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "crossings.h"
-#include "failure.h"
+#include "reporting.h"
 
 using namespace mesh;
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "fitcorners.h"
 #include "fitgreedy.h"
 #include "fitlines.h"

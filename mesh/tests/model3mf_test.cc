@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "model3mf.h"
 #include "package3mf.h"
 #include "readertests.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "section.h"
+#include "meshsection.h"
 
 using namespace mesh;
 

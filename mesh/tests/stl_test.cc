@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "filetexts.h"
 #include "files.h"
 #include "stl.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "failtext.h"
-#include "failure.h"
+#include "reporting.h"
 #include "package3mf.h"
 #include "readertests.h"
 #include "tree3mf.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "failure.h"
+#include "reporting.h"
 #include "zip.h"
 
 using namespace mesh;

@@ -105,7 +105,7 @@ int walk::part (const TDF_Label &label, const std::string &own)
 std::array<double, 12> placementrow (const gp_Trsf &t, const std::string &caller)
 {
   if (t.ScaleFactor () < 0)
-    throw failure (caller + ": the file places a part mirrored, which a model.Assembly cannot.");
+    callerfails (caller, "the file places a part mirrored, which a model.Assembly cannot.");
   std::array<double, 12> r;
   const gp_Pnt o = gp_Pnt (0, 0, 0).Transformed (t);
   r[0] = o.X (), r[1] = o.Y (), r[2] = o.Z ();
@@ -150,7 +150,7 @@ std::vector<treenode> readassembly (const std::string &file, const std::string &
   TDF_LabelSequence free;
   w.shapes->GetFreeShapes (free);
   if (free.IsEmpty ())
-    throw failure (caller + ": '" + shown + "' holds no shape.");
+    callerfails (caller, "'%s' holds no shape.", shown.c_str ());
   std::vector<int> tops;
   for (const TDF_Label &l : free)
     {

@@ -77,9 +77,8 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
     {
       for (TopExp_Explorer ex (t, TopAbs_FACE); ex.More (); ex.Next ())
         if (lost (op, kept, TopoDS::Face (ex.Current ()), tools, self))
-          throw failure (caller
-                         + ": Open CASCADE returned the shape uncut although"
-                           " a tool reaches inside it.");
+          callerfails (caller, "Open CASCADE returned the shape uncut although"
+                               " a tool reaches inside it.");
       self++;
     }
 }
@@ -88,7 +87,7 @@ TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &calle
 {
   op.Build ();
   if (! op.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! op.IsDone ())
-    throw failure (caller + ": Open CASCADE could not compute the " + word + ".");
+    callerfails (caller, "Open CASCADE could not compute the %s.", word);
   if (op.Operation () == BOPAlgo_CUT)
     checkcut (op, op.Shape (), caller);
   op.SimplifyResult (true, true, 1e-12);

@@ -17,7 +17,7 @@ inline void finite (std::initializer_list<double> values, const std::string &cal
 {
   for (double x : values)
     if (! std::isfinite (x))
-      throw failure (caller + ": " + what + " must be finite.");
+      callerfails (caller, "%s must be finite.", what);
 }
 
 }

@@ -25,9 +25,10 @@ namespace {
 
 std::string tight (const std::string &caller, const char *side, double radius)
 {
-  return says ("%s: the surface curves more tightly than the thickness %s allows; its tightest"
-               " radius on that side is %.3g.",
-               caller.c_str (), side, radius);
+  return callersays (caller,
+                     "the surface curves more tightly than the thickness %s allows; its tightest"
+                     " radius on that side is %.3g.",
+                     side, radius);
 }
 
 }
@@ -37,8 +38,9 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
 {
   const std::size_t r = x.rows, c = x.cols;
   if (y.rows != r || y.cols != c || z.rows != r || z.cols != c)
-    throw failure (caller + ": X, Y and Z must have the same size.");
-  const std::string unfit = caller + ": Open CASCADE could not fit a surface through the grid.";
+    callerfails (caller, "X, Y and Z must have the same size.");
+  const std::string unfit =
+    callersays (caller, "Open CASCADE could not fit a surface through the grid.");
   if (r == 0 || c == 0)
     throw failure (unfit);
   // A NaN point fits a face of no area, an infinite thickness a solid of
@@ -74,7 +76,7 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
   // The scan below needs two samples each way; the face above already
   // refuses such a grid, this keeps the scan safe should it not.
   if (r < 2 || c < 2)
-    throw failure (caller + ": a grid of a single row or column cannot be thickened.");
+    callerfails (caller, "a grid of a single row or column cannot be thickened.");
 
   double u1, u2, v1, v2;
   surface->Bounds (u1, u2, v1, v2);
@@ -104,14 +106,14 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
       BRepOffsetAPI_MakeOffsetShape moved;
       moved.PerformBySimple (face, -t2);
       if (! moved.IsDone ())
-        throw failure (caller + ": Open CASCADE could not thicken the surface.");
+        callerfails (caller, "Open CASCADE could not thicken the surface.");
       base = moved.Shape ();
     }
   BRepOffsetAPI_MakeThickSolid thick;
   thick.MakeThickSolidBySimple (base, t1 > 0 ? t1 + t2 : -t2);
   thick.Build ();
   if (! thick.IsDone () || thick.Shape ().IsNull () || thick.Shape ().ShapeType () != TopAbs_SOLID)
-    throw failure (caller + ": Open CASCADE could not thicken the surface.");
+    callerfails (caller, "Open CASCADE could not thicken the surface.");
   TopoDS_Solid solid = TopoDS::Solid (thick.Shape ());
   BRepLib::OrientClosedSolid (solid);
   return solid;

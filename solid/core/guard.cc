@@ -49,7 +49,7 @@ faults::~faults ()
 
 std::string crashed (const std::string &caller, const Standard_Failure &e)
 {
-  return caller + ": Open CASCADE crashed (" + e.DynamicType ()->Name () + ").";
+  return callersays (caller, "Open CASCADE crashed (%s).", e.DynamicType ()->Name ());
 }
 
 std::string failed (const std::string &caller, const Standard_Failure &e)
@@ -57,8 +57,8 @@ std::string failed (const std::string &caller, const Standard_Failure &e)
   const std::string text = e.GetMessageString () ? e.GetMessageString () : "";
   const std::string type = e.DynamicType ()->Name ();
   if (text.empty ())
-    return caller + ": Open CASCADE failed (" + type + ").";
-  return caller + ": Open CASCADE failed: " + text + " (" + type + ").";
+    return callersays (caller, "Open CASCADE failed (%s).", type.c_str ());
+  return callersays (caller, "Open CASCADE failed: %s (%s).", text.c_str (), type.c_str ());
 }
 
 std::string occtwording (const std::string &caller, const Standard_Failure &e)

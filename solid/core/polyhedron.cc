@@ -50,9 +50,9 @@ bool hasside (const tri &t, std::size_t p, std::size_t q)
 TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
 {
   if (t.rows == 0)
-    throw failure (caller + ": the mesh has no triangles.");
+    callerfails (caller, "the mesh has no triangles.");
   if (t.cols < 3 || v.cols < 3)
-    throw failure (caller + ": V and T must each have three columns.");
+    callerfails (caller, "V and T must each have three columns.");
   // Every vertex number is checked before any row of V is read.
   const std::size_t nv = v.rows;
   for (std::size_t r = 0; r < t.rows; r++)
@@ -60,7 +60,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
       {
         const double x = std::trunc (t (r, c));
         if (! (x >= 1 && x <= double (nv)))
-          throw failure (caller + ": T refers to a vertex that V does not have.");
+          callerfails (caller, "T refers to a vertex that V does not have.");
       }
 
   auto point = [&] (std::size_t i) { return gp_Pnt (v (i, 0), v (i, 1), v (i, 2)); };
@@ -82,7 +82,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
       tris.push_back ({a, b, c});
     }
   if (tris.empty ())
-    throw failure (caller + ": the mesh has no triangles.");
+    callerfails (caller, "the mesh has no triangles.");
 
   // nV < 2^32 in any matrix Octave can hold next to T, so i nV + j fits.
   auto key = [nv] (std::size_t p, std::size_t q) { return p < q ? p * nv + q : q * nv + p; };
@@ -99,11 +99,11 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     else if (e.second.size () > 2)
       crowded++;
   if (open)
-    throw failure (says ("%s: the mesh is not closed: %zu %s to one triangle only.",
-                         caller.c_str (), open, belong (open)));
+    callerfails (caller, "the mesh is not closed: %zu %s to one triangle only.", open,
+                 belong (open));
   if (crowded)
-    throw failure (says ("%s: the mesh is not manifold: %zu %s to more than two triangles.",
-                         caller.c_str (), crowded, belong (crowded)));
+    callerfails (caller, "the mesh is not manifold: %zu %s to more than two triangles.", crowded,
+                 belong (crowded));
 
   // One part per connected piece, each triangle turned to run its shared
   // sides against its neighbours'.
@@ -134,9 +134,8 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
                   if (part[u] == now)
                     {
                       if (hasside (tris[u], p, q))
-                        throw failure (caller
-                                       + ": the mesh is one-sided, as a Klein bottle,"
-                                         " and encloses no volume.");
+                        callerfails (caller, "the mesh is one-sided, as a Klein bottle,"
+                                             " and encloses no volume.");
                     }
                   else if (part[u] < 0)
                     {
@@ -258,7 +257,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
       fuse.SetTools (tools);
       fuse.Build ();
       if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
-        throw failure (caller + ": Open CASCADE could not unite the pieces of the mesh.");
+        callerfails (caller, "Open CASCADE could not unite the pieces of the mesh.");
       result = fuse.Shape ();
     }
   if (unify)

@@ -304,7 +304,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   double xmin, ymin, zmin, xmax, ymax, zmax;
   box->Get (xmin, ymin, zmin, xmax, ymax, zmax);
   const double t = 1e-5 * ((xmax - xmin) + (ymax - ymin) + (zmax - zmin));
-  const std::string failed = caller + ": Open CASCADE could not compute the projection.";
+  const std::string failed = callersays (caller, "Open CASCADE could not compute the projection.");
 
   Handle (HLRBRep_Algo) hlr = new HLRBRep_Algo ();
   hlr->Add (shape, 0);

@@ -245,7 +245,7 @@ std::vector<regionout> offsetregions (const TopoDS_Face &face, double distance, 
   BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc, false);
   offset.Perform (distance, 0);
   if (! offset.IsDone ())
-    throw failure (caller + ": Open CASCADE could not compute the offset.");
+    callerfails (caller, "Open CASCADE could not compute the offset.");
   std::vector<TopoDS_Wire> wires;
   for (TopExp_Explorer ex (offset.Shape (), TopAbs_WIRE); ex.More (); ex.Next ())
     {

@@ -47,7 +47,7 @@ piece sectionpiece (const char *type, std::initializer_list<gp_Pnt> points)
 
 [[noreturn]] void unconverted (const std::string &caller)
 {
-  throw failure (caller + ": Open CASCADE could not convert an edge.");
+  callerfails (caller, "Open CASCADE could not convert an edge.");
 }
 
 // The 3D curve of an edge, built from its curves on surfaces when missing.

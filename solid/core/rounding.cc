@@ -75,10 +75,10 @@ template <class Op>
 outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller, const char *words)
 {
   if (! op.IsDone ())
-    throw failure (caller + words);
+    callerfails (caller, "%s", words);
   const TopoDS_Shape result = op.Shape ();
   if (! validmade (shape, result))
-    throw failure (caller + words);
+    callerfails (caller, "%s", words);
   return {result, lineage (op, {shape}, result)};
 }
 
@@ -87,7 +87,7 @@ outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller, c
 outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
                 const std::string &caller)
 {
-  static const char words[] = ": Open CASCADE could not round the edges.";
+  static const char words[] = "Open CASCADE could not round the edges.";
   BRepFilletAPI_MakeFillet make (shape, ChFi3d_Rational);
   try
     {
@@ -99,7 +99,7 @@ outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, do
     }
   catch (const Standard_Failure &)
     {
-      throw failure (caller + words);
+      callerfails (caller, "%s", words);
     }
   return checked (make, shape, caller, words);
 }
@@ -108,7 +108,7 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
                  const std::vector<double> &d, double angle, const TopoDS_Shape &face,
                  const std::string &caller)
 {
-  static const char words[] = ": Open CASCADE could not chamfer the edges.";
+  static const char words[] = "Open CASCADE could not chamfer the edges.";
   BRepFilletAPI_MakeChamfer make (shape);
   try
     {
@@ -132,7 +132,7 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
     }
   catch (const Standard_Failure &)
     {
-      throw failure (caller + words);
+      callerfails (caller, "%s", words);
     }
   return checked (make, shape, caller, words);
 }
@@ -148,7 +148,7 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
   for (const TopoDS_Shape &f : open)
     offset.AddFace (TopoDS::Face (f));
   if (thicknesses.size () < std::size_t (faces.Extent ()))
-    throw failure (caller + ": every further face needs its own thickness.");
+    callerfails (caller, "every further face needs its own thickness.");
   std::size_t i = 0;
   for (const TopoDS_Shape &f : faces)
     offset.SetOffsetOnFace (TopoDS::Face (f), sign * thicknesses[i++]);
@@ -175,7 +175,7 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
         r = cut.Shape ();
     }
 
-  const std::string failed = caller + ": Open CASCADE could not hollow the shape.";
+  const std::string failed = callersays (caller, "Open CASCADE could not hollow the shape.");
   if (r.IsNull () || ! valid (r))
     throw failure (failed);
   const double v0 = volume (shape), v1 = volume (r);

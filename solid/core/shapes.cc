@@ -70,8 +70,8 @@ TopTools_ListOfShape picked (const TopoDS_Shape &shape, TopAbs_ShapeEnum kind,
       const double k = std::trunc (numbers[i]);
       // Compared as doubles: NaN and huge values never reach an int.
       if (! (k >= 1 && k <= map.Extent ()))
-        throw failure (caller + ": there is no " + kindword (kind) + " number "
-                       + numbertext (numbers[i]) + ".");
+        callerfails (caller, "there is no %s number %s.", kindword (kind),
+                     numbertext (numbers[i]).c_str ());
       out.Append (map.FindKey (static_cast<int> (k)));
     }
   return out;

@@ -140,7 +140,7 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   Interface_Static::SetCVal ("write.step.unit", "MM");
   Interface_Static::SetIVal ("write.stepcaf.subshapes.name", 1);
   if (! w.Transfer (d.doc, STEPControl_AsIs))
-    throw failure (caller + ": Open CASCADE could not translate the shape to STEP.");
+    callerfails (caller, "Open CASCADE could not translate the shape to STEP.");
   APIHeaderSection_MakeHeader header (w.ChangeWriter ().Model ());
   header.SetName (new TCollection_HAsciiString (name.c_str ()));
   header.SetAuthorValue (1, new TCollection_HAsciiString (""));
@@ -151,7 +151,7 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   // Open CASCADE writes straight to a path: it writes a private file, which
   // then replaces the target whole, so no half-written file stays and a
   // FIFO target is refused rather than blocked on.
-  const std::string cannot = caller + ": cannot write '" + shownpath (file) + "'.";
+  const std::string cannot = callersays (caller, "cannot write '%s'.", shownpath (file).c_str ());
   scratch tmp;
   std::string bytes;
   if (tmp.path.empty () || w.Write (tmp.path.c_str ()) != IFSelect_RetDone
@@ -160,7 +160,7 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   // A name that Open CASCADE writes but cannot read back is refused here,
   // before the file exists.
   if (scanstep (bytes).longest > longeststeptoken)
-    throw failure (caller + ": a name is too long for a STEP file.");
+    callerfails (caller, "a name is too long for a STEP file.");
   if (writewhole (file, bytes) != fileresult::ok)
     throw failure (cannot);
 }
@@ -187,7 +187,8 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   // Read whole first: a FIFO, directory or device is refused, never waited on.
   std::string bytes;
   const std::string shown = shownpath (file);
-  const std::string cannot = caller + ": cannot read '" + shown + "' as a STEP file.";
+  const std::string cannot =
+    callersays (caller, "cannot read '%s' as a STEP file.", shown.c_str ());
   if (readwhole (file, bytes) != fileresult::ok)
     throw failure (cannot);
   // Damage that would crash or hang Open CASCADE's reader is refused first.
@@ -198,7 +199,7 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   if (reader.ChangeReader ().ReadStream (file.c_str (), in) != IFSelect_RetDone)
     throw failure (cannot);
   if (! reader.Transfer (d.doc))
-    throw failure (caller + ": '" + shown + "' holds no shape.");
+    callerfails (caller, "'%s' holds no shape.", shown.c_str ());
 }
 
 namedsolids solidnames (STEPCAFControl_Reader &reader)

@@ -82,8 +82,8 @@ void nosolid (const strays &counts, const std::string &file, const std::string &
 {
   const std::string what = describe (counts);
   if (what.empty ())
-    throw failure (caller + ": '" + file + "' holds no shape.");
-  throw failure (caller + ": '" + file + "' holds no solid, only " + what + ".");
+    callerfails (caller, "'%s' holds no shape.", file.c_str ());
+  callerfails (caller, "'%s' holds no solid, only %s.", file.c_str (), what.c_str ());
 }
 
 void leftout (const strays &counts, const std::string &file, const std::string &caller,
@@ -93,8 +93,8 @@ void leftout (const strays &counts, const std::string &file, const std::string &
   if (what.empty ())
     return;
   const bool one = counts.surfaces + counts.curves + counts.points == 1;
-  warn (caller + ": '" + file + "' holds " + what + " besides its solids, which "
-        + (one ? "is" : "are") + " left out.");
+  warn (callersays (caller, "'%s' holds %s besides its solids, which %s left out.", file.c_str (),
+                    what.c_str (), one ? "is" : "are"));
 }
 
 }

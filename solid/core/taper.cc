@@ -24,7 +24,7 @@ namespace {
 
 [[noreturn]] void notaper (const std::string &caller)
 {
-  throw failure (caller + ": Open CASCADE could not compute the taper.");
+  callerfails (caller, "Open CASCADE could not compute the taper.");
 }
 
 // The circle a wire runs round when all its edges are arcs of one circle

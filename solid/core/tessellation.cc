@@ -118,25 +118,26 @@ void checkcost (const TopoDS_Shape &shape, double deflection, double angle,
 {
   const double size = extent (shape);
   if (! std::isfinite (size))
-    throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+    callerfails (caller, "Open CASCADE could not triangulate the shape.");
   const std::vector<facecost> costs = facecosts (shape);
   for (const facecost &c : costs)
     if (! std::isfinite (c.area) || ! std::isfinite (c.size))
-      throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+      callerfails (caller, "Open CASCADE could not triangulate the shape.");
   if (meshcost (costs, deflection, angle) <= mostbytes)
     return;
   double lo = deflection, hi = std::max (size, deflection);
   if (meshcost (costs, hi, angle) > mostbytes)
-    throw failure (caller + ": the mesh of this shape would be too large at this angle.");
+    callerfails (caller, "the mesh of this shape would be too large at this angle.");
   for (int i = 0; i < 60 && hi > lo * (1 + 1e-3); i++)
     {
       const double mid = std::sqrt (lo * hi);
       (meshcost (costs, mid, angle) > mostbytes ? lo : hi) = mid;
     }
   const double scale = std::pow (10, std::floor (std::log10 (hi)) - 1);
-  throw failure (caller + ": the mesh of this shape would be too large at deflection "
-                 + shortnum (deflection) + "; it needs a deflection of at least "
-                 + shortnum (std::ceil (hi / scale) * scale) + ".");
+  callerfails (caller,
+               "the mesh of this shape would be too large at deflection %s; it needs a deflection"
+               " of at least %s.",
+               shortnum (deflection).c_str (), shortnum (std::ceil (hi / scale) * scale).c_str ());
 }
 
 void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std::string &caller)
@@ -151,7 +152,7 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std
     checkcost (shape, deflection, angle, caller);
   const BRepMesh_IncrementalMesh mesher (shape, deflection, false, angle, true);
   if (! mesher.IsDone ())
-    throw failure (caller + ": Open CASCADE could not triangulate the shape.");
+    callerfails (caller, "Open CASCADE could not triangulate the shape.");
 
   // A face with area the mesher left bare would be a silent hole.
   TopTools_IndexedMapOfShape faces;
@@ -164,8 +165,7 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std
       GProp_GProps props;
       BRepGProp::SurfaceProperties (faces (i), props);
       if (props.Mass () > 0)
-        throw failure (caller + ": Open CASCADE could not triangulate face " + std::to_string (i)
-                       + ".");
+        callerfails (caller, "Open CASCADE could not triangulate face %d.", i);
     }
 }
 

@@ -13,9 +13,9 @@ double blankradius (const blank &b, int e, double z)
 {
   const treatment &t = b.treatments[e];
   const double l = (z - t.face) * t.sign;
-  if (t.kind != 0 && l < t.size)
+  if (t.kind != untreated && l < t.size)
     {
-      if (t.kind == 2)
+      if (t.kind == chamfered)
         return b.r - t.size + l;
       return b.r - t.size
              + std::sqrt (std::max (0.0, t.size * t.size - (t.size - l) * (t.size - l)));

@@ -36,7 +36,7 @@ std::pair<double, double> oncrossing (const treatment &t, const sheet &s, double
 bool crossesfillet (const skinlayout &l, const patch &p, size_t i)
 {
   const int e = p.blankends[i];
-  return p.onblank[i] && (e == 0 || e == 1) && l.stock.treatments[e].kind == 1
+  return p.onblank[i] && (e == 0 || e == 1) && l.stock.treatments[e].kind == filleted
          && std::fabs (p.sheets[i].du) > 1e-12;
 }
 
@@ -65,13 +65,7 @@ bool helical (const knurlsettings &settings)
 int surfacekind (const skinlayout &l, int surface)
 {
   const treatment *t = treatmentof (l, surface);
-  return t ? t->kind : 0;
-}
-
-int surfaceend (const skinlayout &l, int surface)
-{
-  const treatment *t = treatmentof (l, surface);
-  return t ? int (t - l.stock.treatments.data ()) : -1;
+  return t ? t->kind : untreated;
 }
 
 bool onflank (const skinlayout &l, const patch &p)
@@ -88,9 +82,9 @@ std::pair<double, double> uvof (const skinlayout &l, const patch &p, double u, d
       return {l.r * c0 * u - s0 * z, l.r * s0 * u + c0 * z};
     }
   const treatment *t = treatmentof (l, p.surface);
-  if (t && t->kind == 2)
+  if (t && t->kind == chamfered)
     return {u, (z - t->apex) / std::cos (t->angle)};
-  if (t && t->kind == 1)
+  if (t && t->kind == filleted)
     return {u, torusangle (*t, z)};
   return {u, z};
 }
@@ -103,7 +97,7 @@ std::vector<std::pair<double, double>> edgepoints (const skinlayout &l, const pa
   bool along = false;
   if (crossesfillet (l, p, i))
     t = &l.stock.treatments[p.blankends[i]];
-  else if (! p.onblank[i] && surfacekind (l, p.surface) == 1 && std::fabs (zi - zj) > 1e-12
+  else if (! p.onblank[i] && surfacekind (l, p.surface) == filleted && std::fabs (zi - zj) > 1e-12
            && std::fabs (ui - uj) > 1e-12)
     {
       t = treatmentof (l, p.surface);
@@ -218,13 +212,13 @@ point3 vertexpoint (const skinlayout &l, const patch &p, int i)
     r = l.r;
   else if (p.surface == 1)
     r = l.r - l.depth;
-  else if (t && t->kind == 1)
+  else if (t && t->kind == filleted)
     {
       const double v = torusangle (*t, z);
       r = t->major + t->size * std::cos (v);
       z = t->centre + t->size * std::sin (v);
     }
-  else if (t && t->kind == 2)
+  else if (t && t->kind == chamfered)
     {
       const double v = (z - t->apex) / std::cos (t->angle);
       r = (t->sign > 0 ? l.r - t->size : l.r) + v * std::sin (t->angle);

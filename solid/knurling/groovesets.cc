@@ -31,8 +31,10 @@ const double turnperface = 0.4;
 
 std::string toomany (const knurlsettings &settings, const std::string &caller)
 {
-  return caller + ": a pitch of " + says ("%.9g", settings.pitch)
-         + " makes too many faces to knurl F in about a minute; choose a coarser pitch.";
+  return callersays (caller,
+                     "a pitch of %.9g makes too many faces to knurl F in about a minute; choose a"
+                     " coarser pitch.",
+                     settings.pitch);
 }
 
 bool ringangle (double a)
@@ -43,12 +45,12 @@ bool ringangle (double a)
 void checkvalues (const knurlsettings &settings, const std::string &caller)
 {
   if (! (settings.pitch > 0))
-    throw failure (caller + ": the pitch must be greater than 0.");
+    callerfails (caller, "the pitch must be greater than 0.");
   if (! (settings.tooth > 0 && settings.tooth < 180))
-    throw failure (caller + ": the tooth angle must lie strictly between 0 and 180 degrees.");
+    callerfails (caller, "the tooth angle must lie strictly between 0 and 180 degrees.");
   for (double a : settings.angles)
     if (! (std::fabs (a) <= 90 || ringangle (a)))
-      throw failure (caller + ": the groove angles must lie between -90 and 90 degrees.");
+      callerfails (caller, "the groove angles must lie between -90 and 90 degrees.");
 }
 
 }
@@ -57,7 +59,7 @@ void checksettings (const knurlsettings &settings, const std::string &caller)
 {
   // The layout cuts two sets at most and needs one.
   if (settings.angles.empty () || settings.angles.size () > 2)
-    throw failure (caller + ": a knurl takes one or two groove sets.");
+    callerfails (caller, "a knurl takes one or two groove sets.");
   checkvalues (settings, caller);
 }
 
@@ -140,8 +142,10 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
     }
   depth = settings.depth > 0 ? settings.depth : full;
   if (depth > full * 1.000000000001)
-    throw failure (caller + ": DEPTH must be no more than " + says ("%.4g", full)
-                   + ", the full depth of the teeth at the pitch fitted round F.");
+    callerfails (caller,
+                 "DEPTH must be no more than %.4g, the full depth of the teeth at the pitch fitted"
+                 " round F.",
+                 full);
   return sets;
 }
 
@@ -158,9 +162,10 @@ void checkwork (const std::vector<grooveset> &sets, double R, double L, double d
     if (std::fabs (sets[i].pitch) < std::fabs (sets[finest].pitch))
       finest = i;
   if (std::fabs (sets[finest].pitch) < 0.5 * settings.pitch)
-    throw failure (caller + ": grooves at " + says ("%.9g", settings.angles[finest])
-                   + " degrees make too many faces to knurl F in about a minute; "
-                     "choose an angle further from 90 degrees.");
+    callerfails (caller,
+                 "grooves at %.9g degrees make too many faces to knurl F in about a minute; "
+                 "choose an angle further from 90 degrees.",
+                 settings.angles[finest]);
   throw failure (toomany (settings, caller));
 }
 
@@ -176,17 +181,17 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
       if (e == 0)
         continue;
       if (! (e >= 1 && e <= edgecount))
-        throw failure (caller + ": S has no edge " + says ("%.15g", e) + ".");
+        callerfails (caller, "S has no edge %.15g.", e);
       const int edge = int (e);
       const int end = endof (edge);
-      const std::string named = std::to_string (edge);
       if (end != 0 && end != 1)
-        throw failure (caller + ": edge " + named + " is not at an end of F.");
+        callerfails (caller, "edge %d is not at an end of F.", edge);
       if (shoulder[end])
-        throw failure (caller + ": edge " + named
-                       + " is where F meets a shoulder, so it cannot be filleted or chamfered.");
-      if (ends[end].kind != 0)
-        throw failure (caller + ": an end of F can take one fillet or chamfer only.");
+        callerfails (caller,
+                     "edge %d is where F meets a shoulder, so it cannot be filleted or chamfered.",
+                     edge);
+      if (ends[end].kind != untreated)
+        callerfails (caller, "an end of F can take one fillet or chamfer only.");
       ends[end] = {row.kind, row.size};
     }
   for (const endrow &row : rows)
@@ -195,14 +200,14 @@ std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,
         continue;
       bool applied = false;
       for (int end = 0; end < 2; end++)
-        if (! shoulder[end] && ends[end].kind == 0)
+        if (! shoulder[end] && ends[end].kind == untreated)
           {
             ends[end] = {row.kind, row.size};
             applied = true;
           }
       if (! applied)
-        throw failure (caller + ": F has no free end left to "
-                       + (row.kind == 1.0 ? "fillet" : "chamfer") + ".");
+        callerfails (caller, "F has no free end left to %s.",
+                     row.kind == filleted ? "fillet" : "chamfer");
     }
   return ends;
 }

@@ -68,7 +68,7 @@ struct fend
 
 const char *treatmentword (double kind)
 {
-  return kind == 1.0 ? "fillet" : "chamfer";
+  return kind == filleted ? "fillet" : "chamfer";
 }
 
 // The skin's free loops, one per end; the loop's end by its first vertex.
@@ -76,7 +76,7 @@ std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &fr
                                       double zmax, const std::string &caller)
 {
   const std::string unclosed =
-    caller + ": Open CASCADE could not close the knurl at the ends of F.";
+    callersays (caller, "Open CASCADE could not close the knurl at the ends of F.");
   std::array<TopoDS_Wire, 2> loops;
   ShapeAnalysis_FreeBounds bounds (skin, false, false, false);
   for (TopoDS_Iterator it (bounds.GetClosedWires ()); it.More (); it.Next ())
@@ -100,7 +100,8 @@ std::array<TopoDS_Wire, 2> freeloops (const TopoDS_Shape &skin, const gp_Ax3 &fr
 TopoDS_Face newendface (const fend &end, TopoDS_Wire loop, const gp_Ax3 &frame,
                         const std::string &caller)
 {
-  const std::string broken = caller + ": each end of F must be a whole loop of the face it meets.";
+  const std::string broken =
+    callersays (caller, "each end of F must be a whole loop of the face it meets.");
   const TopoDS_Face G = TopoDS::Face (end.face.Oriented (TopAbs_FORWARD));
   TopoDS_Shape old;
   for (TopoDS_Iterator it (G); it.More () && old.IsNull (); it.Next ())
@@ -179,7 +180,8 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
                          const std::vector<endrow> &ends, const std::string &caller)
 {
   checksettings (settings, caller);
-  const std::string square = caller + ": each end of F must meet one flat face square to its axis.";
+  const std::string square =
+    callersays (caller, "each end of F must meet one flat face square to its axis.");
 
   // Cylinder, whole turn, outside.
   BRepAdaptor_Surface surface (F, true);
@@ -190,7 +192,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   double umin, umax, vmin, vmax;
   BRepTools::UVBounds (F, umin, umax, vmin, vmax);
   if (umax - umin < twopi - 1e-9)
-    throw failure (caller + ": F must go all the way round its axis.");
+    callerfails (caller, "F must go all the way round its axis.");
   {
     gp_Pnt P;
     gp_Vec du, dv;
@@ -201,7 +203,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     const gp_Vec v (frame.Location (), P);
     const gp_Vec out = v - gp_Vec (frame.Direction ()) * v.Dot (gp_Vec (frame.Direction ()));
     if (normal.Dot (out) <= 0)
-      throw failure (caller + ": F must be an outside face, not a bore.");
+      callerfails (caller, "F must be an outside face, not a bore.");
   }
 
   // Extent and ends.
@@ -231,12 +233,12 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
               const double zv = axial (frame, BRep_Tool::Pnt (TopoDS::Vertex (v.Current ())));
               inner = inner && zv > zmin + 1e-6 && zv < zmax - 1e-6;
             }
-          throw failure (caller
-                         + (inner ? ": F has a hole or pocket in it; knurl F first, then cut it."
-                                  : ": F must end in a circle at each end."));
+          callerfails (caller, "%s",
+                       inner ? "F has a hole or pocket in it; knurl F first, then cut it."
+                             : "F must end in a circle at each end.");
         }
       if (c.GetType () != GeomAbs_Circle)
-        throw failure (caller + ": F must end in a circle at each end.");
+        callerfails (caller, "F must end in a circle at each end.");
       fend &end = fends[e];
       if (among (end.edges, E))
         continue;
@@ -284,19 +286,18 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
   double D;
   checkwork (groovesets (R, L, settings, D, caller), R, L, D, settings, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
-    throw failure (caller + ": the teeth, " + says ("%.4g", D)
-                   + " deep, would cut into a bore of S.");
+    callerfails (caller, "the teeth, %.4g deep, would cut into a bore of S.", D);
   for (int e = 0; e < 2; e++)
     {
       const knurlend &t = settings.ends[e];
       const double s = t.size;
-      if (t.kind == 0 || ! (s < R && s < L))
+      if (t.kind == untreated || ! (s < R && s < L))
         continue;
       const double z1 = e == 0 ? zmin + 0.001 : zmax - s;
       const double z2 = e == 0 ? zmin + s : zmax - 0.001;
       if (! wholering (solid, frame, R - s - 0.001, R - 0.001, z1, z2, caller))
-        throw failure (caller + ": the " + treatmentword (t.kind) + " of " + says ("%.4g", s)
-                       + " at an end of F would cut into a bore of S.");
+        callerfails (caller, "the %s of %.4g at an end of F would cut into a bore of S.",
+                     treatmentword (t.kind), s);
     }
 
   // The skin in place, its loops in the end faces, the shells rebuilt.
@@ -335,7 +336,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       b.Add (result, shell);
     }
   if (! BRepCheck_Analyzer (result, true, false).IsValid ())
-    throw failure (caller + ": Open CASCADE could not knurl F.");
+    callerfails (caller, "Open CASCADE could not knurl F.");
   return result;
 }
 

@@ -19,8 +19,15 @@ namespace knurling {
 // the axis in radians, z the axial coordinate.
 using polygon = std::vector<std::pair<double, double>>;
 
-// The treatment of one end of the knurl: kind 0 none, 1 fillet, 2 chamfer;
-// size the fillet radius or the chamfer's length.
+// The treatment of one end of the knurl by the kind the ends matrix gives.
+enum endkind : int {
+  untreated = 0,
+  filleted = 1,
+  chamfered = 2,
+};
+
+// The treatment of one end of the knurl: kind an endkind; size the fillet
+// radius or the chamfer's length.
 struct knurlend
 {
   double kind = 0;
@@ -88,11 +95,18 @@ struct blank
   std::array<treatment, 2> treatments {};
 };
 
+// Where a zone lies along F.
+enum zonetype : int {
+  middlezone = 0,  // between the treatments
+  alongend = 1,    // along a treatment
+  bandzone = 2,    // the untoothed band beside a treatment
+};
+
 struct zone
 {
   double z0 = 0;
   double z1 = 0;
-  int type = 0;  // 0 middle, 1 along a treatment, 2 untoothed band
+  int type = middlezone;  // a zonetype
   int blankend = -1;
 };
 
@@ -198,10 +212,9 @@ skinlayout layout (double R, double za, double zb, const knurlsettings &settings
 // True when flank surfaces are parameterised along and across the grooves.
 bool helical (const knurlsettings &settings);
 
-// Surface kind of a registry index: 0 cylinder or flank, 1 torus, 2 cone;
-// and the treatment (0, 1) it belongs to, -1 for none.
+// Surface kind of a registry index: untreated for a cylinder or flank,
+// filleted for a torus, chamfered for a cone.
 int surfacekind (const skinlayout &l, int surface);
-int surfaceend (const skinlayout &l, int surface);
 bool onflank (const skinlayout &l, const patch &p);
 
 // Parameters on the patch's surface of the point (u, z).

@@ -121,7 +121,7 @@ std::vector<Handle (Geom_Surface)> registrysurfaces (const skinlayout &l)
       const treatment &t = l.stock.treatments[e];
       if (t.surface < 0)
         continue;
-      if (t.kind == 1)
+      if (t.kind == filleted)
         out[t.surface] = new Geom_ToroidalSurface (
           gp_Ax3 (gp_Pnt (0, 0, t.centre), gp::DZ (), gp::DX ()), t.major, t.size);
       else

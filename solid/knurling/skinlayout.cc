@@ -74,13 +74,13 @@ void filltreatment (blank &b, int e, const knurlend &end, registry &surfaces)
   t.size = end.size;
   t.sign = e == 0 ? 1 : -1;
   t.face = e == 0 ? b.za : b.zb;
-  if (t.kind == 1)
+  if (t.kind == filleted)
     {
       t.centre = t.face + t.sign * t.size;
       t.major = b.r - t.size;
       t.surface = surfaces.add ("torus " + std::to_string (e));
     }
-  else if (t.kind == 2)
+  else if (t.kind == chamfered)
     {
       t.apex = e == 0 ? b.za : b.zb - t.size;
       t.angle = e == 0 ? M_PI / 4 : -M_PI / 4;
@@ -109,7 +109,7 @@ struct builder
       }
     if (poly.size () < 3 || area < 1e-14)
       return;
-    if (slice.type == 1)
+    if (slice.type == alongend)
       {
         if (! split (stock, slice.blankend, poly, s, patches))
           failed = true;
@@ -174,7 +174,7 @@ struct builder
   // most twice: 1, 2, 4, ... 256.
   void lay (const zone &z, const std::string &caller, std::vector<patch> &out)
   {
-    if (z.type == 2 || z.z1 - z.z0 < 1e-12)
+    if (z.type == bandzone || z.z1 - z.z0 < 1e-12)
       return;
     for (int N = 1;; N *= 2)
       {
@@ -190,9 +190,8 @@ struct builder
         if (! failed)
           break;
         if (N == 256)
-          throw failure (caller
-                         + ": the knurl could not be laid out along the fillet "
-                           "or chamfer of F.");
+          callerfails (caller, "the knurl could not be laid out along the fillet "
+                               "or chamfer of F.");
       }
     for (patch &p : patches)
       out.push_back (std::move (p));
@@ -285,29 +284,30 @@ std::vector<zone> zones (const blank &b, double D)
     {
       const treatment &t = b.treatments[e];
       zband[e] = t.face;
-      if (t.kind != 0 && R - D - 1e-9 > R - t.size)
+      if (t.kind != untreated && R - D - 1e-9 > R - t.size)
         {
           const double x = t.size - D;
-          const double dz = t.kind == 2 ? x : t.size - std::sqrt (t.size * t.size - x * x);
+          const double dz = t.kind == chamfered ? x : t.size - std::sqrt (t.size * t.size - x * x);
           zband[e] = t.face + t.sign * dz * 0.5;
         }
     }
   const treatment &lo = b.treatments[0], &hi = b.treatments[1];
   std::vector<zone> out;
   if (zband[0] > b.za)
-    out.push_back ({b.za, zband[0], 2, 0});
-  if (lo.kind != 0)
-    out.push_back ({zband[0], b.za + lo.size, 1, 0});
-  out.push_back (
-    {lo.kind != 0 ? b.za + lo.size : b.za, hi.kind != 0 ? b.zb - hi.size : b.zb, 0, -1});
-  if (hi.kind != 0)
-    out.push_back ({b.zb - hi.size, zband[1], 1, 1});
+    out.push_back ({b.za, zband[0], bandzone, 0});
+  if (lo.kind != untreated)
+    out.push_back ({zband[0], b.za + lo.size, alongend, 0});
+  out.push_back ({lo.kind != untreated ? b.za + lo.size : b.za,
+                  hi.kind != untreated ? b.zb - hi.size : b.zb, middlezone, -1});
+  if (hi.kind != untreated)
+    out.push_back ({b.zb - hi.size, zband[1], alongend, 1});
   if (b.zb > zband[1])
-    out.push_back ({zband[1], b.zb, 2, 1});
+    out.push_back ({zband[1], b.zb, bandzone, 1});
   return out;
 }
 
-skinlayout layout (double R, double za, double zb, const knurlsettings &settings, const std::string &caller)
+skinlayout layout (double R, double za, double zb, const knurlsettings &settings,
+                   const std::string &caller)
 {
   checksettings (settings, caller);
   skinlayout l;
@@ -329,15 +329,15 @@ skinlayout layout (double R, double za, double zb, const knurlsettings &settings
       // that is not positive would turn the zones inside out.
       const knurlend &end = settings.ends[e];
       const bool known = end.kind > -1 && end.kind < 3;
-      if (! known || (std::trunc (end.kind) != 0 && ! (end.size > 0)))
-        throw failure (caller + ": an end of F takes a fillet or a chamfer of positive size.");
+      if (! known || (std::trunc (end.kind) != untreated && ! (end.size > 0)))
+        callerfails (caller, "an end of F takes a fillet or a chamfer of positive size.");
       filltreatment (l.stock, e, end, l.surfaces);
     }
   const treatment &lo = l.stock.treatments[0], &hi = l.stock.treatments[1];
   if (lo.size >= R || hi.size >= R)
-    throw failure (caller + ": a fillet or chamfer must be smaller than the radius of F.");
+    callerfails (caller, "a fillet or chamfer must be smaller than the radius of F.");
   if (lo.size + hi.size > zb - za)
-    throw failure (caller + ": the fillets or chamfers at the two ends of F overlap.");
+    callerfails (caller, "the fillets or chamfers at the two ends of F overlap.");
   for (grooveset &g : l.sets)
     profile (g, R, D, k, hw, za, zb, settings.raised);
   if (l.sets.size () == 1)
@@ -359,7 +359,7 @@ skinlayout layout (double R, double za, double zb, const knurlsettings &settings
   for (const zone &z : zs)
     b.lay (z, caller, patches);
   for (const zone &z : zs)
-    if (z.type == 2)
+    if (z.type == bandzone)
       band (z, l.stock, patches);
   l.patches = merge (patches);
   return l;

@@ -17,7 +17,7 @@
 #include "guard.h"
 #include "shapes.h"
 #include "planar.h"
-#include "section.h"
+#include "shapesection.h"
 #include "transforms.h"
 
 using namespace solid;

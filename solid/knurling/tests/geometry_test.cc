@@ -65,10 +65,6 @@ TEST (geometry, parametersOnEachSurface)
   EXPECT_EQ (surfacekind (l, 2), 1);
   EXPECT_EQ (surfacekind (l, 3), 2);
   EXPECT_EQ (surfacekind (l, 4), 0);
-  EXPECT_EQ (surfaceend (l, 1), -1);
-  EXPECT_EQ (surfaceend (l, 2), 0);
-  EXPECT_EQ (surfaceend (l, 3), 1);
-  EXPECT_EQ (surfaceend (l, -1), -1);
   ASSERT_EQ (l.surfaces.names.at (4).compare (0, 5, "flank"), 0);
   const double c = std::sqrt (3.0) / 2, s = 0.5;
   struct

@@ -1,4 +1,4 @@
-#include "section.h"
+#include "meshsection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "section.h"
+#include "shapesection.h"
 
 #include <cfloat>
 #include <cmath>
@@ -63,9 +63,9 @@ std::vector<regionout> sectionof (const TopoDS_Shape &shape, const std::string &
 
   BRepAlgoAPI_Common common (shape, coverface (*box));
   if (! common.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! common.IsDone ())
-    throw failure (caller + ": Open CASCADE could not compute the section.");
+    callerfails (caller, "Open CASCADE could not compute the section.");
   if (cutbroken (shape, common, 1e-5 * std::sqrt (box->SquareExtent ())))
-    throw failure (caller + ": Open CASCADE returned the cut with a piece missing.");
+    callerfails (caller, "Open CASCADE returned the cut with a piece missing.");
   common.SimplifyResult (true, true, 1e-12);
 
   BRep_Builder builder;

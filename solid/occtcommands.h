@@ -1,0 +1,86 @@
+// The commands of __occt__, one function per command word. Each reads its
+// arguments through the arglist in the order the command table gives and
+// returns the call's one result.
+#pragma once
+
+#include <string>
+
+#include <octave/oct.h>
+
+#include "entry.h"
+
+namespace cmd {
+
+// primitives.cc
+octave_value_list box (const arglist &, const std::string &);
+octave_value_list cone (const arglist &, const std::string &);
+octave_value_list wedge (const arglist &, const std::string &);
+octave_value_list torus (const arglist &, const std::string &);
+octave_value_list sphere (const arglist &, const std::string &);
+octave_value_list cylinder (const arglist &, const std::string &);
+octave_value_list place (const arglist &, const std::string &);
+octave_value_list translate (const arglist &, const std::string &);
+octave_value_list rotate (const arglist &, const std::string &);
+octave_value_list mirror (const arglist &, const std::string &);
+octave_value_list scale (const arglist &, const std::string &);
+octave_value_list gscale (const arglist &, const std::string &);
+octave_value_list valid (const arglist &, const std::string &);
+octave_value_list count (const arglist &, const std::string &);
+octave_value_list bbox (const arglist &, const std::string &);
+octave_value_list version (const arglist &, const std::string &);
+
+// analysis.cc
+octave_value_list volume (const arglist &, const std::string &);
+octave_value_list centroid (const arglist &, const std::string &);
+octave_value_list area (const arglist &, const std::string &);
+octave_value_list strays (const arglist &, const std::string &);
+octave_value_list tessellate (const arglist &, const std::string &);
+octave_value_list points (const arglist &, const std::string &);
+
+// octrounding.cc
+octave_value_list fillet (const arglist &, const std::string &);
+octave_value_list chamfer (const arglist &, const std::string &);
+octave_value_list shell (const arglist &, const std::string &);
+
+// octcombine.cc
+octave_value_list fuse (const arglist &, const std::string &);
+octave_value_list cut (const arglist &, const std::string &);
+octave_value_list common (const arglist &, const std::string &);
+octave_value_list compound (const arglist &, const std::string &);
+
+// octreports.cc
+octave_value_list edges (const arglist &, const std::string &);
+octave_value_list faces (const arglist &, const std::string &);
+octave_value_list loopcheck (const arglist &, const std::string &);
+
+// octstep.cc
+octave_value_list writestep (const arglist &, const std::string &);
+octave_value_list readstep (const arglist &, const std::string &);
+
+// octassembly.cc
+octave_value_list writeassembly (const arglist &, const std::string &);
+octave_value_list readassembly (const arglist &, const std::string &);
+// octknurl.cc
+octave_value_list knurl (const arglist &, const std::string &);
+
+// octsection.cc
+octave_value_list section (const arglist &, const std::string &);
+
+// octsweeps.cc
+octave_value_list extrude (const arglist &, const std::string &);
+octave_value_list revolve (const arglist &, const std::string &);
+octave_value_list loft (const arglist &, const std::string &);
+octave_value_list sweep (const arglist &, const std::string &);
+octave_value_list helix (const arglist &, const std::string &);
+
+// fullround.cc
+octave_value_list fullround (const arglist &, const std::string &);
+// octregionops.cc
+octave_value_list polyhedron (const arglist &, const std::string &);
+octave_value_list surface (const arglist &, const std::string &);
+octave_value_list projection (const arglist &, const std::string &);
+octave_value_list faces2d (const arglist &, const std::string &);
+octave_value_list region2d (const arglist &, const std::string &);
+octave_value_list offset2d (const arglist &, const std::string &);
+
+}
