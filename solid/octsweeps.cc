@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "args.h"
-#include "commands.h"
+#include "occtcommands.h"
 #include "octplanar.h"
 #include "octshape.h"
 #include "sweeps.h"

@@ -48,7 +48,7 @@ const double mostedges = 1e6;
 
 [[noreturn]] void nosweep (const std::string &caller)
 {
-  throw failure (caller + ": Open CASCADE could not compute the sweep.");
+  callerfails (caller, "Open CASCADE could not compute the sweep.");
 }
 
 // The region on wires of its own. The two sides of an extrusion must not
@@ -77,7 +77,7 @@ const TopoDS_Wire *wireof (const region &r, int hole)
 TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isruled,
                           const std::string &caller)
 {
-  const std::string failed = caller + ": Open CASCADE could not compute the loft.";
+  const std::string failed = callersays (caller, "Open CASCADE could not compute the loft.");
   // One section alone makes Open CASCADE throw about a void box.
   if (regions.size () < 2)
     throw failure (failed);
@@ -187,7 +187,7 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
       lower = transform (taperedside (apart (r), down, b, caller), flip);
     }
   if (upper.IsNull () && lower.IsNull ())
-    throw failure (caller + ": Open CASCADE could not compute the extrusion.");
+    callerfails (caller, "Open CASCADE could not compute the extrusion.");
   if (lower.IsNull ())
     return upper;
   if (upper.IsNull ())
@@ -248,7 +248,7 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
 {
   finite ({pitch, turns, radius}, caller, "the pitch, turns and radius");
   if (! (radius > 0))
-    throw failure (caller + ": the radius of a helix must be above zero.");
+    callerfails (caller, "the radius of a helix must be above zero.");
   gp_Trsf place;
   place.SetDisplacement (gp_Ax3 (gp::XOY ()), gp_Ax3 (r.origin, r.y, r.x));
   // The sweep moves the profile by a screw about the axis: a profile that
@@ -261,11 +261,10 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
   box.Get (x0, y0, z0, x1, y1, z1);
   const double near = Precision::Confusion ();
   if (! (x0 > near || x1 < -near))
-    throw failure (caller + ": the profile of a helix must not reach its axis.");
+    callerfails (caller, "the profile of a helix must not reach its axis.");
   if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + near))
-    throw failure (caller
-                   + ": the turns of the helix would overlap: the pitch must exceed the "
-                     "profile's extent along the axis.");
+    callerfails (caller, "the turns of the helix would overlap: the pitch must exceed the "
+                         "profile's extent along the axis.");
   const TopoDS_Wire path = helixwire (pitch, turns, radius);
   // Without a helix (no length: zero turns) the pipe would crash.
   if (path.IsNull ())
