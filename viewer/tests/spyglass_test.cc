@@ -78,8 +78,10 @@ struct xserver
         dup2 (null, 1);
         dup2 (null, 2);
         const std::string fd = std::to_string (fds[1]);
+        // -noreset: a server that resets when its last client leaves
+        // refuses the next connection for a moment.
         execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str (), "-screen", "0", "1280x1024x24",
-                "-nolisten", "tcp", (char *)nullptr);
+                "-nolisten", "tcp", "-noreset", (char *)nullptr);
         _exit (127);
       }
     close (fds[1]);
