@@ -36,15 +36,6 @@ void loadreader (dxf::Reader &r, const std::string &path, const std::string &cal
   r.load (path, caller);
 }
 
-Matrix rowmat (dxf::V3 v)
-{
-  Matrix m (1, 3);
-  m (0) = v.x;
-  m (1) = v.y;
-  m (2) = v.z;
-  return m;
-}
-
 Matrix ptsmat (const std::vector<dxf::V3> &points)
 {
   Matrix m (points.size (), 3);

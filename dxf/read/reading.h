@@ -20,7 +20,6 @@ void readfile (dxf::Reader &r, const octave_value &file, const std::string &call
 // messages start with caller.
 void loadreader (dxf::Reader &r, const std::string &path, const std::string &caller);
 
-Matrix rowmat (dxf::V3 v);
 Matrix ptsmat (const std::vector<dxf::V3> &points);
 Cell cellof (const std::vector<octave_value> &values);
 Cell textcell (const std::vector<std::string> &texts);

@@ -219,6 +219,28 @@ struct computed
   }
 };
 
+// The vertex equal to p (key its exact key, h its hash), added to the
+// welded vertices when there is none yet.
+std::uint32_t findoradd (slots &map, std::uint64_t h, const double *p, const key3 &key,
+                         weldstate &st)
+{
+  const bigvec<double> &w = st.w;
+  std::uint32_t v = map.find (h, [&] (std::uint32_t e) {
+    const double *q = &w[3 * std::size_t (e)];
+    // Equal numbers have equal keys (zeros included); NaNs by their bits.
+    if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
+      return true;
+    return exactkey (q) == key;
+  });
+  if (v == none)
+    {
+      v = st.added (p);
+      map.add (
+        h, v, [&] (std::uint32_t e) { return mixed (hash3 (exactkey (&w[3 * std::size_t (e)]))); });
+    }
+  return v;
+}
+
 template <class Source, class Vertexof>
 void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertexof)
 {
@@ -252,21 +274,7 @@ void weldexact (const Source &c, std::size_t n, weldstate &st, Vertexof &&vertex
           hashes[k % ahead] = later;
           map.prefetch (later);
         }
-      std::uint32_t v = map.find (h, [&] (std::uint32_t e) {
-        const double *q = &w[3 * std::size_t (e)];
-        // Equal numbers have equal keys (zeros included); NaNs by their bits.
-        if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
-          return true;
-        return exactkey (q) == key;
-      });
-      if (v == none)
-        {
-          v = st.added (p);
-          map.add (h, v, [&] (std::uint32_t e) {
-            return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
-          });
-        }
-      vertexof (k, v);
+      vertexof (k, findoradd (map, h, p, key, st));
     }
 }
 
@@ -280,7 +288,6 @@ void weldexact (const indexedrows &c, std::size_t n, weldstate &st, Vertexof &&v
   slots map (expected (n));
   bigvec<std::uint32_t> became (c.count);
   std::fill (became.begin (), became.end (), none);
-  const bigvec<double> &w = st.w;
   // As in the soup's welding: slots fetched a few corners ahead, but only
   // for file vertices not met yet.
   constexpr std::size_t ahead = 16;
@@ -301,23 +308,9 @@ void weldexact (const indexedrows &c, std::size_t n, weldstate &st, Vertexof &&v
         {
           const xyz at = c (k);
           const double *p = at.v;
-          const key3 key = exactkey (p);
           // Fetched when it was seen ahead: no corner between can have met
           // this file vertex, or was would be set.
-          const std::uint64_t h = hashes[k % ahead];
-          v = map.find (h, [&] (std::uint32_t e) {
-            const double *q = &w[3 * std::size_t (e)];
-            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2])
-              return true;
-            return exactkey (q) == key;
-          });
-          if (v == none)
-            {
-              v = st.added (p);
-              map.add (h, v, [&] (std::uint32_t e) {
-                return mixed (hash3 (exactkey (&w[3 * std::size_t (e)])));
-              });
-            }
+          v = findoradd (map, hashes[k % ahead], p, exactkey (p), st);
           was = v;
         }
       if (k + ahead < n)
