@@ -8,6 +8,7 @@
 #include "reporting.h"
 #include "filetexts.h"
 #include "files.h"
+#include "hugepages.h"
 #include "meshread.h"
 #include "model3mf.h"
 #include "writing.h"
@@ -142,6 +143,8 @@ std::string modeltext (const std::vector<nodeout> &nodes)
     most += 256 + d.name.size () * 6 + d.components.rows * 400 + d.v.rows * 102 + d.f.rows * 140;
   std::string s;
   s.reserve (most);
+  if (s.capacity () >= hugepage)
+    hugepages (s.data (), s.capacity ());
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" "
        "xml:lang=\"en-US\" xmlns=\"";
   s += corens;
