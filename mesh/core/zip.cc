@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include <zlib.h>
 
@@ -94,16 +95,24 @@ bool widened (const char *x, std::uint64_t len, std::uint64_t &u, std::uint64_t 
 // string reserved for all u bytes at once: a string that grew by doubling
 // would copy the text and, while it moves, hold one and a half times it.
 // The caller has bounded u by the densest packing of c bytes, and reserving
-// touches no page, so a header that overstates u costs address space only.
+// touches no page. A header that claims more than can be reserved gets the
+// bound of what text packs to, and its stream decides.
 bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
 {
+  out.clear ();
+  try
+    {
+      out.reserve (u);
+    }
+  catch (const std::bad_alloc &)
+    {
+      out.reserve (std::min<std::uint64_t> (u, 64 * c + 1024));
+    }
   z_stream z {};
   if (inflateInit2 (&z, -15) != Z_OK)
     return false;
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
-  out.clear ();
-  out.reserve (u);
   if (out.capacity () >= hugepage)
     hugepages (out.data (), out.capacity ());
   std::uint64_t fed = 0;
@@ -277,8 +286,8 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       common (local);
       local += name;
       z_stream z {};
-      // Level 4: on model text it packs about as tightly as the default
-      // level, which spends twice the time on longer searches.
+      // Level 4: on model text the default level's longer searches take
+      // twice the time and gain a few per cent of size, or none.
       if (deflateInit2 (&z, 4, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         callerfails (caller, "zlib could not compress.");
       char none = 0;
