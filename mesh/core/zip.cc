@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "reporting.h"
@@ -95,19 +95,16 @@ bool widened (const char *x, std::uint64_t len, std::uint64_t &u, std::uint64_t 
 // string reserved for all u bytes at once: a string that grew by doubling
 // would copy the text and, while it moves, hold one and a half times it.
 // The caller has bounded u by the densest packing of c bytes, and reserving
-// touches no page. A header that claims more than can be reserved gets the
-// bound of what text packs to, and its stream decides.
+// touches no page. A size beyond the machine's memory, which no reservation
+// may get, is not taken on trust: the first reservation is then bounded by
+// what text packs to, and the string grows as its stream proves itself.
 bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
 {
+  const long pages = sysconf (_SC_PHYS_PAGES), pagesize = sysconf (_SC_PAGESIZE);
+  const std::uint64_t memory =
+    pages > 0 && pagesize > 0 ? std::uint64_t (pages) * std::uint64_t (pagesize) : 0;
   out.clear ();
-  try
-    {
-      out.reserve (u);
-    }
-  catch (const std::bad_alloc &)
-    {
-      out.reserve (std::min<std::uint64_t> (u, 64 * c + 1024));
-    }
+  out.reserve (u <= memory ? u : std::min<std::uint64_t> (u, 64 * c + 1024));
   z_stream z {};
   if (inflateInit2 (&z, -15) != Z_OK)
     return false;
