@@ -244,9 +244,9 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
   };
   if (list.size () > 0xFFFF || list.size () > limit)
     toolarge ();
-  // The whole archive in one reservation: a bound of deflate's worst case for each entry,
-  // its headers twice and the end record. Reserving touches no page, and
-  // the entries are packed straight into it, so nothing is copied again.
+  // The whole archive in one reservation: a bound of deflate's worst case
+  // for each entry, its headers twice and the end record. Reserving touches
+  // no page, and the entries are packed straight into it: nothing moves.
   std::uint64_t most = 22;
   for (const auto &[name, content] : list)
     most += 30 + 46 + 2 * name.size () + content.size () + content.size () / 1000 + 64;
