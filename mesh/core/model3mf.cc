@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "reporting.h"
@@ -113,6 +114,19 @@ void room (std::vector<T> &v, std::size_t more)
   v.reserve (std::max (2 * v.capacity (), v.size () + more));
   if (v.capacity () * sizeof (T) >= hugepage)
     hugepages (v.data (), v.capacity () * sizeof (T));
+}
+
+// The tags the model reader acts on besides vertices and triangles. Any
+// other is passed over before it is cooked: a part may hold millions.
+bool wanted (const xmlspan &name)
+{
+  static const std::string_view names[] = {"model",  "basematerials", "colorgroup", "base", "color",
+                                           "object", "component",     "item",       "build"};
+  const std::string_view n (name.p, name.end - name.p);
+  for (const std::string_view w : names)
+    if (n == w)
+      return true;
+  return false;
 }
 
 // Whether any of the tag's values may hold a reference: one look per tag.
@@ -235,7 +249,7 @@ const package3mf::model &package3mf::load (const std::string &path)
   xmltag t;
   std::string scratch;
   // Vertices and triangles, nearly the whole part, are read from the text
-  // in place; every other tag is cooked first.
+  // in place; the other tags read are cooked first.
   xmlscan (part->second, [&] (const xmlraw &raw) {
     if (! raw.close && current && named (raw.name, "vertex"))
       {
@@ -272,6 +286,8 @@ const package3mf::model &package3mf::load (const std::string &path)
         current->p1s.push_back (k[4]);
         return;
       }
+    if (! wanted (raw.name))
+      return;
     xmlcook (raw, t);
     const std::string &n = t.name;
     if (t.close)

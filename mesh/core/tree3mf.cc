@@ -8,6 +8,7 @@
 #include "reporting.h"
 #include "filetexts.h"
 #include "files.h"
+#include "hugepages.h"
 #include "meshread.h"
 #include "model3mf.h"
 #include "writing.h"
@@ -130,10 +131,16 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
 
 std::string modeltext (const std::vector<nodeout> &nodes)
 {
+  // Each row's entry is found once and kept: the triangles are written in
+  // a second pass.
   palette p;
-  for (const nodeout &d : nodes)
-    for (std::size_t r = 0; r < d.colours.rows; r++)
-      p.of (d.colours, r);
+  std::vector<std::vector<long long>> entries (nodes.size ());
+  for (std::size_t i = 0; i < nodes.size (); i++)
+    {
+      entries[i].resize (nodes[i].colours.rows);
+      for (std::size_t r = 0; r < nodes[i].colours.rows; r++)
+        entries[i][r] = p.of (nodes[i].colours, r);
+    }
   const long long t = p.entries.empty () ? 0 : 1;
   // The longest vertex and triangle lines: reserved, not touched, so the
   // text never moves as it grows.
@@ -142,6 +149,8 @@ std::string modeltext (const std::vector<nodeout> &nodes)
     most += 256 + d.name.size () * 6 + d.components.rows * 400 + d.v.rows * 102 + d.f.rows * 140;
   std::string s;
   s.reserve (most);
+  if (s.capacity () >= hugepage)
+    hugepages (s.data (), s.capacity ());
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" "
        "xml:lang=\"en-US\" xmlns=\"";
   s += corens;
@@ -195,7 +204,7 @@ std::string modeltext (const std::vector<nodeout> &nodes)
       if (coloured)
         {
           s += " pid=\"1\" pindex=\"";
-          putint (s, p.of (d.colours, 0));
+          putint (s, entries[i][0]);
           s += "\"";
         }
       s += ">\n   <mesh>\n    <vertices>\n";
@@ -224,7 +233,7 @@ std::string modeltext (const std::vector<nodeout> &nodes)
           if (coloured)
             {
               s += " pid=\"1\" p1=\"";
-              putint (s, p.of (d.colours, r));
+              putint (s, entries[i][r]);
               s += "\"";
             }
           s += "/>\n";

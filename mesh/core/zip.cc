@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "reporting.h"
@@ -91,18 +92,24 @@ bool widened (const char *x, std::uint64_t len, std::uint64_t &u, std::uint64_t 
 
 // Raw inflate of exactly u bytes. zlib's counters are 32 bits wide, so the
 // input is fed in slices; the output passes through a small buffer into a
-// string that grows as it fills. The first reservation is bounded by the
-// compressed size, not the declared one, and reserving touches no page; the
-// bound covers what text packs to, so that the string seldom has to move.
+// string reserved for all u bytes at once: a string that grew by doubling
+// would copy the text and, while it moves, hold one and a half times it.
+// The caller has bounded u by the densest packing of c bytes, and reserving
+// touches no page. A size beyond the machine's memory, which no reservation
+// may get, is not taken on trust: the first reservation is then bounded by
+// what text packs to, and the string grows as its stream proves itself.
 bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
 {
+  const long pages = sysconf (_SC_PHYS_PAGES), pagesize = sysconf (_SC_PAGESIZE);
+  const std::uint64_t memory =
+    pages > 0 && pagesize > 0 ? std::uint64_t (pages) * std::uint64_t (pagesize) : 0;
+  out.clear ();
+  out.reserve (u <= memory ? u : std::min<std::uint64_t> (u, 64 * c + 1024));
   z_stream z {};
   if (inflateInit2 (&z, -15) != Z_OK)
     return false;
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
-  out.clear ();
-  out.reserve (std::min<std::uint64_t> (u, 64 * c + 1024));
   if (out.capacity () >= hugepage)
     hugepages (out.data (), out.capacity ());
   std::uint64_t fed = 0;
@@ -237,41 +244,28 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
   };
   if (list.size () > 0xFFFF || list.size () > limit)
     toolarge ();
+  // The whole archive in one reservation: a bound of deflate's worst case
+  // for each entry, its headers twice and the end record. Reserving touches
+  // no page, and the entries are packed straight into it: nothing moves.
+  std::uint64_t most = 22;
+  for (const auto &[name, content] : list)
+    most += 30 + 46 + 2 * name.size () + content.size () + content.size () / 1000 + 64;
   std::string local, central;
+  local.reserve (most);
+  if (local.capacity () >= hugepage)
+    hugepages (local.data (), local.capacity ());
   for (const auto &[name, content] : list)
     {
       // Before compressing: zlib's counters are 32 bits wide too.
       if (content.size () > limit || local.size () > limit || name.size () > 0xFFFF)
         toolarge ();
-      z_stream z {};
-      if (deflateInit2 (&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        callerfails (caller, "zlib could not compress.");
-      char none = 0;
-      z.next_in =
-        reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
-      z.avail_in = uInt (content.size ());
-      // In slices: a buffer of the worst-case size up front would touch as
-      // many fresh pages as the content has.
-      std::string packed;
-      char slice[1 << 16];
-      int rc;
-      do
-        {
-          z.next_out = reinterpret_cast<Bytef *> (slice);
-          z.avail_out = sizeof slice;
-          rc = deflate (&z, Z_FINISH);
-          packed.append (slice, sizeof slice - z.avail_out);
-        }
-      while (rc == Z_OK);
-      deflateEnd (&z);
-      if (rc != Z_STREAM_END)
-        callerfails (caller, "zlib could not compress.");
       const std::uint32_t crc = std::uint32_t (
         crc32 (0, reinterpret_cast<const Bytef *> (content.data ()), uInt (content.size ())));
       const std::uint64_t offset = local.size ();
       // Structured bindings cannot be captured before C++20.
       const std::uint64_t size = content.size ();
       const std::uint32_t namesize = std::uint32_t (name.size ());
+      std::uint64_t packed = 0;
       auto common = [&] (std::string &s) {
         put16 (s, 20);      // version needed
         put16 (s, 0);       // flags
@@ -279,15 +273,43 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         put16 (s, 0);       // 00:00:00
         put16 (s, 0x0021);  // 1 January 1980
         put32 (s, crc);
-        put32 (s, packed.size ());
+        put32 (s, packed);
         put32 (s, size);
         put16 (s, namesize);
         put16 (s, 0);  // extra
       };
+      // The compressed size is known once packed: set at its place after.
       put32 (local, localsig);
       common (local);
       local += name;
-      local += packed;
+      z_stream z {};
+      // Level 4: on model text the default level's longer searches take
+      // twice the time and gain a few per cent of size, or none.
+      if (deflateInit2 (&z, 4, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        callerfails (caller, "zlib could not compress.");
+      char none = 0;
+      z.next_in =
+        reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
+      z.avail_in = uInt (content.size ());
+      // In slices: a buffer of the worst-case size up front would touch as
+      // many fresh pages as the content has.
+      char slice[1 << 16];
+      int rc;
+      do
+        {
+          z.next_out = reinterpret_cast<Bytef *> (slice);
+          z.avail_out = sizeof slice;
+          rc = deflate (&z, Z_FINISH);
+          local.append (slice, sizeof slice - z.avail_out);
+        }
+      while (rc == Z_OK);
+      packed = z.total_out;
+      deflateEnd (&z);
+      if (rc != Z_STREAM_END)
+        callerfails (caller, "zlib could not compress.");
+      std::string field;
+      put32 (field, packed);
+      local.replace (offset + 18, 4, field);
       put32 (central, centralsig);
       put16 (central, 20);  // made by
       common (central);

@@ -48,7 +48,7 @@ struct ent
 {
   std::string name, data;
   unsigned method = 8;
-  std::uint32_t u = 0;
+  std::uint64_t u = 0;
   std::string localname = "", localextra = "";
   bool samelocal = true;
   bool descriptor = false;
@@ -257,6 +257,13 @@ TEST (zip, refuses)
   shared = patched (shared, cd2 + 46 + 6 + 42, 0);
   const std::string one64 = archive64 ({packed ("a", "hello hello hello")}, true);
   const std::size_t r = one64.size () - 22 - 20 - 56, h = r - 46 - 1 - 37;
+  // A size within the densest packing of its data, beyond what this
+  // machine can reserve; the data is no stream (a stored block's lengths
+  // that disagree).
+  ent vast;
+  vast.name = "v";
+  vast.data = std::string (std::size_t (48) << 20, '\0');
+  vast.u = vast.data.size () * 1032 + 1024;
   struct
   {
     const char *what;
@@ -297,6 +304,7 @@ TEST (zip, refuses)
     {"extra field outside", patched (one64, h + 30, 60000, 2)},
     {"64-bit size inflates beyond its data", patched (one64, h + 60, 0x7FFFFFFF)},
     {"64-bit size inflates short", patched (one64, h + 60, 18)},
+    {"64-bit size beyond memory", archive64 ({vast}, false)},
   };
   for (const auto &r : rows)
     EXPECT_FALSE (read (r.bytes).ok) << r.what;
