@@ -51,6 +51,29 @@ const std::uint32_t localsig = 0x04034B50, centralsig = 0x02014B50, endsig = 0x0
 const std::uint32_t end64sig = 0x06064B50, locatorsig = 0x07064B50;
 const std::uint32_t full32 = 0xFFFFFFFF;
 
+// Ends a zlib stream on every way out, a bad_alloc from the output's
+// growth included.
+struct inflating
+{
+  z_stream z {};
+  bool live = false;
+  ~inflating ()
+  {
+    if (live)
+      inflateEnd (&z);
+  }
+};
+struct deflating
+{
+  z_stream z {};
+  bool live = false;
+  ~deflating ()
+  {
+    if (live)
+      deflateEnd (&z);
+  }
+};
+
 struct entry
 {
   std::string name;
@@ -105,9 +128,11 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
     pages > 0 && pagesize > 0 ? std::uint64_t (pages) * std::uint64_t (pagesize) : 0;
   out.clear ();
   out.reserve (u <= memory ? u : std::min<std::uint64_t> (u, 64 * c + 1024));
-  z_stream z {};
+  inflating stream;
+  z_stream &z = stream.z;
   if (inflateInit2 (&z, -15) != Z_OK)
     return false;
+  stream.live = true;
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
   if (out.capacity () >= hugepage)
@@ -134,7 +159,6 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
         out.append (buf, made);
     }
   while (rc == Z_OK);
-  inflateEnd (&z);
   return rc == Z_STREAM_END && out.size () == u;
 }
 
@@ -282,11 +306,13 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
       put32 (local, localsig);
       common (local);
       local += name;
-      z_stream z {};
+      deflating stream;
+      z_stream &z = stream.z;
       // Level 4: on model text the default level's longer searches take
       // twice the time and gain a few per cent of size, or none.
       if (deflateInit2 (&z, 4, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         callerfails (caller, "zlib could not compress.");
+      stream.live = true;
       char none = 0;
       z.next_in =
         reinterpret_cast<Bytef *> (const_cast<char *> (content.empty () ? &none : content.data ()));
@@ -304,7 +330,6 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
         }
       while (rc == Z_OK);
       packed = z.total_out;
-      deflateEnd (&z);
       if (rc != Z_STREAM_END)
         callerfails (caller, "zlib could not compress.");
       std::string field;
