@@ -154,8 +154,9 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
   if (! opts.r12)
     {
       Item it = start ("LWPOLYLINE", attr);
-      // Grown one group at a time the list would be moved four times or more.
-      it.body.reserve (7 + 3 * vertices.size ());
+      // Grown a group at a time the text would be moved four times or more;
+      // a vertex is about 30 characters.
+      it.body.text.reserve (48 + 30 * vertices.size ());
       Body o {it.body, false};
       o.marker ("AcDbPolyline");
       o.integ (90, vertices.size ());

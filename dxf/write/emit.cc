@@ -10,12 +10,6 @@ namespace dxf {
 
 namespace {
 
-void putall (std::string &out, const Groups &groups)
-{
-  for (const Group &g : groups)
-    put (out, g.code, g.value);
-}
-
 // Layer, linetype unless by layer, colour unless by layer.
 void puthead (std::string &out, const Item &item)
 {
@@ -89,7 +83,15 @@ void putint (std::string &out, int code, long long n)
 
 void putnum (std::string &out, int code, double x)
 {
-  put (out, code, fmtnum (x));
+  char buf[numroom];
+  put (out, code, std::string_view (buf, numtext (buf, x)));
+}
+
+void putall (std::string &out, const Groups &groups)
+{
+  if (groups.control)
+    throw controlchar ();
+  out += groups.text;
 }
 
 std::string_view handleat (const std::vector<std::string> &list, std::size_t i)

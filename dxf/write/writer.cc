@@ -9,22 +9,26 @@ namespace dxf {
 void Body::marker (std::string_view name)
 {
   if (! r12)
-    list.push_back ({100, std::string (name)});
+    compose (list.text, 100, name);
 }
 
 void Body::num (int code, double x)
 {
-  list.push_back ({code, fmtnum (x)});
+  char buf[numroom];
+  compose (list.text, code, std::string_view (buf, numtext (buf, x)));
 }
 
 void Body::integ (int code, long long n)
 {
-  list.push_back ({code, std::to_string (n)});
+  char buf[24];
+  compose (list.text, code,
+           std::string_view (buf, std::to_chars (buf, buf + sizeof buf, n).ptr - buf));
 }
 
 void Body::str (int code, std::string_view text)
 {
-  list.push_back ({code, std::string (text)});
+  list.control = list.control || refused (code, text);
+  compose (list.text, code, text);
 }
 
 void Body::pt (int code, V3 p)
@@ -94,7 +98,6 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
                            bool withnormal) const
 {
   Groups g;
-  g.reserve (11);
   Body b {g, false};
   b.str (1001, "TAVORINE");
   if (! cls.empty ())
