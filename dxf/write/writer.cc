@@ -98,6 +98,9 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
                            bool withnormal) const
 {
   Groups g;
+  // As a polyline's body, composed with room for the longest numbers and
+  // then cut to its size: one frame goes with every object written.
+  g.text.reserve (32 + cls.size () + (frame ? 9 * 28 : 0));
   Body b {g, false};
   b.str (1001, "TAVORINE");
   if (! cls.empty ())
@@ -109,6 +112,7 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
       if (withnormal)
         b.pt (1013, frame->normal);
     }
+  g.text.shrink_to_fit ();
   return g;
 }
 
