@@ -272,6 +272,7 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
   const bool fillok = percell || caller == "geom.Region.write";
 
   std::vector<std::string> classes;
+  classes.reserve (drawing ? 0 : n);
   if (! drawing)
     for (octave_idx_type k = 0; k < n; k++)
       {
