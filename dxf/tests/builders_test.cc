@@ -142,11 +142,11 @@ TEST (builders, ellipse_text_insert)
       w.text (w.entities, plain, {0, 0, 0}, 1, "a\\b", 30);
       EXPECT_EQ (last (w), mark + p (10, {0, 0, 0}) + "40 1.0\n1 a\\b\n50 30.0\n" + mark);
 
-      // Names under code 2 are escaped only when written.
+      // Names under code 2 are escaped as put escapes them.
       w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 1, 0);
       EXPECT_EQ (w.entities.back ().type, "INSERT");
       const std::string head =
-        (r12 ? "" : "100 AcDbBlockReference\n") + std::string ("2 caf\xC3\xA9\n");
+        (r12 ? "" : "100 AcDbBlockReference\n") + std::string ("2 caf\\U+00E9\n");
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}));
       w.insert (w.entities, plain, "caf\xC3\xA9", {1, 2, 3}, 2, 45);
       EXPECT_EQ (last (w), head + p (10, {1, 2, 3}) + "41 2.0\n42 2.0\n43 2.0\n50 45.0\n");

@@ -27,27 +27,11 @@ std::string golden (const std::string &name)
   return s.str ();
 }
 
-// The file text back as groups; the code lines are checked to be "%3d".
-Groups parse (const std::string &text)
-{
-  Groups g;
-  std::istringstream in (text);
-  std::string code, value;
-  while (std::getline (in, code) && std::getline (in, value))
-    {
-      char buf[16];
-      snprintf (buf, sizeof buf, "%3d", std::stoi (code));
-      EXPECT_EQ (code, buf);
-      g.push_back ({std::stoi (code), value});
-    }
-  return g;
-}
-
 // The records (each from its group 0 up to the next) of one section.
-std::vector<Groups> records (const std::string &text, const std::string &section)
+std::vector<Pairs> records (const std::string &text, const std::string &section)
 {
-  const Groups g = parse (text);
-  std::vector<Groups> r;
+  const Pairs g = parse (text);
+  std::vector<Pairs> r;
   bool in = false;
   for (std::size_t i = 0; i < g.size (); i++)
     {
@@ -67,24 +51,24 @@ std::vector<Groups> records (const std::string &text, const std::string &section
 }
 
 // The first record of that type (and name, under group 2, when given).
-Groups record (const std::string &text, const std::string &section, const std::string &type,
-               const std::string &name = "")
+Pairs record (const std::string &text, const std::string &section, const std::string &type,
+              const std::string &name = "")
 {
-  for (const Groups &r : records (text, section))
+  for (const Pairs &r : records (text, section))
     if (r[0].value == type)
       {
         if (name.empty ())
           return r;
-        for (const Group &x : r)
+        for (const Pair &x : r)
           if (x.code == 2 && x.value == name)
             return r;
       }
   return {};
 }
 
-std::string value (const Groups &r, int code)
+std::string value (const Pairs &r, int code)
 {
-  for (const Group &x : r)
+  for (const Pair &x : r)
     if (x.code == code)
       return x.value;
   return "(none)";
@@ -92,7 +76,7 @@ std::string value (const Groups &r, int code)
 
 std::string header (const std::string &text, const std::string &var)
 {
-  const Groups g = parse (text);
+  const Pairs g = parse (text);
   for (std::size_t i = 0; i + 1 < g.size (); i++)
     if (g[i].code == 9 && g[i].value == var)
       return g[i + 1].value;
@@ -127,8 +111,8 @@ TEST (emit, entity_head)
   it.colour = 3;
   it.lineweight = 25;
   it.handle = "2A";
-  it.body = {{10, "1.0"}};
-  it.xdata = {{1001, "TAVORINE"}};
+  Body {it.body, false}.num (10, 1);
+  Body {it.xdata, false}.str (1001, "TAVORINE");
   std::string out;
   emititem (out, it, false, "14", "");
   EXPECT_EQ (show (parse (out)),
@@ -221,11 +205,11 @@ TEST (emit, r12_tables_and_blocks)
   w.blocks.push_back (b);
   const std::string t = w.text ("geom.write");
   EXPECT_EQ (header (t, "$LTSCALE"), "2.5");
-  const Groups layer = record (t, "TABLES", "LAYER", "hidden");
+  const Pairs layer = record (t, "TABLES", "LAYER", "hidden");
   EXPECT_EQ (value (layer, 62), "-3");
   EXPECT_EQ (value (layer, 6), "DASHED");
   EXPECT_EQ (value (record (t, "TABLES", "LTYPE", "DASHED"), 3), "DASHED");
-  const std::vector<Groups> blocks = records (t, "BLOCKS");
+  const std::vector<Pairs> blocks = records (t, "BLOCKS");
   ASSERT_EQ (blocks.size (), 4u);
   EXPECT_EQ (show (blocks[0]), "0 BLOCK\n8 0\n2 part\n70 0\n10 0.0\n20 0.0\n30 0.0\n3 part\n");
   EXPECT_EQ (blocks[1][0].value, "LINE");
@@ -239,14 +223,14 @@ TEST (emit, r2000_linetypes_and_layers)
   w.deflayer ("noplot", {1, "continuous", 25, true, false});
   w.line (w.entities, {"noplot", "DASHED", 256, -1}, {0, 0, 0}, {1, 0, 0});
   const std::string t = w.text ("geom.write");
-  const Groups table = record (t, "TABLES", "TABLE", "LTYPE");
+  const Pairs table = record (t, "TABLES", "TABLE", "LTYPE");
   EXPECT_EQ (value (table, 70), "4");
   const char *names[] = {"ByBlock", "ByLayer", "Continuous", "DASHED"};
   const char *handles[] = {"B", "C", "D", "E"};
   for (int i = 0; i < 4; i++)
     EXPECT_EQ (value (record (t, "TABLES", "LTYPE", names[i]), 5), handles[i]);
-  const Groups zero = record (t, "TABLES", "LAYER", "0");
-  const Groups noplot = record (t, "TABLES", "LAYER", "noplot");
+  const Pairs zero = record (t, "TABLES", "LAYER", "0");
+  const Pairs noplot = record (t, "TABLES", "LAYER", "noplot");
   EXPECT_EQ (value (zero, 5), "F");
   EXPECT_EQ (value (zero, 290), "(none)");
   EXPECT_EQ (value (zero, 370), "-3");
@@ -270,7 +254,7 @@ TEST (emit, r2000_groups_carry_reactors_and_members)
   w.entities[3].group = 1;
   const std::string t = w.text ("geom.write");
   // Entities 24 to 28, groups 29 and 2A.
-  const std::vector<Groups> ents = records (t, "ENTITIES");
+  const std::vector<Pairs> ents = records (t, "ENTITIES");
   ASSERT_EQ (ents.size (), 5u);
   const char *reactor[] = {"29", "29", "(none)", "2A", "(none)"};
   for (int i = 0; i < 5; i++)
@@ -281,10 +265,10 @@ TEST (emit, r2000_groups_carry_reactors_and_members)
     }
   EXPECT_EQ (w.groups[0].name, "*A1");
   EXPECT_EQ (w.groups[1].name, "*A2");
-  std::vector<Groups> objects = records (t, "OBJECTS");
+  std::vector<Pairs> objects = records (t, "OBJECTS");
   EXPECT_EQ (show (objects[1]), "0 DICTIONARY\n5 17\n330 16\n100 AcDbDictionary\n281 1\n"
                                 "3 *A1\n350 29\n3 *A2\n350 2A\n");
-  const Groups g1 = objects[objects.size () - 2], g2 = objects.back ();
+  const Pairs g1 = objects[objects.size () - 2], g2 = objects.back ();
   EXPECT_EQ (show (g1), "0 GROUP\n5 29\n102 {ACAD_REACTORS\n330 17\n102 }\n330 17\n"
                         "100 AcDbGroup\n300 \n70 1\n71 1\n340 24\n340 25\n"
                         "1001 TAVORINE\n1000 geom.Path\n");
@@ -307,7 +291,7 @@ TEST (emit, r2000_blocks_and_paper_space)
   EXPECT_EQ (show (record (t, "TABLES", "BLOCK_RECORD", "part")),
              "0 BLOCK_RECORD\n5 16\n330 9\n100 AcDbSymbolTableRecord\n"
              "100 AcDbBlockTableRecord\n2 part\n");
-  const std::vector<Groups> blocks = records (t, "BLOCKS");
+  const std::vector<Pairs> blocks = records (t, "BLOCKS");
   ASSERT_EQ (blocks.size (), 8u);
   EXPECT_EQ (value (blocks[0], 67), "(none)");
   EXPECT_EQ (value (blocks[1], 67), "(none)");
@@ -328,42 +312,62 @@ TEST (emit, r2000_blocks_and_paper_space)
 TEST (emit, the_two_dimension_styles_differ_in_name_handle_ticks_and_text_place)
 {
   const std::string t = oneline (false).text ("geom.write");
-  Groups a = record (t, "TABLES", "DIMSTYLE", "Standard");
-  Groups b = record (t, "TABLES", "DIMSTYLE", "TAVORINE");
+  Pairs a = record (t, "TABLES", "DIMSTYLE", "Standard");
+  Pairs b = record (t, "TABLES", "DIMSTYLE", "TAVORINE");
   EXPECT_EQ (value (a, 105), "12");
   EXPECT_EQ (value (b, 105), "13");
   EXPECT_EQ (show (b),
              "0 DIMSTYLE\n105 13\n330 8\n100 AcDbSymbolTableRecord\n100 AcDbDimStyleTableRecord\n"
              "2 TAVORINE\n70 0\n40 1.0\n41 2.5\n42 0.625\n44 1.25\n140 2.5\n141 2.5\n142 1.25\n"
              "147 0.625\n77 1\n");
-  Groups c;
-  for (const Group &x : b)
+  Pairs c;
+  for (const Pair &x : b)
     if (x.code != 105 && x.code != 2 && x.code != 142 && x.code != 77)
       c.push_back (x);
-  Groups d;
-  for (const Group &x : a)
+  Pairs d;
+  for (const Pair &x : a)
     if (x.code != 105 && x.code != 2)
       d.push_back (x);
   EXPECT_EQ (show (c), show (d));
 }
 
+// In an entity's head, in its body (a text, a block name) and in a block.
 TEST (emit, a_control_character_fails_the_whole_text_under_the_callers_name)
 {
-  for (bool r12 : {true, false})
-    {
-      Writer w ((WOpts {r12}));
+  void (*const builds[]) (Writer &) = {
+    [] (Writer &w) {
       w.line (w.entities, {"bad\tname", "CONTINUOUS", 256, -1}, {0, 0, 0}, {1, 0, 0});
-      try
-        {
-          w.text ("geom.Region.write");
-          ADD_FAILURE () << "no failure, r12 " << r12;
-        }
-      catch (const failure &f)
-        {
-          EXPECT_STREQ (f.what (), "geom.Region.write: a text or name holds a line break or "
-                                   "another control character, which DXF cannot store.");
-        }
-    }
+    },
+    [] (Writer &w) {
+      w.text (w.entities, plain, {0, 0, 0}, 1, "two\nlines", 0);
+    },
+    [] (Writer &w) {
+      w.insert (w.entities, plain, "bad\rname", {0, 0, 0}, 1, 0);
+    },
+    [] (Writer &w) {
+      Writer::Block b;
+      b.name = "part";
+      w.text (b.items, plain, {0, 0, 0}, 1, "\x7F", 0);
+      w.blocks.push_back (b);
+    },
+  };
+  for (bool r12 : {true, false})
+    for (std::size_t k = 0; k < std::size (builds); k++)
+      {
+        Writer w ((WOpts {r12}));
+        w.line (w.entities, plain, {0, 0, 0}, {1, 0, 0});
+        builds[k](w);
+        try
+          {
+            w.text ("geom.Region.write");
+            ADD_FAILURE () << "no failure, r12 " << r12 << ", build " << k;
+          }
+        catch (const failure &f)
+          {
+            EXPECT_STREQ (f.what (), "geom.Region.write: a text or name holds a line break or "
+                                     "another control character, which DXF cannot store.");
+          }
+      }
 }
 
 TEST (emit, a_number_that_is_not_finite_fails_the_whole_text_under_the_callers_name)

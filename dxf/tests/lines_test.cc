@@ -35,6 +35,10 @@ TEST (fmtnum, table)
   };
   for (const auto &r : rows)
     EXPECT_EQ (fmtnum (r.x), r.text) << r.x;
+  // The longest texts.
+  for (const char *text : {"-1.23456789012346e+300", "-1.23456789012346e-14",
+                           "-0.000123456789012345", "-123456789012345.0"})
+    EXPECT_EQ (fmtnum (std::stod (text)), text);
   // Other readers would take "nan" and "inf" for numbers.
   for (double x : {std::nan (""), inf, -inf})
     EXPECT_THROW (fmtnum (x), nonfinite) << x;

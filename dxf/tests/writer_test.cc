@@ -1,5 +1,6 @@
 // The writer's registers of names, declared layers, handles, the group
 // appender and the package extended data.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST (writer, start_copies_the_attributes_and_registers_the_names)
   EXPECT_TRUE (w.entities.empty ());  // the builder appends, not start
 }
 
-TEST (body, appends_groups)
+TEST (body, appends_group_lines)
 {
   Groups g;
   Body r12 {g, true};
@@ -109,9 +110,38 @@ TEST (body, appends_groups)
   r2000.marker ("AcDbLine");
   r2000.num (40, 2);
   r2000.integ (70, -3);
-  r2000.str (2, "caf\xC3\xA9\n");  // escaped and checked only when written
-  r2000.pt (10, {1, 2, 3});
-  EXPECT_EQ (show (g), "100 AcDbLine\n40 2.0\n70 -3\n2 caf\xC3\xA9\n\n10 1.0\n20 2.0\n30 3.0\n");
+  r2000.integ (90, 1LL << 40);
+  r2000.str (2, "caf\xC3\xA9");  // escaped, as put escapes names
+  r2000.str (1, "caf\xC3\xA9");  // as given: the builders escape texts
+  r2000.str (1000, "a\tb");      // not free text: neither escaped nor refused
+  r2000.pt (1010, {1, 2, 3});
+  EXPECT_EQ (g.text, "100\nAcDbLine\n 40\n2.0\n 70\n-3\n 90\n1099511627776\n  2\ncaf\\U+00E9\n"
+                     "  1\ncaf\xC3\xA9\n1000\na\tb\n1010\n1.0\n1020\n2.0\n1030\n3.0\n");
+  EXPECT_FALSE (g.control);
+  EXPECT_THROW (r2000.num (40, std::nan ("")), nonfinite);
+}
+
+// A control character in free text is only marked when the body is built;
+// the text is refused when it is written.
+TEST (body, marks_control_characters_in_free_text)
+{
+  for (int code : {1, 2, 3, 6, 7, 8})
+    for (const char *text : {"two\nlines", "tab\t", "\x7F", "\r"})
+      {
+        Groups g;
+        Body {g, false}.str (code, text);
+        EXPECT_TRUE (g.control) << code << " " << text;
+      }
+  Groups g;
+  Body b {g, false};
+  for (int code : {1, 2, 3, 6, 7, 8})
+    b.str (code, "plain, caf\xC3\xA9 ~");
+  b.str (4, "tab\t");
+  b.str (1000, "two\nlines");
+  EXPECT_FALSE (g.control);
+  b.str (7, "x\ny");
+  b.str (7, "fine");
+  EXPECT_TRUE (g.control);
 }
 
 TEST (writer, package_extended_data)

@@ -154,8 +154,11 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
   if (! opts.r12)
     {
       Item it = start ("LWPOLYLINE", attr);
-      // Grown one group at a time the list would be moved four times or more.
-      it.body.reserve (7 + 3 * vertices.size ());
+      // Composed with room for the longest numbers, then cut to its size:
+      // grown a group at a time it would be moved four times or more, and
+      // the fresh memory that many small polylines hold costs more than
+      // the one copy.
+      it.body.text.reserve (64 + 3 * 28 * vertices.size ());
       Body o {it.body, false};
       o.marker ("AcDbPolyline");
       o.integ (90, vertices.size ());
@@ -169,6 +172,7 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
             o.num (42, v.bulge);
         }
       normalunlessdefault (o, normal);
+      it.body.text.shrink_to_fit ();
       items.push_back (std::move (it));
       return;
     }
@@ -178,6 +182,7 @@ void Writer::lwpoly (std::vector<Item> &items, const Attr &attr, const std::vect
   o.integ (70, closed ? 1 : 0);
   o.pt (10, {0, 0, elevation});
   normalunlessdefault (o, normal);
+  it.children.reserve (vertices.size () + 1);
   for (const PV &v : vertices)
     {
       Item vx = start ("VERTEX", attr);

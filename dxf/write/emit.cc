@@ -5,16 +5,11 @@
 #include "ascii.h"
 #include "emitting.h"
 #include "failure.h"
+#include "hugepages.h"
 
 namespace dxf {
 
 namespace {
-
-void putall (std::string &out, const Groups &groups)
-{
-  for (const Group &g : groups)
-    put (out, g.code, g.value);
-}
 
 // Layer, linetype unless by layer, colour unless by layer.
 void puthead (std::string &out, const Item &item)
@@ -73,6 +68,42 @@ void headerr12 (const Emit &e, std::string &out)
   putnum (out, 40, e.w.opts.ltscale);
 }
 
+// An item as it is written: its bodies, and for its head and each child's
+// at most 100 characters besides the names (handles, owners, reactors and
+// markers are short).
+std::size_t itemsize (const Item &it)
+{
+  std::size_t n =
+    100 + it.layer.size () + it.ltype.size () + it.body.text.size () + it.xdata.text.size ();
+  for (const Item &c : it.children)
+    n += 100 + c.layer.size () + c.ltype.size () + c.body.text.size ();
+  return n;
+}
+
+// A little more than the whole text will take, should the package's dashes
+// be few: the fixed records of R2000 take about 5 000 characters, each table
+// record, block and group less than 200 besides its names and extended data,
+// and each entity its own size.
+std::size_t textsize (const Writer &w)
+{
+  std::size_t n = 16384 + 200 * (w.layers.size () + w.ltypes.size () + w.blocks.size ());
+  for (const std::string &l : w.layers)
+    n += l.size ();
+  for (const std::string &l : w.ltypes)
+    n += 100 + l.size ();  // the dashes: at most a few dozen numbers
+  for (const Writer::Block &b : w.blocks)
+    {
+      n += 3 * b.name.size ();
+      for (const Item &it : b.items)
+        n += itemsize (it);
+    }
+  for (const Item &it : w.entities)
+    n += itemsize (it);
+  for (const Writer::Group &g : w.groups)
+    n += 200 + 16 * g.members.size () + g.xdata.text.size ();
+  return n;
+}
+
 const Section r12sections[] = {
   {"HEADER", headerr12},
   {"TABLES", puttables},
@@ -89,7 +120,15 @@ void putint (std::string &out, int code, long long n)
 
 void putnum (std::string &out, int code, double x)
 {
-  put (out, code, fmtnum (x));
+  char buf[numroom];
+  put (out, code, std::string_view (buf, numtext (buf, x)));
+}
+
+void putall (std::string &out, const Groups &groups)
+{
+  if (groups.control)
+    throw controlchar ();
+  out += groups.text;
 }
 
 std::string_view handleat (const std::vector<std::string> &list, std::size_t i)
@@ -155,8 +194,11 @@ void putentities (const Emit &e, std::string &out)
 std::string Writer::text (const std::string &caller)
 {
   std::string out;
-  // About 25 bytes a group; entities dominate large files.
-  out.reserve (8192 + 64 * 25 * entities.size ());
+  // Grown by doubling, a large text would be copied and its fresh pages
+  // touched again and again; it is made once, a little larger than needed.
+  out.reserve (textsize (*this));
+  if (out.capacity () >= hugepage)
+    hugepages (out.data (), out.capacity ());
   try
     {
       if (opts.r12)

@@ -198,8 +198,7 @@ void objects (const Emit &e, std::string &out)
       putint (out, 71, 1);
       for (int m : g.members)
         put (out, 340, e.w.entities[m].handle);
-      for (const dxf::Group &x : g.xdata)
-        put (out, x.code, x.value);
+      putall (out, g.xdata);
     }
 }
 

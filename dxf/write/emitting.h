@@ -49,6 +49,9 @@ struct Section
 
 void putint (std::string &out, int code, long long n);
 void putnum (std::string &out, int code, double x);
+// Groups composed ahead; controlchar when one of their free texts holds a
+// control character.
+void putall (std::string &out, const Groups &groups);
 
 // The element i of a handle list, or none (R12 has no handles).
 std::string_view handleat (const std::vector<std::string> &list, std::size_t i);

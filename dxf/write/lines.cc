@@ -1,8 +1,10 @@
 #include "lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace dxf {
 
@@ -41,10 +43,13 @@ void escape (std::string &out, std::uint32_t unit)
 
 }
 
-void put (std::string &out, int code, std::string_view value)
+bool refused (int code, std::string_view value)
 {
-  if (freetext (code) && hascontrol (value))
-    throw controlchar ();
+  return freetext (code) && hascontrol (value);
+}
+
+void compose (std::string &out, int code, std::string_view value)
+{
   char buf[16];
   auto r = std::to_chars (buf, buf + sizeof buf, code);
   const std::size_t n = r.ptr - buf;
@@ -53,41 +58,64 @@ void put (std::string &out, int code, std::string_view value)
   out.append (buf, n);
   out += '\n';
   if (code != 1 && freetext (code))
-    out += encodetext (value);
+    appendencoded (out, value);
   else
     out += value;
   out += '\n';
 }
 
+void put (std::string &out, int code, std::string_view value)
+{
+  if (refused (code, value))
+    throw controlchar ();
+  compose (out, code, value);
+}
+
 void putp (std::string &out, int code, V3 p)
 {
-  put (out, code, fmtnum (p.x));
-  put (out, code + 10, fmtnum (p.y));
-  put (out, code + 20, fmtnum (p.z));
+  char buf[numroom];
+  put (out, code, std::string_view (buf, numtext (buf, p.x)));
+  put (out, code + 10, std::string_view (buf, numtext (buf, p.y)));
+  put (out, code + 20, std::string_view (buf, numtext (buf, p.z)));
 }
 
 const char nonfinitetext[] = "a coordinate or another number is NaN or infinite, which DXF "
                              "cannot store.";
 
-std::string fmtnum (double x)
+int numtext (char *buf, double x)
 {
   if (! std::isfinite (x))
     throw nonfinite ();
   if (std::fabs (x) < 1e-14)
-    return "0.0";
-  // to_chars in general form with a precision prints exactly as "%.15g".
-  char buf[40];
-  auto r = std::to_chars (buf, buf + sizeof buf, x, std::chars_format::general, 15);
-  std::string s (buf, r.ptr);
-  if (s.find_first_of (".eE") == std::string::npos)
-    s += ".0";
-  return s;
+    {
+      std::memcpy (buf, "0.0", 3);
+      return 3;
+    }
+  // to_chars in general form with a precision prints exactly as "%.15g",
+  // at most 22 characters ("-1.23456789012345e-308").
+  char *const end = std::to_chars (buf, buf + numroom - 2, x, std::chars_format::general, 15).ptr;
+  if (std::find_if (buf, end, [] (char c) { return c == '.' || c == 'e' || c == 'E'; }) != end)
+    return end - buf;
+  std::memcpy (end, ".0", 2);
+  return end + 2 - buf;
+}
+
+std::string fmtnum (double x)
+{
+  char buf[numroom];
+  return std::string (buf, numtext (buf, x));
 }
 
 std::string encodetext (std::string_view text)
 {
   std::string out;
   out.reserve (text.size ());
+  appendencoded (out, text);
+  return out;
+}
+
+void appendencoded (std::string &out, std::string_view text)
+{
   const std::size_t n = text.size ();
   std::size_t i = 0;
   while (i < n)
@@ -130,7 +158,6 @@ std::string encodetext (std::string_view text)
           escape (out, 0xDC00 + (cp & 0x3FF));
         }
     }
-  return out;
 }
 
 }

@@ -17,6 +17,7 @@
 #include "drawings.h"
 #include "failure.h"
 #include "filetexts.h"
+#include "hugepages.h"
 #include "items.h"
 #include "package.h"
 #include "writer.h"
@@ -271,6 +272,7 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
   const bool fillok = percell || caller == "geom.Region.write";
 
   std::vector<std::string> classes;
+  classes.reserve (drawing ? 0 : n);
   if (! drawing)
     for (octave_idx_type k = 0; k < n; k++)
       {
@@ -308,8 +310,11 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
         drawingwrite (w, c (0), caller);
       else
         {
-          // Most objects make one entity; growing by doubling moves every item.
+          // Most objects make one entity; growing by doubling moves every
+          // item, and fresh memory is paid per page.
           w.entities.reserve (n);
+          if (n * sizeof (dxf::Item) >= hugepage)
+            hugepages (w.entities.data (), n * sizeof (dxf::Item));
           for (octave_idx_type k = 0; k < n; k++)
             {
               if (o.w.r12 && classes[k] != "geom.Polyline")

@@ -9,22 +9,26 @@ namespace dxf {
 void Body::marker (std::string_view name)
 {
   if (! r12)
-    list.push_back ({100, std::string (name)});
+    compose (list.text, 100, name);
 }
 
 void Body::num (int code, double x)
 {
-  list.push_back ({code, fmtnum (x)});
+  char buf[numroom];
+  compose (list.text, code, std::string_view (buf, numtext (buf, x)));
 }
 
 void Body::integ (int code, long long n)
 {
-  list.push_back ({code, std::to_string (n)});
+  char buf[24];
+  compose (list.text, code,
+           std::string_view (buf, std::to_chars (buf, buf + sizeof buf, n).ptr - buf));
 }
 
 void Body::str (int code, std::string_view text)
 {
-  list.push_back ({code, std::string (text)});
+  list.control = list.control || refused (code, text);
+  compose (list.text, code, text);
 }
 
 void Body::pt (int code, V3 p)
@@ -94,7 +98,9 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
                            bool withnormal) const
 {
   Groups g;
-  g.reserve (11);
+  // As a polyline's body, composed with room for the longest numbers and
+  // then cut to its size: one frame goes with every object written.
+  g.text.reserve (32 + cls.size () + (frame ? 9 * 28 : 0));
   Body b {g, false};
   b.str (1001, "TAVORINE");
   if (! cls.empty ())
@@ -106,6 +112,7 @@ Groups Writer::xdataframe (std::string_view cls, const std::optional<Frame> &fra
       if (withnormal)
         b.pt (1013, frame->normal);
     }
+  g.text.shrink_to_fit ();
   return g;
 }
 

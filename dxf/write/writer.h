@@ -60,7 +60,7 @@ struct LayRec
   bool plot = true;
 };
 
-// Appends groups to one list; subclass markers only outside R12.
+// Appends groups to one run; subclass markers only outside R12.
 struct Body
 {
   Groups &list;
