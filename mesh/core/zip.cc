@@ -53,26 +53,19 @@ const std::uint32_t full32 = 0xFFFFFFFF;
 
 // Ends a zlib stream on every way out, a bad_alloc from the output's
 // growth included.
-struct inflating
+template <int (*end) (z_streamp)>
+struct zstream
 {
   z_stream z {};
   bool live = false;
-  ~inflating ()
+  ~zstream ()
   {
     if (live)
-      inflateEnd (&z);
+      end (&z);
   }
 };
-struct deflating
-{
-  z_stream z {};
-  bool live = false;
-  ~deflating ()
-  {
-    if (live)
-      deflateEnd (&z);
-  }
-};
+using inflating = zstream<inflateEnd>;
+using deflating = zstream<deflateEnd>;
 
 struct entry
 {
