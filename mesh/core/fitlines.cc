@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace mesh {
@@ -97,11 +98,13 @@ struct linetest
 struct arctest
 {
   const arc &a;
+  bool short_;
   pt sc, ec;
   double big, legs, inner, outer;
 
-  arctest (const arc &c, double tol, double scale)
-    : a (c), sc (c.start - c.centre), ec (c.end - c.centre), big (scale + norm (c.centre) + tol)
+  arctest (const arc &c, bool halfturnatmost, double tol, double scale)
+    : a (c), short_ (halfturnatmost), sc (c.start - c.centre), ec (c.end - c.centre),
+      big (scale + norm (c.centre) + tol)
   {
     legs = norm (sc) + norm (ec) + big;
     const double d = slack * (big + a.radius);
@@ -111,7 +114,7 @@ struct arctest
 
   bool operator() (const coverblock &b) const
   {
-    if (! (a.sweep <= 3.141592653589793) || ! (outer > 0))
+    if (! short_ || ! (outer > 0))
       return false;
     const pt g = b.q0 - a.centre;
     const double reach = std::fabs (g.x) + std::fabs (g.y) + spread (b);
@@ -142,23 +145,59 @@ bool pointwise (const std::vector<pt> &p, std::size_t k, double tol, const dista
   return d (p[k]) <= tol && d (0.5 * (p[k - 1] + p[k])) <= tol;
 }
 
-// The run points from a to z and their segment midpoints in block b and its
-// children, skipping what the block test clears.
+// The run points and segment midpoints of block v, by the block test or, where
+// it fails, by its halves and in the end point by point.
 template <class distance, class clearing>
-bool within (const cursor &c, std::size_t b, std::size_t a, std::size_t z, const distance &d,
-             const clearing &cleared)
+bool below (const cursor &c, std::size_t v, const distance &d, const clearing &cleared)
 {
-  const coverblock &n = c.index->blocks[b];
-  if (n.hi <= a || n.lo > z)
+  const coverindex &x = *c.index;
+  const coverblock &n = x.blocks[v];
+  if (n.hi <= n.lo || cleared (n))
     return true;
-  if (a <= n.lo && n.hi - 1 <= z && cleared (n))
-    return true;
-  if (n.left)
-    return within (c, n.left, a, z, d, cleared) && within (c, n.right, a, z, d, cleared);
+  if (v < x.leaves)
+    return below (c, 2 * v + 1, d, cleared) && below (c, 2 * v, d, cleared);
   const std::vector<pt> &p = c.r->points;
-  for (std::size_t k = std::max (a, n.lo); k < n.hi && k <= z; k++)
+  for (std::size_t k = n.hi; k-- > n.lo;)
     if (! pointwise (p, k, c.tol, d))
       return false;
+  return true;
+}
+
+// The run points from a to z and their segment midpoints: the leaves they
+// fill by the fewest blocks, from both ends inwards, and the parts of leaves
+// at either end point by point. The far end goes first, where a piece that
+// grew too long fails.
+template <class distance, class clearing>
+bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
+             const clearing &cleared)
+{
+  const coverindex &x = *c.index;
+  const std::vector<pt> &p = c.r->points;
+  const std::size_t la = (a - 1) / leafsize, lz = (z - 1) / leafsize;
+  std::size_t lo = la, hi = lz + 1;
+  const coverblock &last = x.blocks[x.leaves + lz];
+  if (z + 1 < last.hi)
+    {
+      for (std::size_t k = z + 1; k-- > std::max (a, last.lo);)
+        if (! pointwise (p, k, c.tol, d))
+          return false;
+      hi = lz;
+    }
+  const coverblock &first = x.blocks[x.leaves + la];
+  const bool part = a > first.lo;
+  if (part)
+    lo = la + 1;
+  for (lo += x.leaves, hi += x.leaves; lo < hi; lo /= 2, hi /= 2)
+    {
+      if (hi & 1 && ! below (c, --hi, d, cleared))
+        return false;
+      if (lo & 1 && ! below (c, lo++, d, cleared))
+        return false;
+    }
+  if (part && la < lz)
+    for (std::size_t k = first.hi; k-- > a;)
+      if (! pointwise (p, k, c.tol, d))
+        return false;
   return true;
 }
 
@@ -172,60 +211,112 @@ bool covers (const cursor &c, std::size_t j, const distance &d, const clearing &
   if (! (d (p[first]) <= c.tol) || ! (d (0.5 * (c.S + p[first])) <= c.tol))
     return false;
   if (c.index && ! c.index->blocks.empty () && j > first + leafsize)
-    return within (c, 0, first + 1, j, d, cleared);
+    return within (c, first + 1, j, d, cleared);
   for (std::size_t k = first + 1; k <= j; k++)
     if (! pointwise (p, k, c.tol, d))
       return false;
   return true;
 }
 
-void addblock (const run &r, std::vector<coverblock> &out, std::size_t lo, std::size_t hi)
+coverblock makeblock (const run &r, std::size_t lo, std::size_t hi)
 {
-  const std::size_t at = out.size ();
-  out.emplace_back ();
-  {
-    const std::vector<pt> &p = r.points;
-    coverblock b;
-    b.lo = lo;
-    b.hi = hi;
-    b.q0 = p[lo];
-    const pt d = p[hi - 1] - p[lo];
-    const double dn = norm (d);
-    b.u = dn > 0 ? (1 / dn) * d : pt {1, 0};
-    const pt v {-b.u.y, b.u.x};
-    arc a;
-    b.round = hi - lo >= 3 && arc3 (p[lo], p[lo + (hi - lo) / 2], p[hi - 1], a)
-              && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
-    b.centre = a.centre;
-    b.d0 = b.d1 = b.q0o = b.round ? dist (p[lo], a.centre) : 0;
-    auto take = [&] (pt q) {
-      const pt w = q - b.q0;
-      b.t0 = std::min (b.t0, dot (w, b.u));
-      b.t1 = std::max (b.t1, dot (w, b.u));
-      b.o0 = std::min (b.o0, dot (w, v));
-      b.o1 = std::max (b.o1, dot (w, v));
-      if (b.round)
-        {
-          const double e = dist (q, b.centre);
-          b.d0 = std::min (b.d0, e);
-          b.d1 = std::max (b.d1, e);
-        }
-    };
-    for (std::size_t k = lo; k < hi; k++)
+  const std::vector<pt> &p = r.points;
+  coverblock b;
+  b.lo = lo;
+  b.hi = hi;
+  if (hi <= lo)
+    return b;
+  b.q0 = p[lo];
+  const pt d = p[hi - 1] - p[lo];
+  const double dn = norm (d);
+  b.u = dn > 0 ? (1 / dn) * d : pt {1, 0};
+  const pt v {-b.u.y, b.u.x};
+  arc a;
+  b.round = hi - lo >= 3 && arc3 (p[lo], p[lo + (hi - lo) / 2], p[hi - 1], a)
+            && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
+  b.centre = a.centre;
+  b.d0 = b.d1 = b.q0o = b.round ? dist (p[lo], a.centre) : 0;
+  auto take = [&] (pt q) {
+    const pt w = q - b.q0;
+    b.t0 = std::min (b.t0, dot (w, b.u));
+    b.t1 = std::max (b.t1, dot (w, b.u));
+    b.o0 = std::min (b.o0, dot (w, v));
+    b.o1 = std::max (b.o1, dot (w, v));
+    if (b.round)
       {
-        take (p[k]);
-        take (0.5 * (p[k - 1] + p[k]));
+        const double e = dist (q, b.centre);
+        b.d0 = std::min (b.d0, e);
+        b.d1 = std::max (b.d1, e);
       }
-    out[at] = b;
-  }
-  if (hi - lo <= leafsize)
-    return;
-  const std::size_t mid = lo + (hi - lo) / 2;
-  out[at].left = out.size ();
-  addblock (r, out, lo, mid);
-  out[at].right = out.size ();
-  addblock (r, out, mid, hi);
+  };
+  for (std::size_t k = lo; k < hi; k++)
+    {
+      take (p[k]);
+      take (0.5 * (p[k - 1] + p[k]));
+    }
+  return b;
 }
+
+// arc3 but for the sweep, which is left at 0.
+bool circle3 (pt p1, pt p2, pt p3, arc &out)
+{
+  const pt a = p1 - p2, b = p3 - p2;
+  const double d = 2 * cross (a, b);
+  const double aa = dot (a, a), bb = dot (b, b);
+  // The squared length of a times the plain length of b: the scale the
+  // threshold was tuned on.
+  if (! (1e-12 * aa * std::sqrt (bb) + 1e-300 < std::fabs (d)))
+    return false;
+  arc c;
+  c.centre = p2 + pt {(b.y * aa - a.y * bb) / d, (a.x * bb - b.x * aa) / d};
+  c.radius = dist (p1, c.centre);
+  c.start = p1;
+  c.end = p3;
+  c.ccw = cross (p2 - p1, p3 - p2) > 0;
+  out = c;
+  return true;
+}
+
+// Whether the sweep lies in (0, pi] by the sign of one cross product, with
+// the ratio to the dot product far above underflow: then nothing that
+// compares the sweep with 0 or with half a turn needs the angle itself.
+bool plainlyshort (const arc &a)
+{
+  const pt u = a.start - a.centre, v = a.end - a.centre;
+  const double s = cross (u, v);
+  return (a.ccw ? s > 0 : s < 0) && std::fabs (s) > 1e-280 * std::fabs (dot (u, v));
+}
+
+// arc::dist for a trial, the rays taken once; the full form, with the sweep
+// found once, where a point falls outside them.
+struct arcdistance
+{
+  const arc &a;
+  bool short_;
+  pt sc, ec;
+  mutable std::optional<arc> full;
+
+  arcdistance (const arc &c, bool halfturnatmost)
+    : a (c), short_ (halfturnatmost), sc (c.start - c.centre), ec (c.end - c.centre)
+  { }
+
+  double operator() (pt q) const
+  {
+    const pt w = q - a.centre;
+    if (short_)
+      {
+        const double x = cross (sc, w), y = cross (w, ec);
+        if (a.ccw ? x >= 0 && y >= 0 : x <= 0 && y <= 0)
+          return std::fabs (norm (w) - a.radius);
+      }
+    if (! full)
+      {
+        full = a;
+        full->sweep = sweepof (a);
+      }
+    return full->dist (q);
+  }
+};
 
 }
 
@@ -237,8 +328,26 @@ coverindex makeindex (const run &r)
     return x;
   for (const pt &q : r.points)
     x.scale = std::max ({x.scale, std::fabs (q.x), std::fabs (q.y)});
-  x.blocks.reserve (4 * n / leafsize);
-  addblock (r, x.blocks, 1, n);
+  const std::size_t filled = (n - 2) / leafsize + 1;
+  x.leaves = 1;
+  while (x.leaves < filled)
+    x.leaves *= 2;
+  x.blocks.resize (2 * x.leaves);
+  for (std::size_t v = 2 * x.leaves; v-- > 1;)
+    {
+      std::size_t lo, hi;
+      if (v >= x.leaves)
+        {
+          lo = std::min (n, 1 + (v - x.leaves) * leafsize);
+          hi = std::min (n, lo + leafsize);
+        }
+      else
+        {
+          lo = x.blocks[2 * v].lo;
+          hi = x.blocks[2 * v + 1].hi;
+        }
+      x.blocks[v] = makeblock (r, lo, hi);
+    }
   return x;
 }
 
@@ -289,22 +398,17 @@ pt along (const std::vector<pt> &points, const std::vector<double> &lengths, boo
   return span > 0 ? a + ((s - lengths[k - 1]) / span) * (b - a) : a;
 }
 
+double sweepof (const arc &a)
+{
+  return turn (a.start - a.centre, a.end - a.centre, a.ccw);
+}
+
 bool arc3 (pt p1, pt p2, pt p3, arc &out)
 {
-  const pt a = p1 - p2, b = p3 - p2;
-  const double d = 2 * cross (a, b);
-  const double aa = dot (a, a), bb = dot (b, b);
-  // The squared length of a times the plain length of b: the scale the
-  // threshold was tuned on.
-  if (! (1e-12 * aa * std::sqrt (bb) + 1e-300 < std::fabs (d)))
-    return false;
   arc c;
-  c.centre = p2 + pt {(b.y * aa - a.y * bb) / d, (a.x * bb - b.x * aa) / d};
-  c.radius = dist (p1, c.centre);
-  c.start = p1;
-  c.end = p3;
-  c.ccw = cross (p2 - p1, p3 - p2) > 0;
-  c.sweep = turn (p1 - c.centre, p3 - c.centre, c.ccw);
+  if (! circle3 (p1, p2, p3, c))
+    return false;
+  c.sweep = sweepof (c);
   if (! (c.sweep > 0))
     return false;
   out = c;
@@ -417,7 +521,7 @@ double segdist (pt q, pt a, pt b)
   return dist (q, a + t * d);
 }
 
-bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out)
+bool linetrial (const cursor &c, std::size_t j, const std::optional<pt> &t, pt &end)
 {
   const std::vector<pt> &p = c.r->points;
   if (j <= c.i || j >= p.size ())
@@ -438,13 +542,28 @@ bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &
         c, j, [&] (pt q) { return segdist (q, c.S, e); },
         linetest (c.S, e, c.tol, c.index ? c.index->scale : 0)))
     return false;
-  out = piece ();
-  out.type = piece::line;
-  out.points = {c.S, e};
+  end = e;
   return true;
 }
 
-bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out, double &sweep)
+piece linepiece (pt start, pt end)
+{
+  piece out;
+  out.type = piece::line;
+  out.points = {start, end};
+  return out;
+}
+
+bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out)
+{
+  pt e;
+  if (! linetrial (c, j, t, e))
+    return false;
+  out = linepiece (c.S, e);
+  return true;
+}
+
+bool arctrial (const cursor &c, std::size_t j, const std::optional<pt> &t, arc &out)
 {
   const std::vector<pt> &p = c.r->points;
   const std::vector<double> &l = c.r->lengths;
@@ -463,9 +582,6 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
       a.ccw = k > 0;
       a.start = c.S;
       a.end = e;
-      a.sweep = turn (a.start - a.centre, a.end - a.centre, a.ccw);
-      if (! (a.sweep > 0) || a.sweep > halfturn)
-        return false;
     }
   else
     {
@@ -476,18 +592,44 @@ bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &o
         std::lower_bound (l.begin () + std::ptrdiff_t (c.i), l.begin () + std::ptrdiff_t (j), half)
         - l.begin ());
       mid = std::clamp (mid, c.i + 1, j - 1);
-      if (! arc3 (c.S, p[mid], p[j], a) || a.sweep > halfturn)
+      if (! circle3 (c.S, p[mid], p[j], a))
+        return false;
+    }
+  // Only the bounds of the sweep matter here; the angle is found when a piece
+  // is made of the arc.
+  const bool short_ = plainlyshort (a);
+  if (! short_)
+    {
+      const double sweep = sweepof (a);
+      if (! (sweep > 0) || sweep > halfturn)
         return false;
     }
   if (! (a.radius <= (l.back () + 1) * 1e6))
     return false;
-  if (! covers (
-        c, j, [&] (pt q) { return a.dist (q); }, arctest (a, c.tol, c.index ? c.index->scale : 0)))
+  const bool halfturnatmost = short_ || sweepof (a) <= 3.141592653589793;
+  if (! covers (c, j, arcdistance (a, halfturnatmost),
+                arctest (a, halfturnatmost, c.tol, c.index ? c.index->scale : 0)))
     return false;
-  out = piece ();
+  out = a;
+  return true;
+}
+
+piece arcpiece (arc a)
+{
+  a.sweep = sweepof (a);
+  piece out;
   out.type = piece::arc;
   out.points = {a.start, rotated (a.start, a.centre, a.ccw ? a.sweep / 2 : -a.sweep / 2), a.end};
-  sweep = a.sweep;
+  return out;
+}
+
+bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out, double &sweep)
+{
+  arc a;
+  if (! arctrial (c, j, t, a))
+    return false;
+  out = arcpiece (a);
+  sweep = sweepof (a);
   return true;
 }
 

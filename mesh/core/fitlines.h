@@ -29,6 +29,9 @@ pt along (const std::vector<pt> &points, const std::vector<double> &lengths, boo
 // are collinear or the sweep is not positive.
 bool arc3 (pt p1, pt p2, pt p3, arc &out);
 
+// The sweep of an arc from its start, end, centre and direction.
+double sweepof (const arc &a);
+
 // Unit tangents at the start and end of a piece, in the direction of travel.
 pt starttangent (const piece &p);
 pt endtangent (const piece &p);
@@ -47,8 +50,8 @@ double segdist (pt q, pt a, pt b);
 struct coverblock
 {
   // Run indices k in [lo, hi): the point k and the midpoint of the segment
-  // leading to it. Children in the index; none for a leaf.
-  std::size_t lo = 0, hi = 0, left = 0, right = 0;
+  // leading to it; empty past the run's end.
+  std::size_t lo = 0, hi = 0;
   // A frame at q0 along the unit u, and the block's extent in it.
   pt q0, u;
   double t0 = 0, t1 = 0, o0 = 0, o1 = 0;
@@ -59,10 +62,15 @@ struct coverblock
   double q0o = 0, d0 = 0, d1 = 0;
 };
 
+// A complete binary tree over leaves of equal runs of points from index 1:
+// block v has the children 2v and 2v + 1, and the leaves are the blocks from
+// `leaves` on, so that a stretch of leaves is found by walking up from its
+// two ends.
 struct coverindex
 {
-  std::vector<coverblock> blocks;  // the first holds the whole run
-  double scale = 0;                // the largest coordinate magnitude
+  std::vector<coverblock> blocks;  // the first is unused, the second holds the whole run
+  std::size_t leaves = 0;
+  double scale = 0;  // the largest coordinate magnitude
 };
 
 // Empty for a run too short to gain from it.
@@ -85,5 +93,14 @@ struct cursor
 // the piece must continue. On failure out is left untouched.
 bool lineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out);
 bool arcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out, double &sweep);
+
+// The same trials without their pieces, for a search that keeps only its
+// last success: the end point of the line from c.S, or the arc, whose sweep
+// is left to sweepof. The pieces they make are linepiece (c.S, end) and
+// arcpiece (arc).
+bool linetrial (const cursor &c, std::size_t j, const std::optional<pt> &t, pt &end);
+bool arctrial (const cursor &c, std::size_t j, const std::optional<pt> &t, arc &out);
+piece linepiece (pt start, pt end);
+piece arcpiece (arc a);
 
 }
