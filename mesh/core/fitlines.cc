@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -139,6 +140,45 @@ struct arctest
   }
 };
 
+// A block's extent emptied, to be grown by take.
+void empty (coverblock &b)
+{
+  constexpr double inf = std::numeric_limits<double>::infinity ();
+  b.t0 = b.o0 = b.d0 = inf;
+  b.t1 = b.o1 = b.d1 = -inf;
+}
+
+// Grows b's extent, in its frame and about its circle, to hold q.
+void take (coverblock &b, pt q)
+{
+  const pt w = q - b.q0, v {-b.u.y, b.u.x};
+  b.t0 = std::min (b.t0, dot (w, b.u));
+  b.t1 = std::max (b.t1, dot (w, b.u));
+  b.o0 = std::min (b.o0, dot (w, v));
+  b.o1 = std::max (b.o1, dot (w, v));
+  if (b.round)
+    {
+      const double e = dist (q, b.centre);
+      b.d0 = std::min (b.d0, e);
+      b.d1 = std::max (b.d1, e);
+    }
+}
+
+// The points from lo to hi (at least one) and their segment midpoints in the
+// frame and about the circle of b, which they need not have made: a part of a
+// block is measured in the block's own frame.
+void extend (coverblock &b, const std::vector<pt> &p, std::size_t lo, std::size_t hi)
+{
+  b.lo = lo;
+  b.hi = hi;
+  empty (b);
+  for (std::size_t k = lo; k < hi; k++)
+    {
+      take (b, p[k]);
+      take (b, 0.5 * (p[k - 1] + p[k]));
+    }
+}
+
 template <class distance>
 bool pointwise (const std::vector<pt> &p, std::size_t k, double tol, const distance &d)
 {
@@ -174,20 +214,29 @@ bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
   const coverindex &x = *c.index;
   const std::vector<pt> &p = c.r->points;
   const std::size_t la = (a - 1) / leafsize, lz = (z - 1) / leafsize;
-  std::size_t lo = la, hi = lz + 1;
+  // The piece's end lies on its end ray or at its end, where no block test
+  // passes: z goes alone, the points of its leaf before it as one block.
   const coverblock &last = x.blocks[x.leaves + lz];
-  if (z + 1 < last.hi)
+  if (! pointwise (p, z, c.tol, d))
+    return false;
+  bool done = z == last.lo;
+  if (! done && a <= last.lo)
     {
-      for (std::size_t k = z + 1; k-- > std::max (a, last.lo);)
-        if (! pointwise (p, k, c.tol, d))
-          return false;
-      hi = lz;
+      coverblock head = last;
+      const extent &e = x.heads[z - 1];
+      head.hi = z;
+      head.t0 = e.t0, head.t1 = e.t1, head.o0 = e.o0, head.o1 = e.o1;
+      head.d0 = e.d0, head.d1 = e.d1;
+      done = cleared (head);
     }
+  if (! done)
+    for (std::size_t k = z; k-- > std::max (a, last.lo);)
+      if (! pointwise (p, k, c.tol, d))
+        return false;
   const coverblock &first = x.blocks[x.leaves + la];
   const bool part = a > first.lo;
-  if (part)
-    lo = la + 1;
-  for (lo += x.leaves, hi += x.leaves; lo < hi; lo /= 2, hi /= 2)
+  std::size_t lo = x.leaves + (part ? la + 1 : la), hi = x.leaves + lz;
+  for (; lo < hi; lo /= 2, hi /= 2)
     {
       if (hi & 1 && ! below (c, --hi, d, cleared))
         return false;
@@ -195,9 +244,19 @@ bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
         return false;
     }
   if (part && la < lz)
-    for (std::size_t k = first.hi; k-- > a;)
-      if (! pointwise (p, k, c.tol, d))
-        return false;
+    {
+      if (c.edgeindex != &x || c.edgeat != c.i)
+        {
+          c.edge = first;
+          extend (c.edge, c.r->points, a, first.hi);
+          c.edgeindex = &x;
+          c.edgeat = c.i;
+        }
+      if (! cleared (c.edge))
+        for (std::size_t k = first.hi; k-- > a;)
+          if (! pointwise (p, k, c.tol, d))
+            return false;
+    }
   return true;
 }
 
@@ -230,30 +289,12 @@ coverblock makeblock (const run &r, std::size_t lo, std::size_t hi)
   const pt d = p[hi - 1] - p[lo];
   const double dn = norm (d);
   b.u = dn > 0 ? (1 / dn) * d : pt {1, 0};
-  const pt v {-b.u.y, b.u.x};
   arc a;
   b.round = hi - lo >= 3 && arc3 (p[lo], p[lo + (hi - lo) / 2], p[hi - 1], a)
             && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
   b.centre = a.centre;
-  b.d0 = b.d1 = b.q0o = b.round ? dist (p[lo], a.centre) : 0;
-  auto take = [&] (pt q) {
-    const pt w = q - b.q0;
-    b.t0 = std::min (b.t0, dot (w, b.u));
-    b.t1 = std::max (b.t1, dot (w, b.u));
-    b.o0 = std::min (b.o0, dot (w, v));
-    b.o1 = std::max (b.o1, dot (w, v));
-    if (b.round)
-      {
-        const double e = dist (q, b.centre);
-        b.d0 = std::min (b.d0, e);
-        b.d1 = std::max (b.d1, e);
-      }
-  };
-  for (std::size_t k = lo; k < hi; k++)
-    {
-      take (p[k]);
-      take (0.5 * (p[k - 1] + p[k]));
-    }
+  b.q0o = b.round ? dist (p[lo], a.centre) : 0;
+  extend (b, p, lo, hi);
   return b;
 }
 
@@ -347,6 +388,18 @@ coverindex makeindex (const run &r)
           hi = x.blocks[2 * v + 1].hi;
         }
       x.blocks[v] = makeblock (r, lo, hi);
+    }
+  x.heads.resize (n);
+  for (std::size_t v = x.leaves; v < 2 * x.leaves; v++)
+    {
+      coverblock b = x.blocks[v];
+      empty (b);
+      for (std::size_t k = b.lo; k < b.hi; k++)
+        {
+          take (b, r.points[k]);
+          take (b, 0.5 * (r.points[k - 1] + r.points[k]));
+          x.heads[k] = {b.t0, b.t1, b.o0, b.o1, b.d0, b.d1};
+        }
     }
   return x;
 }

@@ -62,6 +62,12 @@ struct coverblock
   double q0o = 0, d0 = 0, d1 = 0;
 };
 
+// Where some of a block's points lie in its frame and about its circle.
+struct extent
+{
+  double t0 = 0, t1 = 0, o0 = 0, o1 = 0, d0 = 0, d1 = 0;
+};
+
 // A complete binary tree over leaves of equal runs of points from index 1:
 // block v has the children 2v and 2v + 1, and the leaves are the blocks from
 // `leaves` on, so that a stretch of leaves is found by walking up from its
@@ -70,6 +76,8 @@ struct coverindex
 {
   std::vector<coverblock> blocks;  // the first is unused, the second holds the whole run
   std::size_t leaves = 0;
+  // By run index k: the extent of the points of k's leaf up to k.
+  std::vector<extent> heads;
   double scale = 0;  // the largest coordinate magnitude
 };
 
@@ -86,6 +94,11 @@ struct cursor
   pt S;
   double tol = 0;
   const coverindex *index = nullptr;
+  // The rest of the leaf where every trial from i starts, summarised once for
+  // all of them (in the leaf's frame): for the index it was made with, and i.
+  mutable const coverindex *edgeindex = nullptr;
+  mutable std::size_t edgeat = 0;
+  mutable coverblock edge;
 };
 
 // One line (arc) from the cursor to run index j > i within tol of every run
