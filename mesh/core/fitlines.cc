@@ -329,16 +329,18 @@ bool plainlyshort (const arc &a)
 }
 
 // arc::dist for a trial, the rays taken once; the full form, with the sweep
-// found once, where a point falls outside them.
+// found once, where a point falls outside them but near one.
 struct arcdistance
 {
   const arc &a;
   bool short_;
   pt sc, ec;
+  double ns, ne;
   mutable std::optional<arc> full;
 
   arcdistance (const arc &c, bool halfturnatmost)
-    : a (c), short_ (halfturnatmost), sc (c.start - c.centre), ec (c.end - c.centre)
+    : a (c), short_ (halfturnatmost), sc (c.start - c.centre), ec (c.end - c.centre),
+      ns (norm (sc)), ne (norm (ec))
   { }
 
   double operator() (pt q) const
@@ -349,6 +351,14 @@ struct arcdistance
         const double x = cross (sc, w), y = cross (w, ec);
         if (a.ccw ? x >= 0 && y >= 0 : x <= 0 && y <= 0)
           return std::fabs (norm (w) - a.radius);
+        // Outside a ray by an angle whose sine exceeds 1e-8, far beyond the
+        // 1e-9 that arc::dist allows at either end and the rounding of its
+        // angles: the same nearer end without them.
+        const double m = 1e-8 * norm (w), ms = m * ns, me = m * ne;
+        if (std::min (ms, me) > 1e-290
+            && (a.ccw ? (y < 0 && -y > me) || (x < 0 && -x > ms)
+                      : (y > 0 && y > me) || (x > 0 && x > ms)))
+          return std::min (norm (q - a.start), norm (q - a.end));
       }
     if (! full)
       {
