@@ -49,12 +49,12 @@ struct span
   double lo, hi;
 };
 
-// The values of g . (q - q0) over the block's frame box.
-span linear (const coverblock &b, pt g)
+// The values of g . (q - q0) over the box x in the block's frame.
+span linear (const coverblock &b, const extent &x, pt g)
 {
   const double gu = dot (g, b.u), gv = dot (g, pt {-b.u.y, b.u.x});
-  return {std::min (gu * b.t0, gu * b.t1) + std::min (gv * b.o0, gv * b.o1),
-          std::max (gu * b.t0, gu * b.t1) + std::max (gv * b.o0, gv * b.o1)};
+  return {std::min (gu * x.t0, gu * x.t1) + std::min (gv * x.o0, gv * x.o1),
+          std::max (gu * x.t0, gu * x.t1) + std::max (gv * x.o0, gv * x.o1)};
 }
 
 // The squares of x + s for s in [s0, s1].
@@ -65,10 +65,10 @@ span squares (double x, double s0, double s1)
   return {lo, std::max (a * a, b * b)};
 }
 
-// The farthest a block point lies from q0.
-double spread (const coverblock &b)
+// The farthest a point of the box lies from q0.
+double spread (const extent &x)
 {
-  return std::max (-b.t0, b.t1) + std::max (-b.o0, b.o1);
+  return std::max (-x.t0, x.t1) + std::max (-x.o0, x.o1);
 }
 
 // Every block point within tol of the segment from a to e, its foot inside it.
@@ -84,10 +84,10 @@ struct linetest
     n = {-h.y, h.x};
   }
 
-  bool operator() (const coverblock &b) const
+  bool operator() (const coverblock &b, const extent &x) const
   {
     const pt base = b.q0 - a;
-    const span along = linear (b, h), across = linear (b, n);
+    const span along = linear (b, x, h), across = linear (b, x, n);
     const double at = dot (base, h), off = dot (base, n);
     return at + along.lo >= m && at + along.hi <= len - m && off + across.lo >= m - tol
            && off + across.hi <= tol - m;
@@ -113,70 +113,68 @@ struct arctest
     outer = a.radius + tol - d;
   }
 
-  bool operator() (const coverblock &b) const
+  bool operator() (const coverblock &b, const extent &x) const
   {
     if (! short_ || ! (outer > 0))
       return false;
     const pt g = b.q0 - a.centre;
-    const double reach = std::fabs (g.x) + std::fabs (g.y) + spread (b);
+    const double reach = std::fabs (g.x) + std::fabs (g.y) + spread (x);
     const double mw = slack * legs * (reach + big);
-    const span s = linear (b, pt {-sc.y, sc.x}), e = linear (b, pt {ec.y, -ec.x});
+    const span s = linear (b, x, pt {-sc.y, sc.x}), e = linear (b, x, pt {ec.y, -ec.x});
     const double s0 = cross (sc, g), e0 = cross (g, ec);
     if (a.ccw ? ! (s0 + s.lo >= mw && e0 + e.lo >= mw) : ! (s0 + s.hi <= -mw && e0 + e.hi <= -mw))
       return false;
-    const span x = squares (dot (g, b.u), b.t0, b.t1),
-               y = squares (dot (g, pt {-b.u.y, b.u.x}), b.o0, b.o1);
+    const span along = squares (dot (g, b.u), x.t0, x.t1),
+               across = squares (dot (g, pt {-b.u.y, b.u.x}), x.o0, x.o1);
     const double size = big + reach + a.radius, err = slack * size * size;
-    double lo = x.lo + y.lo - err, hi = x.hi + y.hi + err;
+    double lo = along.lo + across.lo - err, hi = along.hi + across.hi + err;
     if (b.round)
       {
         // |q - c|^2 = |q - o|^2 + 2 (o - c) . (q - q0) + |q0 - c|^2 - |q0 - o|^2
-        const double k = dot (g, g) - b.q0o * b.q0o, more = size + b.q0o + b.d1;
-        const span l = linear (b, 2.0 * (b.centre - a.centre));
-        lo = std::max (lo, b.d0 * b.d0 + k + l.lo - slack * more * more);
-        hi = std::min (hi, b.d1 * b.d1 + k + l.hi + slack * more * more);
+        const double k = dot (g, g) - b.q0o * b.q0o, more = size + b.q0o + x.d1;
+        const span l = linear (b, x, 2.0 * (b.centre - a.centre));
+        lo = std::max (lo, x.d0 * x.d0 + k + l.lo - slack * more * more);
+        hi = std::min (hi, x.d1 * x.d1 + k + l.hi + slack * more * more);
       }
     return (inner <= 0 || lo >= inner * inner) && hi <= outer * outer;
   }
 };
 
-// A block's extent emptied, to be grown by take.
-void empty (coverblock &b)
+// An extent that holds nothing, to be grown by take.
+extent empty ()
 {
   constexpr double inf = std::numeric_limits<double>::infinity ();
-  b.t0 = b.o0 = b.d0 = inf;
-  b.t1 = b.o1 = b.d1 = -inf;
+  return {inf, -inf, inf, -inf, inf, -inf};
 }
 
-// Grows b's extent, in its frame and about its circle, to hold q.
-void take (coverblock &b, pt q)
+// Grows x, in b's frame and about its circle, to hold q.
+void take (const coverblock &b, extent &x, pt q)
 {
   const pt w = q - b.q0, v {-b.u.y, b.u.x};
-  b.t0 = std::min (b.t0, dot (w, b.u));
-  b.t1 = std::max (b.t1, dot (w, b.u));
-  b.o0 = std::min (b.o0, dot (w, v));
-  b.o1 = std::max (b.o1, dot (w, v));
+  x.t0 = std::min (x.t0, dot (w, b.u));
+  x.t1 = std::max (x.t1, dot (w, b.u));
+  x.o0 = std::min (x.o0, dot (w, v));
+  x.o1 = std::max (x.o1, dot (w, v));
   if (b.round)
     {
       const double e = dist (q, b.centre);
-      b.d0 = std::min (b.d0, e);
-      b.d1 = std::max (b.d1, e);
+      x.d0 = std::min (x.d0, e);
+      x.d1 = std::max (x.d1, e);
     }
 }
 
-// The points from lo to hi (at least one) and their segment midpoints in the
-// frame and about the circle of b, which they need not have made: a part of a
-// block is measured in the block's own frame.
-void extend (coverblock &b, const std::vector<pt> &p, std::size_t lo, std::size_t hi)
+// The extent of the points from lo to hi (at least one) and their segment
+// midpoints in the frame and about the circle of b, which they need not have
+// made: a part of a block is measured in the block's own frame.
+extent extentof (const coverblock &b, const std::vector<pt> &p, std::size_t lo, std::size_t hi)
 {
-  b.lo = lo;
-  b.hi = hi;
-  empty (b);
+  extent x = empty ();
   for (std::size_t k = lo; k < hi; k++)
     {
-      take (b, p[k]);
-      take (b, 0.5 * (p[k - 1] + p[k]));
+      take (b, x, p[k]);
+      take (b, x, 0.5 * (p[k - 1] + p[k]));
     }
+  return x;
 }
 
 template <class distance>
@@ -192,7 +190,7 @@ bool below (const cursor &c, std::size_t v, const distance &d, const clearing &c
 {
   const coverindex &x = *c.index;
   const coverblock &n = x.blocks[v];
-  if (n.hi <= n.lo || cleared (n))
+  if (n.hi <= n.lo || cleared (n, n.box))
     return true;
   if (v < x.leaves)
     return below (c, 2 * v + 1, d, cleared) && below (c, 2 * v, d, cleared);
@@ -221,14 +219,7 @@ bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
     return false;
   bool done = z == last.lo;
   if (! done && a <= last.lo)
-    {
-      coverblock head = last;
-      const extent &e = x.heads[z - 1];
-      head.hi = z;
-      head.t0 = e.t0, head.t1 = e.t1, head.o0 = e.o0, head.o1 = e.o1;
-      head.d0 = e.d0, head.d1 = e.d1;
-      done = cleared (head);
-    }
+    done = cleared (last, x.heads[z - 1]);
   if (! done)
     for (std::size_t k = z; k-- > std::max (a, last.lo);)
       if (! pointwise (p, k, c.tol, d))
@@ -247,12 +238,11 @@ bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
     {
       if (c.edgeindex != &x || c.edgeat != c.i)
         {
-          c.edge = first;
-          extend (c.edge, c.r->points, a, first.hi);
+          c.edge = extentof (first, c.r->points, a, first.hi);
           c.edgeindex = &x;
           c.edgeat = c.i;
         }
-      if (! cleared (c.edge))
+      if (! cleared (first, c.edge))
         for (std::size_t k = first.hi; k-- > a;)
           if (! pointwise (p, k, c.tol, d))
             return false;
@@ -294,8 +284,38 @@ coverblock makeblock (const run &r, std::size_t lo, std::size_t hi)
             && std::isfinite (a.centre.x) && std::isfinite (a.centre.y);
   b.centre = a.centre;
   b.q0o = b.round ? dist (p[lo], a.centre) : 0;
-  extend (b, p, lo, hi);
+  b.box = extentof (b, p, lo, hi);
   return b;
+}
+
+// std::lower_bound over l from lo to hi, begun in the middle and widened by
+// doubling steps: along evenly spaced points the answer lies near the middle,
+// so a few reads close together find it.
+std::size_t firstatleast (const std::vector<double> &l, std::size_t lo, std::size_t hi, double v)
+{
+  const auto at = [&] (std::size_t a, std::size_t b) {
+    return std::size_t (
+      std::lower_bound (l.begin () + std::ptrdiff_t (a), l.begin () + std::ptrdiff_t (b), v)
+      - l.begin ());
+  };
+  std::size_t b = lo + (hi - lo) / 2, step = 1;
+  if (! (hi > lo) || std::isnan (v))
+    return at (lo, hi);
+  if (l[b] < v)
+    {
+      while (step < hi - b && l[b + step] < v)
+        {
+          b += step;
+          step *= 2;
+        }
+      return at (b + 1, std::min (hi, b + step));
+    }
+  while (step <= b - lo && ! (l[b - step] < v))
+    {
+      b -= step;
+      step *= 2;
+    }
+  return at (b + 1 - std::min (step, b + 1 - lo), b);
 }
 
 // arc3 but for the sweep, which is left at 0.
@@ -402,13 +422,13 @@ coverindex makeindex (const run &r)
   x.heads.resize (n);
   for (std::size_t v = x.leaves; v < 2 * x.leaves; v++)
     {
-      coverblock b = x.blocks[v];
-      empty (b);
+      const coverblock &b = x.blocks[v];
+      extent e = empty ();
       for (std::size_t k = b.lo; k < b.hi; k++)
         {
-          take (b, r.points[k]);
-          take (b, 0.5 * (r.points[k - 1] + r.points[k]));
-          x.heads[k] = {b.t0, b.t1, b.o0, b.o1, b.d0, b.d1};
+          take (b, e, r.points[k]);
+          take (b, e, 0.5 * (r.points[k - 1] + r.points[k]));
+          x.heads[k] = e;
         }
     }
   return x;
@@ -651,9 +671,7 @@ bool arctrial (const cursor &c, std::size_t j, const std::optional<pt> &t, arc &
       if (j < c.i + 2)
         return false;
       const double half = (l[c.i] + l[j]) / 2;
-      std::size_t mid = std::size_t (
-        std::lower_bound (l.begin () + std::ptrdiff_t (c.i), l.begin () + std::ptrdiff_t (j), half)
-        - l.begin ());
+      std::size_t mid = firstatleast (l, c.i, j, half);
       mid = std::clamp (mid, c.i + 1, j - 1);
       if (! circle3 (c.S, p[mid], p[j], a))
         return false;

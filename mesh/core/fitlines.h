@@ -47,6 +47,13 @@ double segdist (pt q, pt a, pt b);
 // a line or arc that plainly keeps a whole block within tol need not test its
 // points one by one. A block passes only with a margin that rounding cannot
 // eat, so the trials answer exactly as they do point by point.
+// Where a block's points lie in its frame: along u from t0 to t1, across it
+// from o0 to o1, and (when round) from d0 to d1 away from its centre.
+struct extent
+{
+  double t0 = 0, t1 = 0, o0 = 0, o1 = 0, d0 = 0, d1 = 0;
+};
+
 struct coverblock
 {
   // Run indices k in [lo, hi): the point k and the midpoint of the segment
@@ -54,18 +61,12 @@ struct coverblock
   std::size_t lo = 0, hi = 0;
   // A frame at q0 along the unit u, and the block's extent in it.
   pt q0, u;
-  double t0 = 0, t1 = 0, o0 = 0, o1 = 0;
-  // When round: a circle through three of its points, the distance of q0
-  // from its centre, and the nearest and farthest of the block's.
+  extent box;
+  // When round: a circle through three of its points and the distance of q0
+  // from its centre.
   bool round = false;
   pt centre;
-  double q0o = 0, d0 = 0, d1 = 0;
-};
-
-// Where some of a block's points lie in its frame and about its circle.
-struct extent
-{
-  double t0 = 0, t1 = 0, o0 = 0, o1 = 0, d0 = 0, d1 = 0;
+  double q0o = 0;
 };
 
 // A complete binary tree over leaves of equal runs of points from index 1:
@@ -98,7 +99,7 @@ struct cursor
   // all of them (in the leaf's frame): for the index it was made with, and i.
   mutable const coverindex *edgeindex = nullptr;
   mutable std::size_t edgeat = 0;
-  mutable coverblock edge {};
+  mutable extent edge;
 };
 
 // One line (arc) from the cursor to run index j > i within tol of every run
