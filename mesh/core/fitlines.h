@@ -99,7 +99,7 @@ struct cursor
   // all of them (in the leaf's frame): for the index it was made with, and i.
   mutable const coverindex *edgeindex = nullptr;
   mutable std::size_t edgeat = 0;
-  mutable extent edge;
+  mutable extent edge {};
 };
 
 // One line (arc) from the cursor to run index j > i within tol of every run
