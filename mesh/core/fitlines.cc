@@ -419,7 +419,9 @@ coverindex makeindex (const run &r)
         }
       x.blocks[v] = makeblock (r, lo, hi);
     }
-  x.heads.resize (n);
+  // The leaves hold the points from 1 on in order: each head is written once.
+  x.heads.reserve (n);
+  x.heads.emplace_back ();
   for (std::size_t v = x.leaves; v < 2 * x.leaves; v++)
     {
       const coverblock &b = x.blocks[v];
@@ -428,7 +430,7 @@ coverindex makeindex (const run &r)
         {
           take (b, e, r.points[k]);
           take (b, e, 0.5 * (r.points[k - 1] + r.points[k]));
-          x.heads[k] = e;
+          x.heads.push_back (e);
         }
     }
   return x;
