@@ -201,10 +201,10 @@ bool below (const cursor &c, std::size_t v, const distance &d, const clearing &c
   return true;
 }
 
-// The run points from a to z and their segment midpoints: the leaves they
-// fill by the fewest blocks, from both ends inwards, and the parts of leaves
-// at either end point by point. The far end goes first, where a piece that
-// grew too long fails.
+// The run points from a to z and their segment midpoints: z alone, the
+// leaves between by the fewest blocks from both ends inwards, and the parts
+// of the two end leaves as blocks in their leaf's frame (point by point where
+// those fail). The far end goes first, where a piece that grew too long fails.
 template <class distance, class clearing>
 bool within (const cursor &c, std::size_t a, std::size_t z, const distance &d,
              const clearing &cleared)

@@ -43,10 +43,6 @@ void fitline (const std::vector<pt> &points, const std::vector<double> &lengths,
 
 double segdist (pt q, pt a, pt b);
 
-// A run's points and segment midpoints summarised in nested blocks, so that
-// a line or arc that plainly keeps a whole block within tol need not test its
-// points one by one. A block passes only with a margin that rounding cannot
-// eat, so the trials answer exactly as they do point by point.
 // Where a block's points lie in its frame: along u from t0 to t1, across it
 // from o0 to o1, and (when round) from d0 to d1 away from its centre.
 struct extent
@@ -54,6 +50,10 @@ struct extent
   double t0 = 0, t1 = 0, o0 = 0, o1 = 0, d0 = 0, d1 = 0;
 };
 
+// A run's points and segment midpoints summarised in nested blocks, so that
+// a line or arc that plainly keeps a whole block within tol need not test its
+// points one by one. A block passes only with a margin that rounding cannot
+// eat, so the trials answer exactly as they do point by point.
 struct coverblock
 {
   // Run indices k in [lo, hi): the point k and the midpoint of the segment
