@@ -12,11 +12,17 @@ namespace {
 
 constexpr double sixthturn = 1.0471975511965976;  // pi / 3
 
+// A trial's success; its piece is made only for the one a search keeps.
 struct found
 {
+  explicit found (std::size_t end) : j (end) { }
+
   std::size_t j;  // run index where the piece ends; the start index when none
-  piece p;
-  double sweep = 0;
+  bool isarc = false;
+  pt start, end;  // a line's
+  arc a;
+
+  piece made () const { return isarc ? arcpiece (a) : linepiece (start, end); }
 };
 
 // A stretch that only short pieces could follow, waiting for the next
@@ -53,11 +59,11 @@ struct fitter
 
   bool trial (bool isarc, std::size_t j, const std::optional<pt> &t, found &f) const
   {
-    double sweep = 0;
-    if (! (isarc ? arcto (at, j, t, f.p, sweep) : lineto (at, j, t, f.p)))
+    if (! (isarc ? arctrial (at, j, t, f.a) : linetrial (at, j, t, f.end)))
       return false;
     f.j = j;
-    f.sweep = sweep;
+    f.isarc = isarc;
+    f.start = at.S;
     return true;
   }
 
@@ -75,7 +81,7 @@ struct fitter
 
   search grow (bool isarc, const std::optional<pt> &t) const
   {
-    search s {found {at.i, piece ()}};
+    search s {found {at.i}};
     std::size_t off = isarc && ! t ? 2 : 1;
     if (off > last - at.i || ! trial (isarc, at.i + off, t, s.f))
       return s;
@@ -117,7 +123,7 @@ struct fitter
     at.i = k;
     at.S = p.points.back ();
     std::optional<pt> t = endtangent (p);
-    search l = grow (false, t), a {found {k, piece ()}};
+    search l = grow (false, t), a {found {k}};
     if (mode >= witharcs)
       a = grow (true, t);
     // As the step itself does: where nothing continues the tangent (a kink
@@ -183,7 +189,7 @@ struct fitter
   {
     const std::vector<double> &l = r.lengths;
     if (isarc)
-      return ! (f.j - at.i >= 4 && f.sweep >= sixthturn);
+      return ! (f.j - at.i >= 4 && sweepof (f.a) >= sixthturn);
     return ! (f.j - at.i >= 2 && l[f.j] - l[at.i] >= 0.02 * extent);
   }
 
@@ -204,7 +210,7 @@ struct fitter
         std::optional<pt> t;
         if (smooth && ! pending)
           t = tangent;
-        found fa = mode >= witharcs ? longest (true, t) : found {at.i, piece ()};
+        found fa = mode >= witharcs ? longest (true, t) : found {at.i};
         search l = grow (false, t);
         // Behind a pending stretch (no tangent then), an arc too small to
         // stand defers the cursor unless a line reaches as far, which
@@ -254,29 +260,30 @@ struct fitter
             // further wins; among equal reaches the longer one.
             const std::size_t j0 = best.j;
             const std::size_t lo = std::max (at.i + 1, j0 > 64 ? j0 - 64 : 0);
-            std::size_t far = reach (j0, best.p);
+            std::size_t far = reach (j0, best.made ());
             // Nothing reaches past the run's end.
             for (std::size_t k = j0 - 1; k >= lo && k > at.i && far < last; k--)
               {
-                found f {k, piece ()};
+                found f {k};
                 if (! trial (isarc, k, t, f))
                   continue;
-                const std::size_t rk = reach (k, f.p, far);
+                const std::size_t rk = reach (k, f.made (), far);
                 if (rk > far)
                   {
                     far = rk;
-                    best = std::move (f);
+                    best = f;
                   }
               }
           }
+        piece chosen = best.made ();
         if (pending)
-          bridge (at.i, at.S, starttangent (best.p));
+          bridge (at.i, at.S, starttangent (chosen));
         const std::size_t i = at.i;
-        at.S = best.p.points.back ();
-        tangent = endtangent (best.p);
+        at.S = chosen.points.back ();
+        tangent = endtangent (chosen);
         at.i = best.j;
         smooth = true;
-        emit (std::move (best.p), i, best.j);
+        emit (std::move (chosen), i, best.j);
         // Pieces once made stay as they are: the first ones are final.
         if (out.size () >= most)
           return;

@@ -1,6 +1,10 @@
 // Positions along chains, arcs through three points, tangents, fitted lines
 // and the line and arc trials of the piece fitter.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -237,4 +241,220 @@ TEST (fitlines, arctrial)
   bent.points[3].x += 0.05;
   cursor b {&bent, 0, bent.points[0], 0.02};
   EXPECT_FALSE (arcto (b, 6, std::nullopt, p, sweep));
+}
+
+namespace {
+
+// The trials as first written: every point tested by arc::dist or segdist,
+// the arc's sweep and middle point found the plain way.
+double plainturn (pt u, pt v, bool ccw)
+{
+  double a = std::atan2 (cross (u, v), dot (u, v));
+  if (! ccw)
+    a = -a;
+  if (a < 0)
+    a += 6.283185307179586;
+  return a;
+}
+
+template <class distance>
+bool plaincovers (const cursor &c, std::size_t j, const distance &d)
+{
+  const std::vector<pt> &p = c.r->points;
+  pt prev = c.S;
+  for (std::size_t k = c.i + 1; k <= j; k++)
+    {
+      if (! (d (p[k]) <= c.tol) || ! (d (0.5 * (prev + p[k])) <= c.tol))
+        return false;
+      prev = p[k];
+    }
+  return true;
+}
+
+bool plainlineto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out)
+{
+  const std::vector<pt> &p = c.r->points;
+  if (j <= c.i || j >= p.size ())
+    return false;
+  pt e = p[j];
+  if (t)
+    {
+      const double ahead = dot (e - c.S, *t);
+      if (! (ahead > 0))
+        return false;
+      if (j != p.size () - 1)
+        e = c.S + ahead * *t;
+    }
+  if (! (dist (e, c.S) > 0) || ! plaincovers (c, j, [&] (pt q) { return segdist (q, c.S, e); }))
+    return false;
+  out = piece ();
+  out.type = piece::line;
+  out.points = {c.S, e};
+  return true;
+}
+
+bool plainarcto (const cursor &c, std::size_t j, const std::optional<pt> &t, piece &out,
+                 double &sweep)
+{
+  const std::vector<pt> &p = c.r->points;
+  const std::vector<double> &l = c.r->lengths;
+  const double halfturn = 3.141592654589793;
+  if (j <= c.i || j >= p.size ())
+    return false;
+  arc a;
+  if (t)
+    {
+      const pt e = p[j], d = e - c.S;
+      const double den = 2 * cross (*t, d);
+      if (! (1e-12 * norm (d) < std::fabs (den)))
+        return false;
+      const double k = dot (d, d) / den;
+      a.centre = c.S + k * pt {-t->y, t->x};
+      a.radius = std::fabs (k);
+      a.ccw = k > 0;
+      a.start = c.S;
+      a.end = e;
+      a.sweep = plainturn (a.start - a.centre, a.end - a.centre, a.ccw);
+      if (! (a.sweep > 0) || a.sweep > halfturn)
+        return false;
+    }
+  else
+    {
+      if (j < c.i + 2)
+        return false;
+      const double half = (l[c.i] + l[j]) / 2;
+      std::size_t mid = std::size_t (
+        std::lower_bound (l.begin () + long (c.i), l.begin () + long (j), half) - l.begin ());
+      mid = std::clamp (mid, c.i + 1, j - 1);
+      if (! arc3 (c.S, p[mid], p[j], a) || a.sweep > halfturn)
+        return false;
+    }
+  if (! (a.radius <= (l.back () + 1) * 1e6)
+      || ! plaincovers (c, j, [&] (pt q) { return a.dist (q); }))
+    return false;
+  const pt r = a.start - a.centre;
+  const double h = a.ccw ? a.sweep / 2 : -a.sweep / 2, cs = std::cos (h), sn = std::sin (h);
+  out = piece ();
+  out.type = piece::arc;
+  out.points = {a.start, a.centre + pt {cs * r.x - sn * r.y, sn * r.x + cs * r.y}, a.end};
+  sweep = a.sweep;
+  return true;
+}
+
+bool same (const piece &a, const piece &b)
+{
+  if (a.type != b.type || a.points.size () != b.points.size ())
+    return false;
+  for (std::size_t k = 0; k < a.points.size (); k++)
+    if (std::memcmp (&a.points[k], &b.points[k], sizeof (pt)) != 0)
+      return false;
+  return true;
+}
+
+}
+
+// With and without the block index the trials answer as the plain ones, bit
+// for bit, on noisy arcs, hairpins whose far side lies just past an arc's end,
+// wiggles, chains with repeated points (flat stretches of lengths) and arcs
+// with one point knocked off, the trials beginning just before it.
+TEST (fitlines, trialsagreewiththeplainones)
+{
+  std::mt19937 rng (7);
+  std::uniform_real_distribution<double> u (0, 1);
+  std::normal_distribution<double> g (0, 1);
+  int tried = 0, passed = 0;
+  for (int shape = 0; shape < 60; shape++)
+    {
+      const int n = 100 + int (500 * u (rng));
+      const double tol = std::pow (10.0, -1 - 3 * u (rng)), noise = tol * u (rng);
+      std::vector<pt> p;
+      const double R = 1 + 20 * u (rng);
+      for (int k = 0; k < n; k++)
+        {
+          const double s = double (k) / n;
+          pt q;
+          switch (shape % 5)
+            {
+            case 0:  // an arc of up to 300 degrees
+              q = {R * std::cos (5 * s), R * std::sin (5 * s)};
+              break;
+            case 1:  // out along one arc and back along its mirror: a sharp tip
+              {
+                const double a = 0.9 * (s < 0.5 ? s : 1 - s);
+                q = {R * std::sin (a), (s < 0.5 ? 1 : -1) * R * (1 - std::cos (a))};
+              }
+              break;
+            case 2:  // a wiggle
+              q = {10 * s, 0.05 * R * std::sin (20 * s)};
+              break;
+            case 3:  // an arc walked in uneven steps, some of them none
+              {
+                const double a = 3 * std::pow (s, 1.5);
+                q = {R * std::cos (a), R * std::sin (a)};
+                if (k > 0 && u (rng) < 0.1)
+                  q = p.back ();
+              }
+              break;
+            default:  // an arc with a spike
+              q = {R * std::cos (2 * s), R * std::sin (2 * s)};
+              if (k == n / 2)
+                q = (1 + 3 * tol / R) * q;
+            }
+          p.push_back ({q.x + noise * g (rng), q.y + noise * g (rng)});
+        }
+      const run r = makerun (p);
+      const coverindex index = makeindex (r);
+      for (int c = 0; c < 40; c++)
+        {
+          cursor plain;
+          plain.r = &r;
+          plain.i = shape % 5 == 4 && c % 2 ? std::size_t (n / 2 - 2 - c % 7)
+                                            : std::size_t (u (rng) * (n - 2));
+          plain.S = r.points[plain.i];
+          if (u (rng) < 0.3)
+            plain.S = plain.S + pt {tol * g (rng), tol * g (rng)};
+          plain.tol = tol;
+          cursor fast = plain;
+          fast.index = &index;
+          std::optional<pt> t;
+          if (u (rng) < 0.5)
+            {
+              const pt d = r.points[plain.i + 1] - plain.S;
+              const double a = std::atan2 (d.y, d.x) + 0.3 * g (rng);
+              t = pt {std::cos (a), std::sin (a)};
+            }
+          std::vector<std::size_t> ends;
+          for (std::size_t off = 1; plain.i + off < std::size_t (n); off *= 2)
+            ends.push_back (plain.i + off);
+          for (int e = 0; e < 12; e++)
+            ends.push_back (plain.i + 1 + std::size_t (u (rng) * (n - 1 - plain.i)));
+          ends.push_back (std::size_t (n - 1));
+          for (std::size_t j : ends)
+            {
+              piece want, got, again;
+              double ws = -1, gs = -2, as = -3;
+              const bool a = plainarcto (plain, j, t, want, ws);
+              EXPECT_EQ (arcto (fast, j, t, got, gs), a) << shape << " " << plain.i << " " << j;
+              EXPECT_EQ (arcto (plain, j, t, again, as), a) << shape << " " << plain.i << " " << j;
+              if (a)
+                {
+                  EXPECT_TRUE (same (want, got) && same (want, again));
+                  EXPECT_EQ (std::memcmp (&ws, &gs, sizeof ws), 0);
+                  EXPECT_EQ (std::memcmp (&ws, &as, sizeof ws), 0);
+                }
+              const bool l = plainlineto (plain, j, t, want);
+              EXPECT_EQ (lineto (fast, j, t, got), l) << shape << " " << plain.i << " " << j;
+              EXPECT_EQ (lineto (plain, j, t, again), l) << shape << " " << plain.i << " " << j;
+              if (l)
+                {
+                  EXPECT_TRUE (same (want, got) && same (want, again));
+                }
+              tried += 2;
+              passed += a + l;
+            }
+        }
+    }
+  // Enough of both answers to mean something.
+  EXPECT_GT (passed, tried / 10);
+  EXPECT_LT (passed, tried * 9 / 10);
 }
