@@ -180,6 +180,13 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
   // Pages reserved and never touched cost nothing; a vertex line takes at
   // least 8 bytes.
   vertices.reserve (3 * (bytes.size () / 8 + 1));
+  // Likewise for faces, so that no vector grows by doubling, holding its old
+  // and new blocks at once at the read's peak: a face line takes at least 8
+  // bytes, and an index with its blank at least 4 once a mesh has 100
+  // vertices (a hint: a smaller guess only costs a copy).
+  indices.reserve (bytes.size () / 4 + 16);
+  starts.reserve (bytes.size () / 8 + 2);
+  facematerial.reserve (bytes.size () / 8 + 1);
   std::string scratch, key;
   const char *p = bytes.data (), *end = p + bytes.size ();
   while (p < end)
