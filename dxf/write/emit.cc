@@ -197,8 +197,7 @@ std::string Writer::text (const std::string &caller)
   // Grown by doubling, a large text would be copied and its fresh pages
   // touched again and again; it is made once, a little larger than needed.
   out.reserve (textsize (*this));
-  if (out.capacity () >= hugepage)
-    hugepages (out.data (), out.capacity ());
+  hugepages (out.data (), out.capacity ());
   try
     {
       if (opts.r12)

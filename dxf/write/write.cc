@@ -313,8 +313,7 @@ octave_value_list cmdwrite (const arglist &args, const std::string &caller)
           // Most objects make one entity; growing by doubling moves every
           // item, and fresh memory is paid per page.
           w.entities.reserve (n);
-          if (n * sizeof (dxf::Item) >= hugepage)
-            hugepages (w.entities.data (), n * sizeof (dxf::Item));
+          hugepages (w.entities.data (), n * sizeof (dxf::Item));
           for (octave_idx_type k = 0; k < n; k++)
             {
               if (o.w.r12 && classes[k] != "geom.Polyline")

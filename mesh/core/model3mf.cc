@@ -112,8 +112,7 @@ void room (std::vector<T> &v, std::size_t more)
   if (v.capacity () - v.size () >= more)
     return;
   v.reserve (std::max (2 * v.capacity (), v.size () + more));
-  if (v.capacity () * sizeof (T) >= hugepage)
-    hugepages (v.data (), v.capacity () * sizeof (T));
+  hugepages (v.data (), v.capacity () * sizeof (T));
 }
 
 // The tags the model reader acts on besides vertices and triangles. Any

@@ -149,8 +149,7 @@ std::string modeltext (const std::vector<nodeout> &nodes)
     most += 256 + d.name.size () * 6 + d.components.rows * 400 + d.v.rows * 102 + d.f.rows * 140;
   std::string s;
   s.reserve (most);
-  if (s.capacity () >= hugepage)
-    hugepages (s.data (), s.capacity ());
+  hugepages (s.data (), s.capacity ());
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" "
        "xml:lang=\"en-US\" xmlns=\"";
   s += corens;

@@ -128,8 +128,7 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
   stream.live = true;
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
-  if (out.capacity () >= hugepage)
-    hugepages (out.data (), out.capacity ());
+  hugepages (out.data (), out.capacity ());
   std::uint64_t fed = 0;
   int rc;
   do
@@ -269,8 +268,7 @@ std::string writezip (const std::vector<std::pair<std::string, std::string>> &li
     most += 30 + 46 + 2 * name.size () + content.size () + content.size () / 1000 + 64;
   std::string local, central;
   local.reserve (most);
-  if (local.capacity () >= hugepage)
-    hugepages (local.data (), local.capacity ());
+  hugepages (local.data (), local.capacity ());
   for (const auto &[name, content] : list)
     {
       // Before compressing: zlib's counters are 32 bits wide too.
