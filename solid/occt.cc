@@ -8,6 +8,7 @@
 #include "entry.h"
 #include "guard.h"
 #include "octcatch.h"
+#include "octinterrupt.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ DEFUN_DLD (__occt__, args, ,
   // shield; whatever else escapes a command is worded by the catch rule.
   return octcaught (caller, [&] () {
     octave_value_list out;
-    solid::shielded (caller, [&] () { out = row->run (a, caller); });
+    interruptible ([&] () { solid::shielded (caller, [&] () { out = row->run (a, caller); }); });
     return out;
   });
 }

@@ -1,4 +1,5 @@
 #include "boolean.h"
+#include "interrupt.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
@@ -85,7 +86,8 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
 
 TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &caller, const char *word)
 {
-  op.Build ();
+  op.Build (stoppable ());
+  breakpoint ();
   if (! op.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! op.IsDone ())
     callerfails (caller, "Open CASCADE could not compute the %s.", word);
   if (op.Operation () == BOPAlgo_CUT)

@@ -13,6 +13,7 @@
 #include <Standard_Failure.hxx>
 
 #include "discard.h"
+#include "interrupt.h"
 #include "reporting.h"
 
 namespace solid {
@@ -52,7 +53,10 @@ using wording = std::string (*) (const std::string &caller, const Standard_Failu
 std::string occtwording (const std::string &caller, const Standard_Failure &e);
 
 // Runs body inside the guard; an Open CASCADE exception or a signal leaves as
-// a failure with the caller's message. Anything else passes unchanged.
+// a failure with the caller's message. While the host asks to stop, any
+// failure leaves as an interruption instead: a broken algorithm says "not
+// done" or throws, and that is no fault of the shape. Anything else passes
+// unchanged.
 template <class F>
 void shielded (const std::string &caller, F &&body, wording word = occtwording)
 {
@@ -64,7 +68,15 @@ void shielded (const std::string &caller, F &&body, wording word = occtwording)
     }
   catch (const Standard_Failure &e)
     {
+      if (breakasked ())
+        throw interruption ();
       throw failure (word (caller, e));
+    }
+  catch (const failure &)
+    {
+      if (breakasked ())
+        throw interruption ();
+      throw;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "polyhedron.h"
+#include "interrupt.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -255,7 +256,8 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
         tools.Append (solids[i]);
       fuse.SetArguments (args);
       fuse.SetTools (tools);
-      fuse.Build ();
+      fuse.Build (stoppable ());
+      breakpoint ();
       if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
         callerfails (caller, "Open CASCADE could not unite the pieces of the mesh.");
       result = fuse.Shape ();

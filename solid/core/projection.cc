@@ -1,4 +1,5 @@
 #include "projection.h"
+#include "interrupt.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -309,7 +310,9 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   Handle (HLRBRep_Algo) hlr = new HLRBRep_Algo ();
   hlr->Add (shape, 0);
   hlr->Projector (HLRAlgo_Projector (gp_Ax2 (gp::Origin (), gp::DZ (), gp::DX ())));
+  // Hidden-line removal takes no progress range: stops come between its steps.
   hlr->Update ();
+  breakpoint ();
   hlr->ShowAll ();
   HLRBRep_HLRToShape out (hlr);
   // Sharp edges first: of two coincident edges the earlier one stays.
@@ -318,7 +321,10 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   std::vector<TopoDS_Shape> compounds;
   for (bool visible : {true, false})
     for (HLRBRep_TypeOfResultingEdge type : types)
-      compounds.push_back (out.CompoundOfEdges (type, visible, false));
+      {
+        compounds.push_back (out.CompoundOfEdges (type, visible, false));
+        breakpoint ();
+      }
 
   std::vector<kept> edges;
   std::vector<segment> lines;
@@ -330,6 +336,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
       BRepLib::BuildCurves3d (c);
       for (TopExp_Explorer ex (c, TopAbs_EDGE); ex.More (); ex.Next ())
         {
+          breakpoint ();
           std::vector<TopoDS_Edge> pieces;
           quarters (TopoDS::Edge (ex.Current ()), pieces);
           for (const TopoDS_Edge &p : pieces)
@@ -366,7 +373,8 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   split.SetArguments (args);
   split.SetTools (tools);
   split.SetFuzzyValue (t);
-  split.Build ();
+  split.Build (stoppable ());
+  breakpoint ();
   if (! split.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! split.IsDone ())
     throw failure (failed);
 
@@ -377,6 +385,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   Handle (IntTools_Context) context = new IntTools_Context ();
   for (TopExp_Explorer ex (split.Shape (), TopAbs_FACE); ex.More (); ex.Next ())
     {
+      breakpoint ();
       const TopoDS_Face &f = TopoDS::Face (ex.Current ());
       gp_Pnt p;
       gp_Pnt2d uv;
@@ -401,6 +410,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
 
   ShapeUpgrade_UnifySameDomain unify (covered, true, true, false);
   unify.Build ();
+  breakpoint ();
   TopoDS_Compound result;
   b.MakeCompound (result);
   for (TopExp_Explorer ex (unify.Shape (), TopAbs_FACE); ex.More (); ex.Next ())

@@ -1,4 +1,5 @@
 #include "rounding.h"
+#include "interrupt.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, do
       OCC_CATCH_SIGNALS
       for (const TopoDS_Shape &e : edges)
         make.Add (r, TopoDS::Edge (e));
-      make.Build ();
+      make.Build (stoppable ());
     }
   catch (const Standard_Failure &)
     {
@@ -128,7 +129,7 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
       else
         for (const TopoDS_Shape &e : edges)
           make.Add (d[0], TopoDS::Edge (e));
-      make.Build ();
+      make.Build (stoppable ());
     }
   catch (const Standard_Failure &)
     {
@@ -152,7 +153,8 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
   std::size_t i = 0;
   for (const TopoDS_Shape &f : faces)
     offset.SetOffsetOnFace (TopoDS::Face (f), sign * thicknesses[i++]);
-  offset.MakeThickSolid ();
+  offset.MakeThickSolid (stoppable ());
+  breakpoint ();
   TopoDS_Shape r;
   if (offset.IsDone ())
     r = offset.Shape ();
@@ -168,7 +170,8 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
       b.Append (outward ? shape : r);
       cut.SetArguments (a);
       cut.SetTools (b);
-      cut.Build ();
+      cut.Build (stoppable ());
+      breakpoint ();
       if (! cut.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! cut.IsDone ())
         r.Nullify ();
       else

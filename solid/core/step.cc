@@ -1,4 +1,5 @@
 #include "step.h"
+#include "interrupt.h"
 
 #include <cmath>
 #include <cstdio>
@@ -139,7 +140,9 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   // Only a built writer knows these parameters.
   Interface_Static::SetCVal ("write.step.unit", "MM");
   Interface_Static::SetIVal ("write.stepcaf.subshapes.name", 1);
-  if (! w.Transfer (d.doc, STEPControl_AsIs))
+  const bool translated = w.Transfer (d.doc, STEPControl_AsIs, nullptr, stoppable ());
+  breakpoint ();
+  if (! translated)
     callerfails (caller, "Open CASCADE could not translate the shape to STEP.");
   APIHeaderSection_MakeHeader header (w.ChangeWriter ().Model ());
   header.SetName (new TCollection_HAsciiString (name.c_str ()));
@@ -198,7 +201,10 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   std::istringstream in (bytes);
   if (reader.ChangeReader ().ReadStream (file.c_str (), in) != IFSelect_RetDone)
     throw failure (cannot);
-  if (! reader.Transfer (d.doc))
+  breakpoint ();
+  const bool transferred = reader.Transfer (d.doc, stoppable ());
+  breakpoint ();
+  if (! transferred)
     callerfails (caller, "'%s' holds no shape.", shown.c_str ());
 }
 

@@ -1,4 +1,6 @@
 #include "sweeps.h"
+#include "interrupt.h"
+#include "pipesolid.h"
 
 #include <cmath>
 
@@ -89,7 +91,8 @@ TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isr
         throw failure (failed);
       loft.AddWire (*w);
     }
-  loft.Build ();
+  loft.Build (stoppable ());
+  breakpoint ();
   if (! loft.IsDone ())
     throw failure (failed);
   return loft.Shape ();
@@ -127,6 +130,7 @@ TopoDS_Wire helixwire (double pitch, double turns, double radius)
   TopoDS_Vertex start = BRepBuilderAPI_MakeVertex (exact (0));
   for (int k = 0; k < n; k++)
     {
+      breakpoint ();
       const double t0 = k * step, t1 = (k + 1) * step;
       const TopoDS_Vertex end = BRepBuilderAPI_MakeVertex (exact (t1));
       BRepBuilderAPI_MakeEdge make (line, cylinder, start, end, t0, t1);
@@ -225,17 +229,12 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
   else
     ps.SetTransitionMode (BRepBuilderAPI_RightCorner);
   ps.Add (profile, false, false);
-  ps.Build ();
-  if (! ps.IsDone () || ! ps.MakeSolid ())
+  ps.Build (stoppable ());
+  breakpoint ();
+  const TopoDS_Shape solid = ps.IsDone () ? pipesolid (ps) : TopoDS_Shape ();
+  if (solid.IsNull ())
     nosweep (caller);
-  // MakeSolid orients the shell by classifying a far point, which long
-  // helices of many spans fool: a 38-turn coil came out inside out. The sign
-  // of a coarse volume is cheap and does not depend on such a ray.
-  GProp_GProps props;
-  BRepGProp::VolumeProperties (ps.Shape (), props);
-  if (props.Mass () < 0)
-    return ps.Shape ().Reversed ();
-  return ps.Shape ();
+  return solid;
 }
 
 TopoDS_Shape sweep (const region &r, const TopoDS_Wire &spine, const std::string &caller)

@@ -1,4 +1,5 @@
 #include "taper.h"
+#include "interrupt.h"
 
 #include <cmath>
 #include <optional>
@@ -100,7 +101,8 @@ TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const s
   BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
   loft.AddWire (first);
   loft.AddWire (second);
-  loft.Build ();
+  loft.Build (stoppable ());
+  breakpoint ();
   if (! loft.IsDone ())
     notaper (caller);
   return loft.Shape ();

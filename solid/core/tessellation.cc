@@ -1,4 +1,5 @@
 #include "tessellation.h"
+#include "interrupt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -150,7 +152,14 @@ void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std
   // The mesher refuses a deflection or angle that is not positive itself.
   if (deflection > 0 && angle > 0)
     checkcost (shape, deflection, angle, caller);
-  const BRepMesh_IncrementalMesh mesher (shape, deflection, false, angle, true);
+  // The same settings as the constructor of deflection and angle, which takes
+  // no progress range.
+  IMeshTools_Parameters settings;
+  settings.Deflection = deflection;
+  settings.Angle = angle;
+  settings.InParallel = true;
+  const BRepMesh_IncrementalMesh mesher (shape, settings, stoppable ());
+  breakpoint ();
   if (! mesher.IsDone ())
     callerfails (caller, "Open CASCADE could not triangulate the shape.");
 

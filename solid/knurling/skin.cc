@@ -32,6 +32,7 @@
 #include <gp_Ax3.hxx>
 
 #include "knurl.h"
+#include "interrupt.h"
 
 namespace knurling {
 
@@ -236,11 +237,13 @@ TopoDS_Shape sewskin (const skinlayout &l)
   knurling::sewing sewing (1e-6, true, true, true, false);
   for (const patch &p : l.patches)
     {
+      solid::breakpoint ();
       const Handle (Geom_Surface) surface =
         onflank (l, p) ? Handle (Geom_Surface) (flanksurface (l, p)) : surfaces[p.surface];
       sewing.Add (faceof (l, p, surface));
     }
-  sewing.Perform ();
+  sewing.Perform (solid::stoppable ());
+  solid::breakpoint ();
   return sewing.SewedShape ();
 }
 

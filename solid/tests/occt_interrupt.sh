@@ -1,0 +1,64 @@
+#!/bin/bash
+# occt_interrupt.sh BUILD_DIR: long __occt__ commands answer signals. Each
+# case runs in an Octave of its own, fed a script on standard input: the
+# setup, the long command (which runs far longer than the wait below when
+# nothing stops it), then a small command. SIGINT, sent once the long
+# command is under way, must end it with Octave's interrupt so the small
+# command runs in the same session; SIGTERM must end Octave as at its
+# prompt. Either must happen within the wait.
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+wait_s=6
+failed=0
+
+setup="addpath ('$build'); addpath ('$here'); o = @(varargin) __occt__ (varargin{:});
+xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
+square = struct ('frame', xy, 'outline', polypath ([9.5 -0.5 0; 10.5 -0.5 0; 10.5 0.5 0; 9.5 0.5 0]), 'holes', {{}});"
+
+# run NAME SIGNAL SETUP LONG
+run () {
+  local name=$1 sig=$2 prep=$3 long=$4
+  printf '%s\n%s\ndisp (%s);\n%s printf ("finished\\n");\nprintf ("next %%g\\n", o (%s, %s, o (%s, %s, 1, 2, 3), 1e-9));\n' \
+    "$setup" "$prep" "'ready'" "$long" "'volume'" "'c'" "'box'" "'c'" > in.m
+  octave-cli -q --norc --no-history < in.m > out.txt 2>&1 &
+  local pid=$! i
+  for i in $(seq 1200); do grep -q '^ready' out.txt && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  # Well inside the long command.
+  sleep 2
+  kill -"$sig" $pid
+  local ended=0
+  for i in $(seq $((wait_s * 10))); do
+    if ! kill -0 $pid 2>/dev/null; then ended=1; break; fi
+    grep -q '^next' out.txt && break
+    sleep 0.1
+  done
+  # The session then ends at the end of its input; one that hangs is killed.
+  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && kill -KILL $pid
+  wait $pid 2>/dev/null
+  local rc=$? ok=1
+  grep -q '^finished' out.txt && ok=0
+  if [ "$sig" = INT ]; then
+    grep -q '^next 6$' out.txt || ok=0
+  else
+    [ $ended = 1 ] && [ $rc != 0 ] && grep -q 'caught signal Terminated' out.txt || ok=0
+  fi
+  if [ $ok = 1 ]; then
+    echo "ok   $name $sig"
+  else
+    echo "FAIL $name $sig (exit $rc):"; sed 's/^/     /' out.txt; failed=1
+  fi
+}
+
+helix="s = o ('helix', 'c', square, 2, 1500, 10);"
+run helix INT "" "$helix"
+run helix TERM "" "$helix"
+run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
+  "r = o ('fuse', 'c', h, bar);"
+run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 3e-5, 20);"
+run readstep INT "o ('writestep', 'c', o ('helix', 'c', square, 2, 800, 10), 'coil.step', 'm', [], {});" \
+  "s = o ('readstep', 'c', 'coil.step');"
+exit $failed
