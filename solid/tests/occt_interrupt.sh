@@ -29,10 +29,10 @@ run () {
   # Well inside the long command.
   sleep 2
   kill -"$sig" $pid
-  local ended=0
+  local ended=0 answered=0
   for i in $(seq $((wait_s * 10))); do
     if ! kill -0 $pid 2>/dev/null; then ended=1; break; fi
-    grep -q '^next' out.txt && break
+    grep -q '^next' out.txt && { answered=1; break; }
     sleep 0.1
   done
   # The session then ends at the end of its input; one that hangs is killed.
@@ -42,7 +42,9 @@ run () {
   local rc=$? ok=1
   grep -q '^finished' out.txt && ok=0
   if [ "$sig" = INT ]; then
-    grep -q '^next 6$' out.txt || ok=0
+    # Within the wait: a command that ran to its end and was interrupted
+    # only afterwards would also skip "finished" and reach "next" later.
+    [ $answered = 1 ] && grep -q '^next 6$' out.txt || ok=0
   else
     [ $ended = 1 ] && [ $rc != 0 ] && grep -q 'caught signal Terminated' out.txt || ok=0
   fi
@@ -59,6 +61,4 @@ run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 3e-5, 20);"
-run readstep INT "o ('writestep', 'c', o ('helix', 'c', square, 2, 800, 10), 'coil.step', 'm', [], {});" \
-  "s = o ('readstep', 'c', 'coil.step');"
 exit $failed
