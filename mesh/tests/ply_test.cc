@@ -235,6 +235,66 @@ TEST (ply, elements)
     (iv {0, 1, 2}));
 }
 
+TEST (ply, tristrips)
+{
+  // Strips of the four corners of the unit square and one more vertex: each
+  // index after the first two closes a triangle, every second one turned
+  // back; -1 starts a new strip, and a triangle that repeats a vertex (a
+  // strip's turn) is none.
+  const std::string five = "element vertex 5\n" + xyz;
+  const std::string fivebody = squarebody + "2 0 0\n";
+  const std::string strips = "element tristrips 1\nproperty list int int vertex_indices\n";
+  struct
+  {
+    const char *name;
+    std::string list;
+    iv source;
+  } rows[] = {
+    {"one strip", "4 0 1 3 2", {0, 1, 3, 3, 1, 2}},
+    {"restart", "7 0 1 2 -1 1 4 2", {0, 1, 2, 1, 4, 2}},
+    {"a turn", "6 0 1 3 3 2 2", {0, 1, 3}},
+    {"turn and on", "7 3 0 2 2 1 4 2", {3, 0, 2, 1, 2, 4, 1, 4, 2}},
+    {"short strips", "6 0 1 -1 2 -1 -1", {}},
+    {"empty", "0", {}},
+  };
+  for (const auto &r : rows)
+    {
+      const result got = read (ascii (five + strips, fivebody + r.list + "\n"));
+      if (r.source.empty ())
+        EXPECT_EQ (got.error, "c: FILE has vertices but no faces.") << r.name;
+      else
+        EXPECT_EQ (got.error, "") << r.name;
+      EXPECT_EQ (got.source, r.source) << r.name;
+    }
+  // Beside faces, in element order; two strip items; binary, uint indices
+  // with -1 as int.
+  EXPECT_EQ (
+    read (ascii (five + tris + "element tristrips 2\nproperty list uchar int vertex_indices\n",
+                 fivebody + "3 0 1 2\n3 1 4 2\n3 0 1 3\n"))
+      .source,
+    (iv {0, 1, 2, 1, 4, 2, 0, 1, 3}));
+  const std::string bin =
+    "ply\nformat binary_big_endian 1.0\nelement vertex 4\n" + xyz
+    + "element tristrips 1\nproperty list uint int vertex_indices\nend_header\n"
+    + raw<float> ({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, true) + raw<std::uint32_t> ({5}, true)
+    + raw<std::int32_t> ({0, 1, -1, 2, 3}, true);
+  EXPECT_EQ (read (bin).error, "c: FILE has vertices but no faces.");
+  EXPECT_EQ (read (bin.substr (0, bin.size () - 24) + raw<std::uint32_t> ({5}, true)
+                   + raw<std::int32_t> ({0, 1, 2, 3, -1}, true))
+               .source,
+             (iv {0, 1, 2, 2, 1, 3}));
+  // A vertex the file lacks is refused, in a dropped triangle too; other
+  // negative numbers name no vertex; a strip's value must be whole.
+  for (const char *list : {"4 0 1 2 5", "4 0 1 1 5", "3 0 -2 1", "4 0 1 2 1e19"})
+    EXPECT_EQ (read (ascii (five + strips, fivebody + list + "\n")).error, novertex) << list;
+  EXPECT_EQ (read (ascii (five + strips, fivebody + "3 0 1 2.5\n")).error, bad);
+  // Another list of the element, or strips under another name, are read over.
+  EXPECT_EQ (read (ascii (five + "element tristrips 1\nproperty list int int other\n" + tris,
+                          fivebody + "3 0 1 2\n3 0 1 4\n"))
+               .source,
+             (iv {0, 1, 4}));
+}
+
 TEST (ply, refusals)
 {
   const std::string v3 = "element vertex 3\n" + xyz;
