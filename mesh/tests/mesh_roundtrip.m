@@ -95,10 +95,18 @@ __mesh__ ('write', 'c', file ('a#b.obj'), V, F, [], [], 'obj', false);
 [v, f] = __mesh__ ('read', 'c', file ('a#b.obj'), 0, 'obj');
 assert (isequal (v(f', :), V));
 
+grey = [0.5 0.5 0.5];
+% Library names with blanks inside, multibyte UTF-8 or a backslash (a
+% folder's end to both sides) keep their colours.
+for name = {'my mesh.obj', 'two  blanks.obj', [char([109 195 169 115 104]) '.obj'], 'a\b.obj'}
+  __mesh__ ('write', 'c', file (name{1}), V, F, [], grey, 'obj', false);
+  [~, ~, ~, fc] = __mesh__ ('read', 'c', file (name{1}), 0, 'obj');
+  assert (isequal (fc, grey), name{1});
+end
+
 % Refused: the message, the old file as it was, nothing new beside it.
 nan3 = [0 0 0; NaN 0 0; 0 1 0];
 inf3 = [0 0 0; 1 0 0; 0 -Inf 0];
-grey = [0.5 0.5 0.5];
 refusals = {
   % format     file        V        F    VC                  FC              message
   'stl', 't.stl', nan3, F, [], [], 'c: V holds a coordinate that is not finite.'
