@@ -73,6 +73,15 @@ for trial = 1:60
   end
 end
 
+% The ends of the doubles' range come back exactly from OBJ and PLY.
+V = [4.9e-324 1e-310 -2.2250738585072014e-308; realmax -realmax -0; 1 2 3];
+for k = 3:rows (forms)
+  [fmt, binary] = forms{k, :};
+  __mesh__ ('write', 'c', file (['ends.' fmt]), V, [1 2 3], [], [], fmt, binary);
+  [v, f] = __mesh__ ('read', 'c', file (['ends.' fmt]), 0, fmt);
+  assert (isequal (v(f', :), V), fmt);
+end
+
 % An empty mesh reads back empty in every form; STL, which holds only
 % triangles, gives vertices without triangles back as nothing.
 for k = 1:rows (forms)
