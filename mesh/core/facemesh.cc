@@ -347,17 +347,11 @@ void clipmany (const std::vector<const double *> &q, const projection &pr,
   while (k != first);
 }
 
-// Ear clipping with a restart at the ring's start after every ear, then a
-// fan of what is left; emits ring positions, three per triangle.
-void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out,
-                  std::vector<std::size_t> &ring)
+// The face's Newell normal seen along its dominant axis; false when that
+// component is zero (a NaN counts as not zero).
+bool facing (const std::vector<const double *> &q, projection &pr)
 {
   const std::size_t m = q.size ();
-  if (m == 3)
-    {
-      out.insert (out.end (), {0, 1, 2});
-      return;
-    }
   double n[3] = {0, 0, 0};
   for (std::size_t i = 0; i < m; i++)
     {
@@ -371,12 +365,27 @@ void triangulate (const std::vector<const double *> &q, std::vector<std::size_t>
     e = 1;
   if (std::fabs (n[2]) > std::fabs (n[e]))
     e = 2;
-  const projection pr {(e + 1) % 3, (e + 2) % 3, n[e] > 0 ? 1.0 : -1.0};
+  pr = {(e + 1) % 3, (e + 2) % 3, n[e] > 0 ? 1.0 : -1.0};
+  return ! (n[e] == 0);
+}
 
+// Ear clipping with a restart at the ring's start after every ear, then a
+// fan of what is left; emits ring positions, three per triangle.
+void clipring (const std::vector<const double *> &q, std::vector<std::size_t> &out,
+               std::vector<std::size_t> &ring)
+{
+  const std::size_t m = q.size ();
+  if (m == 3)
+    {
+      out.insert (out.end (), {0, 1, 2});
+      return;
+    }
+  projection pr;
+  const bool turns = facing (q, pr);
   ring.resize (m);
   for (std::size_t i = 0; i < m; i++)
     ring[i] = i;
-  if (! (n[e] == 0) && m >= 4)
+  if (turns && m >= 4)
     {
       if (m < manycorners)
         clipfew (q, pr, ring, out);
@@ -385,6 +394,163 @@ void triangulate (const std::vector<const double *> &q, std::vector<std::size_t>
     }
   for (std::size_t i = 2; i < ring.size (); i++)
     out.insert (out.end (), {ring[0], ring[i - 1], ring[i]});
+}
+
+bool samepoint (const double *u, const double *w)
+{
+  return u[0] == w[0] && u[1] == w[1] && u[2] == w[2];
+}
+
+// For each corner, the first position of a corner at the same place, or
+// none when no other corner is there; false when all are apart. NaN
+// corners are apart from all.
+bool repeats (const std::vector<const double *> &q, std::vector<std::size_t> &first)
+{
+  const std::size_t m = q.size ();
+  first.assign (m, none);
+  bool any = false;
+  if (m < manycorners)
+    {
+      for (std::size_t i = 1; i < m; i++)
+        for (std::size_t j = 0; j < i; j++)
+          if (samepoint (q[i], q[j]))
+            {
+              first[i] = first[j] = j;
+              any = true;
+              break;
+            }
+      return any;
+    }
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < m; i++)
+    if (! std::isnan (q[i][0] + q[i][1] + q[i][2]))
+      order.push_back (i);
+  const auto before = [&] (std::size_t i, std::size_t j) {
+    const double *u = q[i], *w = q[j];
+    if (u[0] != w[0])
+      return u[0] < w[0];
+    if (u[1] != w[1])
+      return u[1] < w[1];
+    if (u[2] != w[2])
+      return u[2] < w[2];
+    return i < j;
+  };
+  std::sort (order.begin (), order.end (), before);
+  for (std::size_t k = 1; k < order.size (); k++)
+    if (samepoint (q[order[k]], q[order[k - 1]]))
+      {
+        const std::size_t head = first[order[k - 1]] == none ? order[k - 1] : first[order[k - 1]];
+        first[head] = first[order[k]] = head;
+        any = true;
+      }
+  return any;
+}
+
+}
+
+// The loop between two visits of a corner is cut off when it and what
+// stays both turn the face's way by more than their rounding; a bridge to
+// a hole gives a loop that turns the other way and stays, for the clipping
+// to take as it is.
+bool pinches (const std::vector<const double *> &q, std::vector<std::vector<std::size_t>> &loops)
+{
+  const std::size_t m = q.size ();
+  projection pr;
+  std::vector<std::size_t> first;
+  // Two triangles touching at a corner take six; most faces visit no corner
+  // twice, which a few comparisons tell without allocating.
+  if (m < 6)
+    return false;
+  bool twice = m >= manycorners;
+  for (std::size_t i = 1; i < m && ! twice; i++)
+    for (std::size_t j = 0; j < i && ! twice; j++)
+      twice = samepoint (q[i], q[j]);
+  if (! twice || ! repeats (q, first) || ! facing (q, pr))
+    return false;
+  const double eps = std::numeric_limits<double>::epsilon ();
+  // Twice the area turned around o by the corners in order, and what
+  // bounds its rounding.
+  const auto turned = [&] (const double *o, auto from, auto to, double &bound) {
+    double a = 0, b = 0;
+    std::size_t n = 0;
+    for (auto k = from; k + 1 != to; ++k, ++n)
+      {
+        const double *u = q[*k], *w = q[*(k + 1)];
+        const double x = (u[pr.a] - o[pr.a]) * (w[pr.b] - o[pr.b]);
+        const double y = (u[pr.b] - o[pr.b]) * (w[pr.a] - o[pr.a]);
+        a += pr.s * (x - y);
+        b += std::fabs (x) + std::fabs (y);
+      }
+    bound = 4 * double (n + 4) * eps * b;
+    return a;
+  };
+  std::vector<std::size_t> all (m + 1);
+  for (std::size_t i = 0; i <= m; i++)
+    all[i] = i % m;
+  double restbound;
+  double rest = turned (q[0], all.begin (), all.end (), restbound);
+  // A face that visits many corners again, each loop turning the wrong
+  // way, would be summed over and over: past this much work no more loops
+  // are weighed.
+  std::size_t budget = 8 * m + 64;
+  std::vector<std::size_t> stack, at (m, none);
+  loops.clear ();
+  for (std::size_t i = 0; i < m; i++)
+    {
+      const std::size_t g = first[i];
+      const std::size_t s = g == none ? none : at[g];
+      // A visit whose earlier one went with a cut loop starts afresh.
+      if (s != none && s < stack.size () && first[stack[s]] == g && stack.size () - s <= budget)
+        {
+          budget -= stack.size () - s;
+          stack.push_back (i);
+          double bound;
+          const double a =
+            turned (q[stack[s]], stack.begin () + std::ptrdiff_t (s), stack.end (), bound);
+          stack.pop_back ();
+          if (a > bound && rest - a > restbound + bound)
+            {
+              loops.emplace_back (stack.begin () + std::ptrdiff_t (s), stack.end ());
+              stack.resize (s + 1);
+              rest -= a;
+              restbound += bound;
+              continue;
+            }
+        }
+      if (g != none)
+        at[g] = stack.size ();
+      stack.push_back (i);
+    }
+  if (loops.empty ())
+    return false;
+  loops.push_back (std::move (stack));
+  return true;
+}
+
+namespace {
+
+// clipring, or clipring of each loop of a pinched ring, in order.
+void triangulate (const std::vector<const double *> &q, std::vector<std::size_t> &out,
+                  std::vector<std::size_t> &ring)
+{
+  std::vector<std::vector<std::size_t>> loops;
+  if (! pinches (q, loops))
+    {
+      clipring (q, out, ring);
+      return;
+    }
+  std::vector<const double *> part;
+  std::vector<std::size_t> emitted;
+  for (const auto &loop : loops)
+    {
+      part.clear ();
+      for (const std::size_t pos : loop)
+        part.push_back (q[pos]);
+      emitted.clear ();
+      clipring (part, emitted, ring);
+      for (const std::size_t k : emitted)
+        out.push_back (loop[k]);
+    }
 }
 
 }
@@ -428,8 +594,9 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
     }
   const bool vcolours = ! vertexcolours.empty ();
   const bool fcolours = ! facecolours.empty ();
-  // Every face of m >= 3 corners gives m - 2 triangles, clipped or fanned:
-  // the soup is sized once and written in place.
+  // Every face of m >= 3 corners gives m - 2 triangles, clipped or fanned,
+  // or fewer when it is split at a corner it visits twice: the soup is
+  // sized once, written in place and cut to what was written.
   meshread out;
   out.corners.resize (9 * triangles);
   out.source.resize (3 * triangles);
@@ -471,6 +638,13 @@ meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexc
             facecolour += 3;
           }
     }
+  const std::size_t written = std::size_t (source - out.source.data ());
+  out.corners.resize (3 * written);
+  out.source.resize (written);
+  if (vcolours)
+    out.cornercolours.resize (3 * written);
+  if (fcolours)
+    out.trianglecolours.resize (written);
   return out;
 }
 
@@ -512,6 +686,9 @@ void splitfaces (facelist &f, const std::string &caller)
             for (std::size_t t = 0; t < emitted.size () / 3; t++)
               colour = std::copy_n (&f.facecolours[3 * k], 3, colour);
         }
+      corners.resize (std::size_t (corner - corners.data ()));
+      if (fcolours)
+        colours.resize (corners.size ());
       f.indices.swap (corners);
       f.facecolours.swap (colours);
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bigvec.h"
 #include "reporting.h"
@@ -16,6 +17,12 @@ namespace mesh {
 meshread facemesh (const bigvec<double> &vertices, const bigvec<double> &vertexcolours,
                    const bigvec<std::int64_t> &indices, const bigvec<std::int64_t> &starts,
                    const bigvec<double> &facecolours, const std::string &caller);
+
+// A ring of corners that comes back to a corner it left, without a hole
+// there, is faces touching at that corner: their loops of ring positions,
+// the ring's rest last, each triangulated on its own. False when the ring
+// is one face.
+bool pinches (const std::vector<const double *> &q, std::vector<std::vector<std::size_t>> &loops);
 
 // A file's own mesh, as facemesh takes it.
 struct facelist

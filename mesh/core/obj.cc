@@ -189,8 +189,13 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
   facematerial.reserve (bytes.size () / 8 + 1);
   std::string scratch, key;
   const char *p = bytes.data (), *end = p + bytes.size ();
+  bool commented = false;
   while (p < end)
     {
+      const char *c = p;
+      while (c < end && *c != '\n' && blank (*c))
+        c++;
+      commented = commented || (c < end && *c == '#');
       std::string_view rest;
       const std::string_view word = keyword (nextline (p, end, scratch), rest);
       if (word == "v")
@@ -271,8 +276,9 @@ facelist objfaces (std::string_view bytes, const std::string &path, const std::s
 
   const std::size_t faces = starts.size () - 1;
   // Nothing read at all: an empty file, or text in another encoding (UTF-16
-  // puts a zero byte in every keyword).
-  if (vertices.empty () && faces == 0 && lines == 0 && points == 0)
+  // puts a zero byte in every keyword). A file of comments alone is an OBJ
+  // file of an empty mesh, as the writer makes it.
+  if (vertices.empty () && faces == 0 && lines == 0 && points == 0 && ! commented)
     unreadable (caller);
   bigvec<double> &facecolours = out.facecolours;
   if (usemtl)
@@ -414,7 +420,13 @@ std::vector<outfile> writeobj (const std::string &path, const meshout &m, const 
       if (lib == path)
         callerfails (caller, "cannot write '%s'.", shownpath (path).c_str ());
       const std::size_t slash = lib.find_last_of ("/\\");
-      obj += "mtllib " + (slash == std::string::npos ? lib : lib.substr (slash + 1)) + "\n";
+      const std::string name = slash == std::string::npos ? lib : lib.substr (slash + 1);
+      // A reader would cut the name at a '#' or a line end, or lose its
+      // leading blanks, and the colours with the library.
+      if (name.find_first_of ("#\n\r") != std::string::npos || (! name.empty () && blank (name[0])))
+        callerfails (caller, "the material library's name '%s' cannot be written in OBJ.",
+                     shownpath (name).c_str ());
+      obj += "mtllib " + name + "\n";
       std::string mtl = std::string ("# ") + generator + "\n";
       std::unordered_map<colourkey, std::uint32_t, colourhash> numbers;
       material.resize (nf);

@@ -22,7 +22,7 @@ namespace {
   callerfails (caller, "FILE is not a readable PLY file.");
 }
 
-enum role : char { none, px, py, pz, red, green, blue, corners };
+enum role : char { none, px, py, pz, red, green, blue, corners, strips };
 
 struct plyprop
 {
@@ -173,11 +173,14 @@ void words (std::string_view line, std::vector<std::string_view> &out)
 bool giveroles (plyelement &e, bool &colour)
 {
   const bool vertex = e.name == "vertex", face = e.name == "face";
-  bool has[8] = {};
+  bool has[9] = {};
   plyprop *list = nullptr;
   for (plyprop &p : e.props)
     {
       p.is = none;
+      // Triangle strips, as older scanners wrote them: only their list.
+      if (e.name == "tristrips" && p.list && p.name == "vertex_indices")
+        p.is = strips;
       if (! (vertex || face))
         continue;
       if (p.list)
@@ -206,6 +209,45 @@ bool giveroles (plyelement &e, bool &colour)
   if (vertex)
     return has[px] && has[py] && has[pz];
   return ! face || list;
+}
+
+// The triangles of the m values of a strip list: each value after the
+// first two closes a triangle with the two before it, every second one
+// turned back so that all face one way; -1 starts a new strip, and a
+// triangle that repeats a vertex (a strip's turn) is none. named counts
+// the vertices named and highest grows to the largest, dropped triangles'
+// included (a number no vertex has for anything else).
+void readstrips (body &b, const plytype &item, std::uint64_t m, bigvec<std::int64_t> &indices,
+                 bigvec<std::int64_t> &starts, std::uint64_t &named, std::uint64_t &highest)
+{
+  std::int64_t last[2] = {0, 0};
+  std::uint64_t run = 0;
+  for (std::uint64_t k = 0; k < m; k++)
+    {
+      const double v = b.value (item);
+      if (! whole (v))
+        unreadable (b.caller);
+      if (v == -1)
+        {
+          run = 0;
+          continue;
+        }
+      const bool some = v >= 0 && v < 0x1p63;
+      const std::int64_t i = some ? std::int64_t (v) : -2;
+      highest = std::max (highest, some ? std::uint64_t (i) : UINT64_MAX);
+      named++;
+      if (run >= 2 && last[0] != last[1] && last[1] != i && last[0] != i)
+        {
+          if (run % 2 == 0)
+            indices.insert (indices.end (), {last[0], last[1], i});
+          else
+            indices.insert (indices.end (), {last[1], last[0], i});
+          starts.push_back (std::int64_t (indices.size ()));
+        }
+      last[0] = last[1];
+      last[1] = i;
+      run++;
+    }
 }
 
 }
@@ -306,6 +348,9 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
                  &facecolours = out.facecolours;
   bigvec<std::int64_t> &indices = out.indices, &starts = out.starts;
   std::uint64_t edges = 0;
+  // The vertices that strips name, checked here: a triangle dropped at a
+  // strip's turn never reaches the faces' own check.
+  std::uint64_t named = 0, highest = 0;
   for (plyelement &e : elements)
     {
       if (e.name == "edge")
@@ -351,13 +396,18 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
                     unreadable (caller);
                   // An ascii count past 64 bits still runs out of values.
                   const std::uint64_t m = n < 0x1p64 ? std::uint64_t (n) : UINT64_MAX;
-                  if (q.is != corners)
+                  if (q.is != corners && q.is != strips)
                     {
                       b.skip (m, q.item);
                       continue;
                     }
                   if (f != form::ascii && m > b.left () / std::size_t (q.item.size))
                     unreadable (caller);
+                  if (q.is == strips)
+                    {
+                      readstrips (b, q.item, m, indices, starts, named, highest);
+                      continue;
+                    }
                   for (std::uint64_t k = 0; k < m; k++)
                     {
                       const double v = b.value (q.item);
@@ -412,6 +462,8 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
   const std::size_t faces = starts.size () - 1;
   if (facecolours.size () != 3 * faces)
     bigvec<double> ().swap (facecolours);
+  if (named > 0 && highest >= vertices.size () / 3)
+    callerfails (caller, "a face of FILE refers to a vertex the file does not have.");
   leftout (edges, 0, faces > 0, caller, warn);
   return out;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "ascii.h"
@@ -193,7 +194,11 @@ std::string writestl (const matview &v, const matview &f, const std::string &cal
         {
           const std::size_t i = std::size_t (f (j, r)) - 1;
           for (int k = 0; k < 3; k++)
-            c[r][k] = v (i, k);
+            {
+              c[r][k] = v (i, k);
+              if (! (std::fabs (c[r][k]) <= std::numeric_limits<float>::max ()))
+                callerfails (caller, "V holds a coordinate too large for STL.");
+            }
         }
       const double u[3] = {c[1][0] - c[0][0], c[1][1] - c[0][1], c[1][2] - c[0][2]};
       const double w[3] = {c[2][0] - c[0][0], c[2][1] - c[0][1], c[2][2] - c[0][2]};

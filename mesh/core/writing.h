@@ -18,11 +18,13 @@ struct outfile
   std::string bytes;
 };
 
-// V and F need three columns and F entries naming rows of V.
+// V and F need three columns, F entries naming rows of V, and V finite
+// coordinates.
 void checkfaces (const matview &v, const matview &f, const std::string &caller);
 
-// checkfaces, and VC and FC either without rows or with a row per vertex
-// (per triangle) and three columns.
+// checkfaces, VC and FC either without rows or with a row per vertex (per
+// triangle), three columns and channels from 0 to 1, and triangles when
+// there are vertices: what a file of faces can give back.
 void checkmesh (const meshout &m, const std::string &caller);
 
 // The shortest decimal text that reads back as the same double: plain or

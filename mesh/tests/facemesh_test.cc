@@ -63,78 +63,133 @@ TEST (facemesh, triangulations)
     }
 }
 
-TEST (facemesh, holesthroughabridge)
+TEST (facemesh, cornersvisitedtwice)
 {
   // Exporters write a face with a hole as one ring that runs out to the
   // hole, around it the other way and back, visiting the bridge's two ends
-  // twice (as the same file vertex or as two at one place). The triangles
-  // must cover the face once: all facing +z, their areas summing to the
-  // face's.
-  struct
+  // twice (as the same file vertex or as two at one place): m - 2
+  // triangles. A ring that comes back to a corner without a hole is faces
+  // touching there, split at the corner and each loop clipped on its own.
+  // Either way the triangles cover the face once, all turning its way, in
+  // each of the three planes.
+  struct row
   {
-    const char *name;
+    std::string name;
     std::vector<double> xy;
     iv ring;
     double area;
-  } rows[] = {
+    std::size_t triangles;  // 0: m - 2
+    double sense = 1;       // -1: the ring runs clockwise
+  };
+  std::vector<row> rows = {
     // 4 x 4 square, 2 x 2 hole: the file in the fixtures.
     {"keyhole",
      {0, 0, 4, 0, 4, 4, 0, 4, 1, 1, 1, 3, 3, 3, 3, 1},
      {0, 1, 2, 3, 0, 4, 5, 6, 7, 4},
-     12},
+     12,
+     0},
     // The bridge's ends as separate vertices at the same places.
     {"keyhole, copied ends",
      {0, 0, 4, 0, 4, 4, 0, 4, 1, 1, 1, 3, 3, 3, 3, 1, 0, 0, 1, 1},
      {0, 1, 2, 3, 8, 4, 5, 6, 7, 9},
-     12},
+     12,
+     0},
     // Two holes, bridged one after the other.
     {"two holes",
      {0, 0, 6, 0, 6, 3, 0, 3, 1, 1, 1, 2, 2, 2, 2, 1, 4, 1, 4, 2, 5, 2, 5, 1},
      {0, 1, 2, 3, 0, 4, 5, 6, 7, 4, 0, 8, 9, 10, 11, 8},
-     16},
+     16,
+     0},
+    // Two unit squares touching at (1, 1): the file in the fixtures.
+    {"two squares", {0, 0, 1, 0, 1, 1, 0, 1, 2, 1, 2, 2, 1, 2}, {0, 1, 2, 4, 5, 6, 2, 3}, 2, 4},
+    {"two squares clockwise",
+     {0, 0, 1, 0, 1, 1, 0, 1, 2, 1, 2, 2, 1, 2},
+     {3, 2, 6, 5, 4, 2, 1, 0},
+     2,
+     4,
+     -1},
+    // The touching corner as two vertices at one place.
+    {"copied corner",
+     {0, 0, 1, 0, 1, 1, 0, 1, 2, 1, 2, 2, 1, 2, 1, 1},
+     {0, 1, 2, 4, 5, 6, 7, 3},
+     2,
+     4},
+    // Three triangles round one corner, and three squares touching at two
+    // corners one after the other.
+    {"three petals",
+     {0, 0, 2, 0, 2, 1, -1, 2, -2, 1, 1, -2, 2, -1},
+     {0, 1, 2, 0, 3, 4, 0, 5, 6},
+     4,
+     3},
+    {"chain",
+     {0, 0, 1, 0, 1, 1, 0, 1, 2, 1, 2, 2, 1, 2, 3, 2, 3, 3, 2, 3},
+     {0, 1, 2, 4, 5, 7, 8, 9, 5, 6, 2, 3},
+     3,
+     6},
+    // A pinch and a bridged hole in one ring: the hole stays a hole.
+    {"pinch and hole",
+     {0, 0, 4, 0, 4, 4, 0, 4, 1, 1, 1, 3, 3, 3, 3, 1, 5, 4, 5, 5, 4, 5},
+     {0, 1, 2, 8, 9, 10, 2, 3, 0, 4, 5, 6, 7, 4},
+     13,
+     10},
   };
-  std::vector<std::pair<std::string, std::vector<double>>> faces;
-  std::vector<iv> rings;
-  std::vector<double> areas;
-  for (const auto &r : rows)
-    faces.push_back ({r.name, r.xy}), rings.push_back (r.ring), areas.push_back (r.area);
-  // A 12 x 12 square round a 32-gon of radius 4: clipped through the grid.
+  // A 12 x 12 square round a 32-gon of radius 4, and twenty triangles round
+  // the origin, each touching the next there: clipped through the grid.
   {
-    std::vector<double> xy {-6, -6, 6, -6, 6, 6, -6, 6};
-    iv ring {0, 1, 2, 3, 0};
+    row r {"round hole", {-6, -6, 6, -6, 6, 6, -6, 6}, {0, 1, 2, 3, 0}, 0, 0};
     const int n = 32;
     for (int i = 0; i < n; i++)
       {
         const double t = -2 * M_PI * i / n;  // clockwise, as a hole runs
-        xy.insert (xy.end (), {4 * std::cos (t), 4 * std::sin (t)});
+        r.xy.insert (r.xy.end (), {4 * std::cos (t), 4 * std::sin (t)});
       }
     // The bridge runs from (-6, -6) to the hole's nearest corner, at -135°.
     for (int i = 0; i <= n; i++)
-      ring.push_back (4 + (12 + i) % n);
-    faces.push_back ({"round hole", xy});
-    rings.push_back (ring);
-    areas.push_back (144 - 0.5 * n * 16 * std::sin (2 * M_PI / n));
+      r.ring.push_back (4 + (12 + i) % n);
+    r.area = 144 - 0.5 * n * 16 * std::sin (2 * M_PI / n);
+    rows.push_back (r);
   }
-  for (std::size_t f = 0; f < faces.size (); f++)
-    {
-      const auto &[name, xy] = faces[f];
-      bigvec<double> v;
-      for (std::size_t i = 0; i < xy.size (); i += 2)
-        v.insert (v.end (), {xy[i], xy[i + 1], 0.0});
-      bigvec<std::int64_t> idx (rings[f].begin (), rings[f].end ());
-      const meshread s =
-        facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
-      ASSERT_EQ (s.corners.size (), 9 * (idx.size () - 2)) << name;
-      double total = 0;
-      for (std::size_t t = 0; t < s.corners.size (); t += 9)
-        {
-          const double *c = &s.corners[t];
-          const double a = 0.5 * ((c[3] - c[0]) * (c[7] - c[1]) - (c[4] - c[1]) * (c[6] - c[0]));
-          EXPECT_GE (a, 0) << name << " triangle " << t / 9;
-          total += std::fabs (a);
-        }
-      EXPECT_NEAR (total, areas[f], 1e-9) << name;
-    }
+  {
+    const int n = 20;
+    row r {"twenty petals", {0, 0}, {}, n * 0.5 * std::sin (M_PI / n), n};
+    for (int i = 0; i < n; i++)
+      {
+        const double t = 2 * M_PI * i / n, u = t + M_PI / n;
+        r.xy.insert (r.xy.end (), {std::cos (t), std::sin (t), std::cos (u), std::sin (u)});
+        r.ring.insert (r.ring.end (), {0, 1 + 2 * i, 2 + 2 * i});
+      }
+    rows.push_back (r);
+  }
+  for (const row &r : rows)
+    for (int plane = 0; plane < 3; plane++)
+      {
+        bigvec<double> v;
+        for (std::size_t i = 0; i < r.xy.size (); i += 2)
+          {
+            const double p[3] = {r.xy[i], r.xy[i + 1], 0.0};
+            v.insert (v.end (), {p[plane], p[(plane + 1) % 3], p[(plane + 2) % 3]});
+          }
+        bigvec<std::int64_t> idx (r.ring.begin (), r.ring.end ());
+        const meshread s =
+          facemesh (v, {}, idx, big<std::int64_t> ({0, std::int64_t (idx.size ())}), {}, "c");
+        const std::size_t triangles = r.triangles ? r.triangles : idx.size () - 2;
+        ASSERT_EQ (s.corners.size (), 9 * triangles) << r.name;
+        ASSERT_EQ (s.source.size (), 3 * triangles) << r.name;
+        // Signed areas seen along the plane's normal (x and y went to the
+        // axes a and b).
+        const int a = (3 - plane) % 3, b = (a + 1) % 3;
+        double total = 0;
+        for (std::size_t t = 0; t < s.corners.size (); t += 9)
+          {
+            const double *c = &s.corners[t];
+            const double area =
+              0.5 * r.sense
+              * ((c[3 + a] - c[a]) * (c[6 + b] - c[b]) - (c[3 + b] - c[b]) * (c[6 + a] - c[a]));
+            EXPECT_GE (area, 0) << r.name << " plane " << plane << " triangle " << t / 9;
+            total += area;
+          }
+        EXPECT_NEAR (total, r.area, 1e-9) << r.name << " plane " << plane;
+      }
 }
 
 TEST (facemesh, coloursandindices)
@@ -284,6 +339,27 @@ iv plainclip (const std::vector<double> &xyz)
   return out;
 }
 
+// plainclip of each loop of a face split where it touches itself.
+iv plainloops (const std::vector<double> &xyz)
+{
+  std::vector<const double *> q;
+  for (std::size_t i = 0; i < xyz.size (); i += 3)
+    q.push_back (&xyz[i]);
+  std::vector<std::vector<std::size_t>> loops;
+  if (! pinches (q, loops))
+    return plainclip (xyz);
+  iv out;
+  for (const auto &loop : loops)
+    {
+      std::vector<double> part;
+      for (const std::size_t pos : loop)
+        part.insert (part.end (), q[pos], q[pos] + 3);
+      for (const std::int64_t k : plainclip (part))
+        out.push_back (std::int64_t (loop[std::size_t (k)]));
+    }
+  return out;
+}
+
 iv onefacemesh (const std::vector<double> &xyz)
 {
   bigvec<double> v (xyz.begin (), xyz.end ());
@@ -301,7 +377,8 @@ TEST (facemesh, manycorners)
 {
   // Stars, combs, self-crossing rings, corners on a coarse lattice (many
   // collinear and repeated), NaN and infinite corners, in all three planes:
-  // the clipping through the grid gives the plain scan's triangles.
+  // the clipping through the grid gives the plain scan's triangles (of each
+  // loop, where a ring touches itself).
   std::uint64_t seed = 12345;
   auto rnd = [&] () {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -382,7 +459,7 @@ TEST (facemesh, manycorners)
             const double p[3] = {x, y, 0.01 * x};
             xyz.insert (xyz.end (), {p[plane], p[(plane + 1) % 3], p[(plane + 2) % 3]});
           }
-        EXPECT_EQ (onefacemesh (xyz), plainclip (xyz)) << "shape " << shape << " trial " << trial;
+        EXPECT_EQ (onefacemesh (xyz), plainloops (xyz)) << "shape " << shape << " trial " << trial;
         faces++;
       }
   EXPECT_EQ (faces, 660);

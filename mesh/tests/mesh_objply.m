@@ -105,6 +105,22 @@ for name = {'assimp-cube-ascii.ply', 'assimp-cube-binary.ply'}
   assert (isequal (sortrows (reshape (v(f', :)', 9, [])'), sortrows (reshape (want', 9, [])')), name{1});
 end
 
+% Two unit squares touching at one corner, in one face that visits it
+% twice: four triangles of area 2, all facing up. Triangle strips of PLY
+% (an element of its own) are read as triangles, every second one turned.
+function a = areas (v, f)
+  e1 = v(f(:, 2), :) - v(f(:, 1), :);
+  e2 = v(f(:, 3), :) - v(f(:, 1), :);
+  a = (e1(:, 1) .* e2(:, 2) - e1(:, 2) .* e2(:, 1)) / 2;
+end
+for name = {'pinch.obj', 'pinch.ply', 'tristrip.ply'}
+  [~, ~, ext] = fileparts (name{1});
+  [v, f] = __mesh__ ('read', 'c', fullfile (data, name{1}), 0, ext(2:end));
+  a = areas (v, f);
+  assert (all (a > 0) && abs (sum (a) - 2 + strcmp (name{1}, 'tristrip.ply')) < 1e-12, name{1});
+  assert (rows (f), 4 - 2 * strcmp (name{1}, 'tristrip.ply'));
+end
+
 % What cannot be read names the format; nothing hangs on a FIFO.
 system (sprintf ('mkfifo %s', file ('fifo')));
 for p = {file('missing'), dir, file('fifo')}

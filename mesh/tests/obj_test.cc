@@ -232,8 +232,9 @@ TEST (obj, refusals)
                  .error,
                colour)
       << kd;
-  // A file that holds nothing to read, or holds it in UTF-16, is refused
-  // rather than read as an empty mesh.
+  // A file that holds nothing to read, or holds it in UTF-16 (a comment
+  // too), is refused rather than read as an empty mesh; a file of comments
+  // alone, as the writer makes of an empty mesh, is that mesh.
   auto utf16 = [] (const std::string &text, bool big) {
     std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : text)
@@ -241,9 +242,15 @@ TEST (obj, refusals)
     return out;
   };
   for (const std::string &text :
-       {std::string (), std::string ("# nothing\n\n"), utf16 (tri + "f 1 2 3\n", false),
-        utf16 (tri + "f 1 2 3\n", true)})
+       {std::string (), std::string ("\n \n\t\n"), utf16 (tri + "f 1 2 3\n", false),
+        utf16 (tri + "f 1 2 3\n", true), utf16 ("# a\n# b\n", false)})
     EXPECT_EQ (read (text).error, bad) << text.size () << " bytes";
+  for (const std::string text : {"# nothing\n\n", "\n  # nothing", "o x\n\t# a\\\nb\n"})
+    {
+      const result r = read (text);
+      EXPECT_EQ (r.error, "") << text;
+      EXPECT_TRUE (r.corners.empty () && r.warnings.empty ()) << text;
+    }
 }
 
 TEST (obj, libraryfiles)
