@@ -196,7 +196,7 @@ package3mf::component placed (const xmltag &t, const std::string &key,
 
 }
 
-package3mf::package3mf (const std::string &bytes, const std::string &caller)
+package3mf::package3mf (const std::string &bytes, const std::string &caller) : caller (caller)
 {
   bad = [caller] () { callerfails (caller, "FILE is not a readable 3MF file."); };
   content = readzip (bytes.data (), bytes.size (), bad);
@@ -226,6 +226,12 @@ const package3mf::model &package3mf::start ()
 void package3mf::refuse () const
 {
   mesh::refuse (bad);
+}
+
+void package3mf::toodeep () const
+{
+  callerfails (caller, "FILE nests components more than %d levels deep; at most %d are read.",
+               nesting, nesting);
 }
 
 std::string package3mf::bare (const std::string &path)
@@ -380,6 +386,7 @@ struct wnode
   const package3mf::object *o = nullptr;
   const package3mf::model *m = nullptr;
   double below = -1;  // triangles placed by it and its components; -1 while unknown
+  int height = 0;     // the longest chain of components below it
   std::vector<std::pair<const wnode *, const transform3mf *>> kids;
   std::vector<double> colours;  // r, g, b per own triangle, NaN for none
 };
@@ -393,12 +400,16 @@ struct walker
 
   const wnode *resolve (const std::string &path, int id, int depth)
   {
-    // Deeper than this is a cycle, or a tree no producer writes.
-    if (depth > 64)
-      pkg.refuse ();
+    if (depth > package3mf::nesting)
+      pkg.toodeep ();
     wnode &n = nodes[std::make_pair (package3mf::bare (path), id)];
+    // A node met before is not walked again, but its height counts here too.
     if (n.below >= 0)
-      return &n;
+      {
+        if (depth + n.height > package3mf::nesting)
+          pkg.toodeep ();
+        return &n;
+      }
     n.m = &pkg.load (path);
     const auto it = n.m->objects.find (id);
     if (it == n.m->objects.end ())
@@ -409,6 +420,7 @@ struct walker
       {
         const wnode *k = resolve (c.path, c.objectid, depth + 1);
         below += k->below;
+        n.height = std::max (n.height, 1 + k->height);
         n.kids.emplace_back (k, &c.transform);
       }
     if (! n.o->triangles.empty ())

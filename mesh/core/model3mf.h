@@ -62,6 +62,13 @@ struct package3mf
   // Raises the package's fault through bad; never returns.
   [[noreturn]] void refuse () const;
 
+  // Components are followed this many levels below a build item; deeper
+  // is a cycle, or a tree no producer writes.
+  static constexpr int nesting = 64;
+  // Refuses a tree that goes deeper than nesting.
+  [[noreturn]] void toodeep () const;
+
+  std::string caller;
   std::function<void ()> bad;
   parts content;
   std::map<std::string, std::unique_ptr<model>> cache;

@@ -26,6 +26,7 @@ result read (const list &parts)
 }
 
 const std::string bad = "c: FILE is not a readable 3MF file.";
+const std::string deep = "c: FILE nests components more than 64 levels deep; at most 64 are read.";
 
 list one (const std::string &text)
 {
@@ -108,10 +109,6 @@ TEST (model3mf, values)
      {},
      true},
     {"missing object", model (obj (1, tri), "<item objectid='2'/>"), {}, true},
-    {"self reference",
-     model (obj (1, "<components><component objectid='1'/></components>"), "<item objectid='1'/>"),
-     {},
-     true},
   };
   for (const auto &r : rows)
     {
@@ -177,7 +174,19 @@ TEST (model3mf, colours)
 TEST (model3mf, nesting)
 {
   EXPECT_EQ (read (one (chain (64, 1, tri))).corners, unit);
-  EXPECT_EQ (read (one (chain (65, 1, tri))).error, bad);
+  EXPECT_EQ (read (one (chain (65, 1, tri))).error, deep);
+  EXPECT_EQ (read (one (model (obj (1, "<components><component objectid='1'/></components>"),
+                               "<item objectid='1'/>")))
+               .error,
+             deep);
+  // Object 64 of a chain placed first at the top, so that its chain is
+  // known, then again one level down: 65 levels, however the walk met it.
+  const std::string c64 = chain (64, 1, tri);
+  const std::string again = c64.substr (0, c64.find ("</resources>"))
+                            + obj (65, "<components><component objectid='64'/></components>")
+                            + "</resources><build>"
+                            + "<item objectid='64'/><item objectid='65'/></build></model>";
+  EXPECT_EQ (read (one (again)).error, deep);
   // 2^63 instances of nothing are not walked: no triangles, at once.
   const result nothing = read (one (chain (63, 2, "")));
   EXPECT_EQ (nothing.error, "");
