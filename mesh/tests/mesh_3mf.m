@@ -149,6 +149,10 @@ for f = {'lib3mf-pair.3mf', 'lib3mf-pair-zip32.3mf'}
   assert (rows (F), 8);
   assert (FC, repmat ([1 0 0; 0 0 1], 4, 1));
 end
+% A ZIP64 package whose extra field holds only the local header's offset
+% (its sizes fit their 32-bit fields): one tetrahedron.
+[V, F] = __mesh__ ('read', 'c', fullfile ('data', 'z64_localonly.3mf'), 0, '3mf');
+assert (V(F, :), 10 * T([1 3 2; 1 2 4; 1 4 3; 2 3 4], :));
 confirm_recursive_rmdir (false);
 rmdir (dir, 's');
 disp ('done');
