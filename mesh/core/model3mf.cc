@@ -274,6 +274,17 @@ const package3mf::model &package3mf::load (const std::string &path)
           }
         return;
       }
+    // Beam lattices and volumes are not read, but counted to say so.
+    if (! raw.close && current && named (raw.name, "beam"))
+      {
+        current->beams = true;
+        return;
+      }
+    if (! raw.close && current && named (raw.name, "volumedata"))
+      {
+        current->volumes = true;
+        return;
+      }
     if (! raw.close && current && named (raw.name, "triangle"))
       {
         xmlspan at[5];
@@ -326,6 +337,8 @@ const package3mf::model &package3mf::load (const std::string &path)
         current->pindex = integer (t, "pindex", 0, bad);
         if (const std::string *name = attrof (t, "name"))
           current->name = *name;
+        if (attrof (t, "slicestackid"))
+          current->slices = true;
       }
     else if (n == "component" && current)
       current->components.push_back (placed (t, key, bad));
@@ -441,7 +454,37 @@ struct walker
       }
     if (triangles > 50e6)
       callerfails (caller, "FILE places %.0f triangles; at most 50 million are read.", triangles);
+    if (triangles == 0)
+      nothingread (caller);
     return std::size_t (triangles);
+  }
+
+  // A build that places no triangle but objects with vertices, or with
+  // what this reader does not read, would read as an empty mesh: said so.
+  void nothingread (const std::string &caller) const
+  {
+    bool beams = false, slices = false, volumes = false, vertices = false;
+    for (const auto &[key, n] : nodes)
+      {
+        beams = beams || n.o->beams;
+        slices = slices || n.o->slices;
+        volumes = volumes || n.o->volumes;
+        vertices = vertices || ! n.o->vertices.empty ();
+      }
+    std::vector<std::string> held;
+    for (const auto &[has, what] :
+         {std::pair (beams, "beams"), std::pair (slices, "slices"), std::pair (volumes, "volumes")})
+      if (has)
+        held.push_back (what);
+    if (! held.empty ())
+      {
+        std::string text = held[0];
+        for (std::size_t i = 1; i < held.size (); i++)
+          text += (i + 1 == held.size () ? " and " : ", ") + held[i];
+        callerfails (caller, "FILE holds %s and no triangles.", text.c_str ());
+      }
+    if (vertices)
+      callerfails (caller, "FILE has vertices but no triangles.");
   }
 };
 

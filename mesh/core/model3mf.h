@@ -36,6 +36,8 @@ struct package3mf
     std::vector<double> vertices;
     std::vector<int> triangles, pids, p1s;
     std::vector<component> components;
+    // Beams, slices and volumes, which are not read, held.
+    bool beams = false, slices = false, volumes = false;
   };
   struct model
   {

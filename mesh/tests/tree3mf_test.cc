@@ -761,6 +761,13 @@ TEST (write3mf, roundtrip)
       // As one mesh: every triangle, where the tree places it.
       dv corners;
       flatten (back, back.size () - 1, identityrow, corners);
+      // Every triangle left out: read says so, as for a mesh file.
+      if (corners.empty ())
+        {
+          EXPECT_EQ (errorof ([&] { read3mfbytes (bytes, "c"); }),
+                     "c: FILE has vertices but no triangles.");
+          continue;
+        }
       const meshread soup = read3mfbytes (bytes, "c");
       ASSERT_EQ (soup.corners.size (), corners.size ());
       for (std::size_t k = 0; k < corners.size (); k++)
