@@ -1,4 +1,8 @@
 // The flat tag scan of XML texts, and the decoding of every value.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fuzzing.h"
 #include "xmltags.h"
 
@@ -15,6 +19,26 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   });
   // Every tag opens with '<'.
   claim (tags <= size);
+  // Fed in pieces (their size from the first byte), the scan gives the
+  // raw tags of the whole.
+  auto raw = [] (std::vector<std::string> &out) {
+    return [&out] (const mesh::xmlraw &t) {
+      std::string s (t.name.p, t.name.end);
+      s += t.close ? "/c" : "";
+      s += t.empty ? "/e" : "";
+      for (const auto &[n, v] : t.attrs)
+        s += '\0' + std::string (n.p, n.end) + '\0' + std::string (v.p, v.end);
+      out.push_back (s);
+    };
+  };
+  std::vector<std::string> whole, pieces;
+  mesh::xmlscan (text, raw (whole));
+  const std::size_t piece = size > 0 ? 1 + data[0] % 16 : 1;
+  mesh::xmlstream stream (raw (pieces), piece);
+  for (std::size_t i = 0; i < size; i += piece)
+    stream.feed (text.data () + i, std::min (piece, size - i));
+  stream.finish ();
+  claim (pieces == whole);
   mesh::xmldecoded (text.data (), text.data () + text.size ());
   return 0;
 }

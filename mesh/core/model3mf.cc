@@ -197,22 +197,40 @@ package3mf::component placed (const xmltag &t, const std::string &key,
 }
 
 package3mf::package3mf (const std::string &bytes, const std::string &caller)
+  : caller (caller), file (bytes.data ())
 {
   bad = [caller] () { callerfails (caller, "FILE is not a readable 3MF file."); };
-  content = readzip (bytes.data (), bytes.size (), bad);
-  const auto rels = content.find ("_rels/.rels");
-  if (rels == content.end ())
-    return;
-  bool found = false;
-  xmltags (rels->second, [&] (const xmltag &t) {
-    const std::string *type = attrof (t, "Type"), *target = attrof (t, "Target");
-    if (! found && ! t.close && t.name == "Relationship" && type && target
-        && type->find ("3dmodel") != std::string::npos)
-      {
-        root = bare (*target);
-        found = true;
-      }
-  });
+  const std::vector<zipentry> all = zipentries (bytes.data (), bytes.size (), bad);
+  std::map<std::string, std::size_t> last;
+  for (std::size_t i = 0; i < all.size (); i++)
+    last[all[i].name] = i;
+  for (const auto &[name, i] : last)
+    entries[name] = all[i];
+  const auto rels = last.find ("_rels/.rels");
+  if (rels != last.end ())
+    {
+      std::string text;
+      if (! zipcontent (file, all[rels->second], text))
+        refuse ();
+      bool found = false;
+      xmltags (text, [&] (const xmltag &t) {
+        const std::string *type = attrof (t, "Type"), *target = attrof (t, "Target");
+        if (! found && ! t.close && t.name == "Relationship" && type && target
+            && type->find ("3dmodel") != std::string::npos)
+          {
+            root = bare (*target);
+            found = true;
+          }
+      });
+    }
+  // Every stream is checked, as if the package were unpacked whole; but
+  // the root part's, the model text that may be hundreds of megabytes, is
+  // checked as it is scanned in pieces, and never held whole.
+  const auto start = last.find (root);
+  for (std::size_t i = 0; i < all.size (); i++)
+    if ((rels == last.end () || i != rels->second) && (start == last.end () || i != start->second)
+        && ! zippieces (file, all[i], [] (const char *, std::size_t) {}))
+      refuse ();
 }
 
 const package3mf::model &package3mf::start ()
@@ -228,6 +246,12 @@ void package3mf::refuse () const
   mesh::refuse (bad);
 }
 
+void package3mf::toodeep () const
+{
+  callerfails (caller, "FILE nests components more than %d levels deep; at most %d are read.",
+               nesting, nesting);
+}
+
 std::string package3mf::bare (const std::string &path)
 {
   return ! path.empty () && path[0] == '/' ? path.substr (1) : path;
@@ -239,8 +263,8 @@ const package3mf::model &package3mf::load (const std::string &path)
   const auto hit = cache.find (key);
   if (hit != cache.end ())
     return *hit->second;
-  const auto part = content.find (key);
-  if (part == content.end ())
+  const auto part = entries.find (key);
+  if (part == entries.end ())
     refuse ();
   model &m = *(cache[key] = std::make_unique<model> ());
   object *current = nullptr;
@@ -249,7 +273,7 @@ const package3mf::model &package3mf::load (const std::string &path)
   std::string scratch;
   // Vertices and triangles, nearly the whole part, are read from the text
   // in place; the other tags read are cooked first.
-  xmlscan (part->second, [&] (const xmlraw &raw) {
+  const auto each = [&] (const xmlraw &raw) {
     if (! raw.close && current && named (raw.name, "vertex"))
       {
         xmlspan at[3];
@@ -266,6 +290,17 @@ const package3mf::model &package3mf::load (const std::string &path)
             finite (v.p, v.end, x, bad);
             current->vertices.push_back (x);
           }
+        return;
+      }
+    // Beam lattices and volumes are not read, but counted to say so.
+    if (! raw.close && current && named (raw.name, "beam"))
+      {
+        current->beams = true;
+        return;
+      }
+    if (! raw.close && current && named (raw.name, "volumedata"))
+      {
+        current->volumes = true;
         return;
       }
     if (! raw.close && current && named (raw.name, "triangle"))
@@ -320,6 +355,8 @@ const package3mf::model &package3mf::load (const std::string &path)
         current->pindex = integer (t, "pindex", 0, bad);
         if (const std::string *name = attrof (t, "name"))
           current->name = *name;
+        if (attrof (t, "slicestackid"))
+          current->slices = true;
       }
     else if (n == "component" && current)
       current->components.push_back (placed (t, key, bad));
@@ -327,7 +364,17 @@ const package3mf::model &package3mf::load (const std::string &path)
       m.items.push_back (placed (t, key, bad));
     else if (n == "build")
       m.build = true;
-  });
+  };
+  const zipentry &e = part->second;
+  if (e.method == 0)
+    xmlscan (file + e.start, file + e.start + e.c, each);
+  else
+    {
+      xmlstream pieces (each);
+      if (! zippieces (file, e, [&] (const char *p, std::size_t n) { pieces.feed (p, n); }))
+        refuse ();
+      pieces.finish ();
+    }
   for (const auto &[id, o] : m.objects)
     for (int v : o.triangles)
       if (v < 0 || std::size_t (v) >= o.vertices.size () / 3)
@@ -380,8 +427,9 @@ struct wnode
   const package3mf::object *o = nullptr;
   const package3mf::model *m = nullptr;
   double below = -1;  // triangles placed by it and its components; -1 while unknown
+  int height = 0;     // the longest chain of components below it
   std::vector<std::pair<const wnode *, const transform3mf *>> kids;
-  std::vector<double> colours;  // r, g, b per own triangle, NaN for none
+  bool coloured = false;  // some own triangle has a colour
 };
 
 struct walker
@@ -393,12 +441,16 @@ struct walker
 
   const wnode *resolve (const std::string &path, int id, int depth)
   {
-    // Deeper than this is a cycle, or a tree no producer writes.
-    if (depth > 64)
-      pkg.refuse ();
+    if (depth > package3mf::nesting)
+      pkg.toodeep ();
     wnode &n = nodes[std::make_pair (package3mf::bare (path), id)];
+    // A node met before is not walked again, but its height counts here too.
     if (n.below >= 0)
-      return &n;
+      {
+        if (depth + n.height > package3mf::nesting)
+          pkg.toodeep ();
+        return &n;
+      }
     n.m = &pkg.load (path);
     const auto it = n.m->objects.find (id);
     if (it == n.m->objects.end ())
@@ -409,10 +461,14 @@ struct walker
       {
         const wnode *k = resolve (c.path, c.objectid, depth + 1);
         below += k->below;
+        n.height = std::max (n.height, 1 + k->height);
         n.kids.emplace_back (k, &c.transform);
       }
+    // Looked at once, but not kept: the colours of a large mesh are as
+    // large as its corners, and are laid out where they are placed.
     if (! n.o->triangles.empty ())
-      n.colours = pkg.colours (*n.o, *n.m);
+      for (const double c : pkg.colours (*n.o, *n.m))
+        n.coloured = n.coloured || ! std::isnan (c);
     n.below = below;
     return &n;
   }
@@ -429,7 +485,37 @@ struct walker
       }
     if (triangles > 50e6)
       callerfails (caller, "FILE places %.0f triangles; at most 50 million are read.", triangles);
+    if (triangles == 0)
+      nothingread (caller);
     return std::size_t (triangles);
+  }
+
+  // A build that places no triangle but objects with vertices, or with
+  // what this reader does not read, would read as an empty mesh: said so.
+  void nothingread (const std::string &caller) const
+  {
+    bool beams = false, slices = false, volumes = false, vertices = false;
+    for (const auto &[key, n] : nodes)
+      {
+        beams = beams || n.o->beams;
+        slices = slices || n.o->slices;
+        volumes = volumes || n.o->volumes;
+        vertices = vertices || ! n.o->vertices.empty ();
+      }
+    std::vector<std::string> held;
+    for (const auto &[has, what] :
+         {std::pair (beams, "beams"), std::pair (slices, "slices"), std::pair (volumes, "volumes")})
+      if (has)
+        held.push_back (what);
+    if (! held.empty ())
+      {
+        std::string text = held[0];
+        for (std::size_t i = 1; i < held.size (); i++)
+          text += (i + 1 == held.size () ? " and " : ", ") + held[i];
+        callerfails (caller, "FILE holds %s and no triangles.", text.c_str ());
+      }
+    if (vertices)
+      callerfails (caller, "FILE has vertices but no triangles.");
   }
 };
 
@@ -542,26 +628,25 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller)
           placedcorner (p, v, w.root.unit, &soup.corners[3 * at]);
           soup.source[at++] = p.base + v;
         }
-      std::copy (p.n->colours.begin (), p.n->colours.end (),
-                 &soup.trianglecolours[at - p.n->o->triangles.size ()]);
+      pkg.colours (*p.n->o, *p.n->m, &soup.trianglecolours[at - p.n->o->triangles.size ()]);
     }
   settlecolours (soup.trianglecolours);
   return soup;
 }
 
-welded weld3mf (const std::string &bytes, const std::string &caller,
-                const std::function<double ()> &tol)
+welded weld3mf (std::string bytes, const std::string &caller, const std::function<double ()> &tol)
 {
   package3mf pkg (bytes, caller);
   walker w {pkg, pkg.start (), {}, {}};
   const std::size_t triangles = w.triangles (caller);
+  // Every part the build reaches is parsed: the file is not needed again.
+  std::string ().swap (bytes);
+  pkg.file = nullptr;
   // Colours are laid out only when some placed triangle has one; corners
   // are computed as welding asks, walking the build again.
   bool coloured = false;
   for (const auto &[key, n] : w.nodes)
-    if (n.below > 0)
-      for (const double c : n.colours)
-        coloured = coloured || ! std::isnan (c);
+    coloured = coloured || (n.below > 0 && n.coloured);
   meshread colours;
   if (coloured)
     {
@@ -569,9 +654,19 @@ welded weld3mf (const std::string &bytes, const std::string &caller,
       double *to = colours.trianglecolours.data ();
       placements all (w);
       for (piece p; all.next (p);)
-        to = std::copy (p.n->colours.begin (), p.n->colours.end (), to);
+        {
+          pkg.colours (*p.n->o, *p.n->m, to);
+          to += p.n->o->triangles.size ();
+        }
       settlecolours (colours.trianglecolours);
     }
+  // Nor are the colour references, now that the colours are laid out.
+  for (auto &[key, m] : pkg.cache)
+    for (auto &[id, o] : m->objects)
+      {
+        std::vector<int> ().swap (o.pids);
+        std::vector<int> ().swap (o.p1s);
+      }
   const double unit = w.root.unit;
   std::unique_ptr<placements> walk;
   piece p {};

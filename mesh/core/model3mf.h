@@ -36,6 +36,8 @@ struct package3mf
     std::vector<double> vertices;
     std::vector<int> triangles, pids, p1s;
     std::vector<component> components;
+    // Beams, slices and volumes, which are not read, held.
+    bool beams = false, slices = false, volumes = false;
   };
   struct model
   {
@@ -46,8 +48,8 @@ struct package3mf
     bool build = false;  // the part has a build element
   };
 
-  // bytes: the whole file. Every fault raises "CALLER: FILE is not a
-  // readable 3MF file.".
+  // bytes: the whole file, kept by the caller while the package lives.
+  // Every fault raises "CALLER: FILE is not a readable 3MF file.".
   package3mf (const std::string &bytes, const std::string &caller);
 
   static std::string bare (const std::string &path);
@@ -62,8 +64,18 @@ struct package3mf
   // Raises the package's fault through bad; never returns.
   [[noreturn]] void refuse () const;
 
+  // Components are followed this many levels below a build item; deeper
+  // is a cycle, or a tree no producer writes.
+  static constexpr int nesting = 64;
+  // Refuses a tree that goes deeper than nesting.
+  [[noreturn]] void toodeep () const;
+
+  std::string caller;
+  // The file's bytes, which the caller keeps while the package lives, and
+  // its entries by name.
+  const char *file;
   std::function<void ()> bad;
-  parts content;
+  std::map<std::string, zipentry> entries;
   std::map<std::string, std::unique_ptr<model>> cache;
   std::string root = "3D/3dmodel.model";
 };
@@ -88,8 +100,8 @@ meshread read3mfbytes (const std::string &bytes, const std::string &caller);
 
 // "read" of a 3MF file's bytes: welded straight from the parsed objects,
 // with no soup between, as weld (read3mfbytes (bytes, caller), tol ())
-// gives. tol is asked for once the file has been read.
-welded weld3mf (const std::string &bytes, const std::string &caller,
-                const std::function<double ()> &tol);
+// gives. tol is asked for once the file has been read. The bytes are let
+// go as soon as the parts are parsed, before the welding's peak.
+welded weld3mf (std::string bytes, const std::string &caller, const std::function<double ()> &tol);
 
 }

@@ -1,6 +1,8 @@
 #include "tree3mf.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -51,9 +53,89 @@ void putname (std::string &out, const std::string &name)
       case '>':
         out += "&gt;";
         break;
+      // Readers turn these into blanks unless they are references.
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
         out += c;
       }
+}
+
+// An assembly node: no mesh of its own.
+bool hollow (const nodeout &d)
+{
+  return d.v.rows == 0 || d.v.cols == 0;
+}
+
+// Valid UTF-8 of the characters an XML 1.0 attribute can hold.
+bool xmlname (const std::string &name)
+{
+  const auto *p = reinterpret_cast<const unsigned char *> (name.data ());
+  const auto *end = p + name.size ();
+  while (p < end)
+    {
+      const unsigned b = *p++;
+      if (b < 0x80)
+        {
+          if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            return false;
+          continue;
+        }
+      const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+      if (more < 0 || b > 0xF4 || end - p < more)
+        return false;
+      std::uint32_t cp = b & (0x3F >> more);
+      for (int i = 0; i < more; i++, p++)
+        {
+          if ((*p & 0xC0) != 0x80)
+            return false;
+          cp = cp << 6 | (*p & 0x3F);
+        }
+      const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+      if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE
+          || cp == 0xFFFF)
+        return false;
+    }
+  return true;
+}
+
+// The x, y and z axes of component row r (columns 5 to 13) are finite and
+// span space. Each axis is scaled to a largest entry of 1 first, so that
+// neither tiny nor huge axes under- or overflow; what is left measures
+// their angles alone.
+bool spans (const matview &c, std::size_t r)
+{
+  double a[3][3];
+  for (int i = 0; i < 3; i++)
+    {
+      double most = 0;
+      for (int j = 0; j < 3; j++)
+        {
+          a[i][j] = c (r, 4 + 3 * i + j);
+          if (! std::isfinite (a[i][j]))
+            return false;
+          most = std::max (most, std::abs (a[i][j]));
+        }
+      if (most == 0)
+        return false;
+      for (double &x : a[i])
+        x /= most;
+    }
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
+                     - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+                     + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  double norms = 1;
+  for (const auto &x : a)
+    norms *= std::sqrt (x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  // Axes within about 1e-12 radians of one plane flatten the part.
+  return std::abs (det) > 1e-12 * norms;
 }
 
 // Distinct colours in order of first appearance, as 0xRRGGBB.
@@ -73,6 +155,55 @@ struct palette
   }
 };
 
+// The rest of a mesh object's start tag, its mesh and its end. A triangle
+// with a repeated corner, which 3MF forbids, is left out.
+void putmesh (std::string &s, const nodeout &d, const std::vector<long long> &entries)
+{
+  const bool coloured = d.colours.rows > 0;
+  if (coloured)
+    {
+      s += " pid=\"1\" pindex=\"";
+      putint (s, entries[0]);
+      s += "\"";
+    }
+  s += ">\n   <mesh>\n    <vertices>\n";
+  for (std::size_t r = 0; r < d.v.rows; r++)
+    {
+      s += "     <vertex x=\"";
+      putnumber (s, d.v (r, 0));
+      s += "\" y=\"";
+      putnumber (s, d.v (r, 1));
+      s += "\" z=\"";
+      putnumber (s, d.v (r, 2));
+      s += "\"/>\n";
+    }
+  s += "    </vertices>\n    <triangles>\n";
+  for (std::size_t r = 0; r < d.f.rows; r++)
+    {
+      const long long v[3] = {(long long)d.f (r, 0) - 1, (long long)d.f (r, 1) - 1,
+                              (long long)d.f (r, 2) - 1};
+      if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0])
+        continue;
+      s += "     <triangle";
+      for (std::size_t j = 0; j < 3; j++)
+        {
+          s += " v";
+          putint (s, (long long)j + 1);
+          s += "=\"";
+          putint (s, v[j]);
+          s += "\"";
+        }
+      if (coloured)
+        {
+          s += " pid=\"1\" p1=\"";
+          putint (s, entries[r]);
+          s += "\"";
+        }
+      s += "/>\n";
+    }
+  s += "    </triangles>\n   </mesh>\n  </object>\n";
+}
+
 }
 
 void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
@@ -80,7 +211,10 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
   const std::size_t n = nodes.size ();
   for (const nodeout &d : nodes)
     {
-      const bool assembly = d.v.rows == 0 || d.v.cols == 0;
+      if (! xmlname (d.name))
+        callerfails (caller, "NAMES holds a name that is not UTF-8 or holds a character XML "
+                             "cannot store.");
+      const bool assembly = hollow (d);
       if (d.colours.rows > 0 && (d.colours.cols < 3 || (! assembly && d.colours.rows < d.f.rows)))
         callerfails (caller, "COLOURS needs three columns and a row per triangle.");
       if (! assembly)
@@ -88,17 +222,31 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
           if (d.v.cols < 3)
             callerfails (caller, "V and F need three columns.");
           checkfaces (d.v, d.f, caller);
-          continue;
+          for (std::size_t r = 0; r < d.v.rows; r++)
+            for (std::size_t k = 0; k < 3; k++)
+              if (! std::isfinite (d.v (r, k)))
+                callerfails (caller, "vertices must be finite.");
         }
-      if (d.components.rows > 0 && d.components.cols < 13)
+      const matview &c = d.components;
+      if (c.rows > 0 && c.cols < 13)
         callerfails (caller, "COMPONENTS needs 13 columns.");
-      for (std::size_t r = 0; r < d.components.rows; r++)
-        if (! (d.components (r, 0) >= 1 && d.components (r, 0) < double (n) + 1))
-          callerfails (caller, "COMPONENTS refers to a node that NAMES does not have.");
+      for (std::size_t r = 0; r < c.rows; r++)
+        {
+          if (! (c (r, 0) >= 1 && c (r, 0) < double (n) + 1))
+            callerfails (caller, "COMPONENTS refers to a node that NAMES does not have.");
+          if (! (std::isfinite (c (r, 1)) && std::isfinite (c (r, 2)) && std::isfinite (c (r, 3))))
+            callerfails (caller, "component positions must be finite.");
+          if (! spans (c, r))
+            callerfails (caller, "component axes must be finite and not singular.");
+        }
     }
   // A node that places itself, directly or through others, makes a package
-  // no reader takes. Depth first without recursion: chains may be long.
-  std::vector<char> state (n, 0);                         // 0 unseen, 1 on the path, 2 done
+  // no reader takes; so does a chain deeper than the readers follow. Depth
+  // first without recursion: chains may be long. A node's height is the
+  // longest chain of components below it; a mesh with components places
+  // its mesh one level down, which never makes it taller.
+  std::vector<char> state (n, 0);  // 0 unseen, 1 on the path, 2 done
+  std::vector<std::size_t> height (n, 0);
   std::vector<std::pair<std::size_t, std::size_t>> path;  // node, next component row
   for (std::size_t s = 0; s < n; s++)
     {
@@ -110,9 +258,10 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
         {
           auto &[d, r] = path.back ();
           const matview &c = nodes[d].components;
-          const bool assembly = nodes[d].v.rows == 0 || nodes[d].v.cols == 0;
-          if (! assembly || r == c.rows)
+          if (r == c.rows)
             {
+              for (std::size_t i = 0; i < c.rows; i++)
+                height[d] = std::max (height[d], 1 + height[std::size_t (c (i, 0)) - 1]);
               state[d] = 2;
               path.pop_back ();
               continue;
@@ -127,6 +276,10 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
             }
         }
     }
+  if (n > 0 && height[n - 1] > std::size_t (package3mf::nesting))
+    callerfails (caller,
+                 "COMPONENTS nest nodes more than %d levels deep; at most %d are read back.",
+                 package3mf::nesting, package3mf::nesting);
 }
 
 std::string modeltext (const std::vector<nodeout> &nodes)
@@ -170,74 +323,54 @@ std::string modeltext (const std::vector<nodeout> &nodes)
         }
       s += "  </basematerials>\n";
     }
+  // A node with a mesh and components becomes an object of components
+  // that places its mesh, an object of its own numbered after the nodes,
+  // first: 3MF holds one or the other in an object.
+  long long extra = (long long)nodes.size () + t;
+  auto open = [&] (long long id, const std::string &name, const char *more) {
+    s += "  <object id=\"";
+    putint (s, id);
+    s += "\" type=\"model\" name=\"";
+    putname (s, name);
+    s += more;
+    s += "\"";
+  };
   for (std::size_t i = 0; i < nodes.size (); i++)
     {
       const nodeout &d = nodes[i];
-      s += "  <object id=\"";
-      putint (s, (long long)i + 1 + t);
-      s += "\" type=\"model\" name=\"";
-      putname (s, d.name);
-      s += "\"";
-      if (d.v.rows == 0 || d.v.cols == 0)
+      const matview &c = d.components;
+      long long own = 0;
+      if (! hollow (d))
         {
-          s += ">\n   <components>\n";
-          const matview &c = d.components;
-          for (std::size_t r = 0; r < c.rows; r++)
-            {
-              s += "    <component objectid=\"";
-              putint (s, (long long)c (r, 0) + t);
-              s += "\" transform=\"";
-              // Axes first, the origin last: the file's row order.
-              for (std::size_t k : {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3})
-                {
-                  if (k != 4)
-                    s += ' ';
-                  putnumber (s, c (r, k));
-                }
-              s += "\"/>\n";
-            }
-          s += "   </components>\n  </object>\n";
-          continue;
+          own = c.rows > 0 ? ++extra : (long long)i + 1 + t;
+          open (own, d.name, c.rows > 0 ? " mesh" : "");
+          putmesh (s, d, entries[i]);
+          if (c.rows == 0)
+            continue;
         }
-      const bool coloured = d.colours.rows > 0;
-      if (coloured)
+      open ((long long)i + 1 + t, d.name, "");
+      s += ">\n   <components>\n";
+      if (own)
         {
-          s += " pid=\"1\" pindex=\"";
-          putint (s, entries[i][0]);
-          s += "\"";
-        }
-      s += ">\n   <mesh>\n    <vertices>\n";
-      for (std::size_t r = 0; r < d.v.rows; r++)
-        {
-          s += "     <vertex x=\"";
-          putnumber (s, d.v (r, 0));
-          s += "\" y=\"";
-          putnumber (s, d.v (r, 1));
-          s += "\" z=\"";
-          putnumber (s, d.v (r, 2));
+          s += "    <component objectid=\"";
+          putint (s, own);
           s += "\"/>\n";
         }
-      s += "    </vertices>\n    <triangles>\n";
-      for (std::size_t r = 0; r < d.f.rows; r++)
+      for (std::size_t r = 0; r < c.rows; r++)
         {
-          s += "     <triangle";
-          for (std::size_t j = 0; j < 3; j++)
+          s += "    <component objectid=\"";
+          putint (s, (long long)c (r, 0) + t);
+          s += "\" transform=\"";
+          // Axes first, the origin last: the file's row order.
+          for (std::size_t k : {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3})
             {
-              s += " v";
-              putint (s, (long long)j + 1);
-              s += "=\"";
-              putint (s, (long long)d.f (r, j) - 1);
-              s += "\"";
+              if (k != 4)
+                s += ' ';
+              putnumber (s, c (r, k));
             }
-          if (coloured)
-            {
-              s += " pid=\"1\" p1=\"";
-              putint (s, entries[i][r]);
-              s += "\"";
-            }
-          s += "/>\n";
+          s += "\"/>\n";
         }
-      s += "    </triangles>\n   </mesh>\n  </object>\n";
+      s += "   </components>\n  </object>\n";
     }
   s += " </resources>\n <build>\n  <item objectid=\"";
   putint (s, (long long)nodes.size () + t);
@@ -275,6 +408,7 @@ struct treewalk
   std::map<std::string, std::size_t> memo;
   std::map<std::string, std::size_t> namecounts;
   std::vector<nodein> nodes;
+  std::vector<int> heights;  // per node: the longest chain of components below it
 
   // The row of a component or build item: origin scaled by the holding part's unit.
   static void putrow (std::vector<double> &out, std::size_t child, const transform3mf &t,
@@ -289,18 +423,30 @@ struct treewalk
   {
     const std::string key = package3mf::bare (path) + "#" + std::to_string (id);
     const auto hit = memo.find (key);
+    // A node met before is not walked again, but its height counts here too.
     if (hit != memo.end ())
-      return hit->second;
+      {
+        if (depth + heights[hit->second] > package3mf::nesting)
+          pkg.toodeep ();
+        return hit->second;
+      }
     const package3mf::model &m = pkg.load (path);
     const auto it = m.objects.find (id);
-    if (it == m.objects.end () || depth > 64)
+    if (it == m.objects.end ())
       pkg.refuse ();
+    if (depth > package3mf::nesting)
+      pkg.toodeep ();
     const package3mf::object &o = it->second;
     nodein n;
+    int height = 0;
     n.assembly = ! o.mesh && ! o.components.empty ();
     if (n.assembly)
       for (const auto &c : o.components)
-        putrow (n.components, node (c.path, c.objectid, depth + 1), c.transform, m.unit);
+        {
+          const std::size_t k = node (c.path, c.objectid, depth + 1);
+          height = std::max (height, 1 + heights[k]);
+          putrow (n.components, k, c.transform, m.unit);
+        }
     else
       {
         n.vertices = o.vertices;
@@ -316,6 +462,7 @@ struct treewalk
     const std::size_t k = ++namecounts[base];
     n.name = k == 1 ? base : base + "_" + std::to_string (k);
     nodes.push_back (std::move (n));
+    heights.push_back (height);
     return memo[key] = nodes.size () - 1;
   }
 };
@@ -327,7 +474,7 @@ std::vector<nodein> read3mftreebytes (const std::string &bytes, const std::strin
 {
   package3mf pkg (bytes, caller);
   const package3mf::model &root = pkg.start ();
-  treewalk w {pkg, {}, {}, {}};
+  treewalk w {pkg, {}, {}, {}, {}};
   std::vector<std::size_t> items;
   for (const auto &item : root.items)
     items.push_back (w.node (item.path, item.objectid, 0));

@@ -1,5 +1,6 @@
 #include "xmltags.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -44,12 +45,6 @@ const char *find (const char *p, const char *end, const char *pattern)
         return p;
     }
   return end;
-}
-
-const char *after (const char *p, const char *end, const char *pattern)
-{
-  const char *at = find (p, end, pattern);
-  return at == end ? end : at + std::strlen (pattern);
 }
 
 bool starts (const char *p, const char *end, const char *word)
@@ -168,20 +163,28 @@ std::string xmldecoded (const char *p, const char *end)
   return out;
 }
 
-void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each)
+namespace {
+
+// The scan of [p, end) as xmlscan makes it. When the text goes on beyond
+// end (last is false), it stops before the first construct whose end it
+// cannot yet see, and returns where that construct begins; otherwise it
+// returns end.
+const char *scan (const char *p, const char *const end, bool last, xmlraw &tag,
+                  const std::function<void (const xmlraw &)> &each)
 {
-  const char *p = text.data (), *const end = p + text.size ();
-  xmlraw tag;
+  // An opener cut short ("<!-", "<![CD") is taken for a declaration, whose
+  // '>' it lacks as well: it waits like any construct without its end.
   while ((p = static_cast<const char *> (std::memchr (p, '<', end - p))))
     {
       if (p + 1 < end && (p[1] == '!' || p[1] == '?'))
         {
-          if (starts (p, end, "<!--"))
-            p = after (p, end, "-->");
-          else if (starts (p, end, "<![CDATA["))
-            p = after (p, end, "]]>");
-          else
-            p = after (p, end, ">");
+          const char *const pattern = starts (p, end, "<!--")        ? "-->"
+                                      : starts (p, end, "<![CDATA[") ? "]]>"
+                                                                     : ">";
+          const char *const to = find (p, end, pattern);
+          if (to == end && ! last)
+            return p;
+          p = to == end ? end : to + std::strlen (pattern);
           continue;
         }
       // The end: the first '>' outside quotes; a quote left open runs to
@@ -198,6 +201,8 @@ void xmlscan (const std::string &text, const std::function<void (const xmlraw &)
               }
             close = static_cast<const char *> (q);
           }
+      if (close == end && ! last)
+        return p;
       const char *v = p + 1, *stop = close;
       tag.attrs.clear ();
       tag.close = v < stop && *v == '/';
@@ -234,6 +239,43 @@ void xmlscan (const std::string &text, const std::function<void (const xmlraw &)
       each (tag);
       p = close < end ? close + 1 : end;
     }
+  return end;
+}
+
+}
+
+void xmlscan (const char *p, const char *end, const std::function<void (const xmlraw &)> &each)
+{
+  xmlraw tag;
+  scan (p, end, true, tag, each);
+}
+
+void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each)
+{
+  xmlscan (text.data (), text.data () + text.size (), each);
+}
+
+xmlstream::xmlstream (std::function<void (const xmlraw &)> each, std::size_t least)
+  : each (std::move (each)), least (least), next (least)
+{ }
+
+void xmlstream::feed (const char *p, std::size_t n)
+{
+  window.append (p, n);
+  if (window.size () < next)
+    return;
+  const char *from = window.data ();
+  const std::size_t done = scan (from, from + window.size (), false, tag, each) - from;
+  window.erase (0, done);
+  // A construct longer than a piece is scanned again only once the text
+  // after it has doubled: the cost stays linear however long it is.
+  next = std::max (2 * window.size (), least);
+}
+
+void xmlstream::finish ()
+{
+  scan (window.data (), window.data () + window.size (), true, tag, each);
+  window.clear ();
 }
 
 void xmlcook (const xmlraw &raw, xmltag &tag)

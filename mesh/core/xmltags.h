@@ -38,6 +38,26 @@ struct xmlraw
 // Calls each for every tag in document order, without copying or decoding
 // anything; the spans point into text. The tag is reused between calls.
 void xmlscan (const std::string &text, const std::function<void (const xmlraw &)> &each);
+void xmlscan (const char *p, const char *end, const std::function<void (const xmlraw &)> &each);
+
+// The scan of xmlscan over a text that arrives in pieces: the same tags in
+// the same order, while only the unfinished end of the text is held.
+class xmlstream
+{
+public:
+  // The text is scanned each time its unscanned part reaches least bytes,
+  // or twice what was left unfinished; only tests lower it.
+  explicit xmlstream (std::function<void (const xmlraw &)> each, std::size_t least = 1 << 20);
+  void feed (const char *p, std::size_t n);
+  // The text has ended.
+  void finish ();
+
+private:
+  std::function<void (const xmlraw &)> each;
+  std::string window;
+  std::size_t least, next;  // next: the window's size at which it is scanned
+  xmlraw tag;
+};
 
 // The tag of raw: values decoded, the later of repeated names kept.
 void xmlcook (const xmlraw &raw, xmltag &tag);

@@ -67,14 +67,6 @@ struct zstream
 using inflating = zstream<inflateEnd>;
 using deflating = zstream<deflateEnd>;
 
-struct entry
-{
-  std::string name;
-  std::uint32_t method;
-  std::uint64_t c, u;
-  std::uint64_t start;
-};
-
 // The 64-bit values of a central header's extra field [x, x + len): each
 // 32-bit field that is full (u, c, then the local offset) is given there in
 // that order. False when the field is cut short; fields without a 64-bit
@@ -106,21 +98,11 @@ bool widened (const char *x, std::uint64_t len, std::uint64_t &u, std::uint64_t 
   return true;
 }
 
-// Raw inflate of exactly u bytes. zlib's counters are 32 bits wide, so the
-// input is fed in slices; the output passes through a small buffer into a
-// string reserved for all u bytes at once: a string that grew by doubling
-// would copy the text and, while it moves, hold one and a half times it.
-// The caller has bounded u by the densest packing of c bytes, and reserving
-// touches no page. A size beyond the machine's memory, which no reservation
-// may get, is not taken on trust: the first reservation is then bounded by
-// what text packs to, and the string grows as its stream proves itself.
-bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
+// Raw inflate of exactly u bytes from c, handed to piece as they come.
+// zlib's counters are 32 bits wide, so the input is fed in slices.
+bool inflatestream (const char *in, std::uint64_t c, std::uint64_t u,
+                    const std::function<void (const char *, std::size_t)> &piece)
 {
-  const long pages = sysconf (_SC_PHYS_PAGES), pagesize = sysconf (_SC_PAGESIZE);
-  const std::uint64_t memory =
-    pages > 0 && pagesize > 0 ? std::uint64_t (pages) * std::uint64_t (pagesize) : 0;
-  out.clear ();
-  out.reserve (u <= memory ? u : std::min<std::uint64_t> (u, 64 * c + 1024));
   inflating stream;
   z_stream &z = stream.z;
   if (inflateInit2 (&z, -15) != Z_OK)
@@ -128,8 +110,7 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
   stream.live = true;
   const std::uint64_t slice = UINT_MAX;
   char buf[1 << 16];
-  hugepages (out.data (), out.capacity ());
-  std::uint64_t fed = 0;
+  std::uint64_t fed = 0, made = 0;
   int rc;
   do
     {
@@ -143,20 +124,41 @@ bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &ou
       z.avail_out = sizeof buf;
       // Without finish mode, no progress (input cut short) is Z_BUF_ERROR.
       rc = inflate (&z, Z_NO_FLUSH);
-      const std::uint64_t made = sizeof buf - z.avail_out;
+      const std::uint64_t now = sizeof buf - z.avail_out;
       // A stream that goes on beyond u stops here, before it is kept.
-      if (made > u - out.size ())
+      if (now > u - made)
         rc = Z_DATA_ERROR;
-      else
-        out.append (buf, made);
+      else if (now > 0)
+        {
+          piece (buf, now);
+          made += now;
+        }
     }
   while (rc == Z_OK);
-  return rc == Z_STREAM_END && out.size () == u;
+  return rc == Z_STREAM_END && made == u;
+}
+
+// The whole of u bytes in one string reserved for all of them at once: a
+// string that grew by doubling would copy the text and, while it moves,
+// hold one and a half times it. The caller has bounded u by the densest
+// packing of c bytes, and reserving touches no page. A size beyond the
+// machine's memory, which no reservation may get, is not taken on trust:
+// the first reservation is then bounded by what text packs to, and the
+// string grows as its stream proves itself.
+bool inflated (const char *in, std::uint64_t c, std::uint64_t u, std::string &out)
+{
+  const long pages = sysconf (_SC_PHYS_PAGES), pagesize = sysconf (_SC_PAGESIZE);
+  const std::uint64_t memory =
+    pages > 0 && pagesize > 0 ? std::uint64_t (pages) * std::uint64_t (pagesize) : 0;
+  out.clear ();
+  out.reserve (u <= memory ? u : std::min<std::uint64_t> (u, 64 * c + 1024));
+  hugepages (out.data (), out.capacity ());
+  return inflatestream (in, c, u, [&] (const char *p, std::size_t n) { out.append (p, n); });
 }
 
 }
 
-parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
+std::vector<zipentry> zipentries (const char *p, std::size_t n, const std::function<void ()> &bad)
 {
   auto fail = [&] () {
     bad ();
@@ -193,14 +195,14 @@ parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
   // refused before anything is sized by it.
   if (count > n / 46)
     fail ();
-  std::vector<entry> entries;
+  std::vector<zipentry> entries;
   entries.reserve (count);
   for (std::uint64_t i = 0; i < count; i++)
     {
       if (! within (at, 46, n) || get32 (p + at) != centralsig)
         fail ();
       const char *h = p + at;
-      entry e;
+      zipentry e;
       e.method = get16 (h + 10);
       e.c = get32 (h + 20);
       e.u = get32 (h + 24);
@@ -232,21 +234,48 @@ parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
   // Each entry is bounded by its own data, the archive is not: entries that
   // share their data would multiply it, so no two ranges may overlap.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-  for (const entry &e : entries)
+  for (const zipentry &e : entries)
     if (e.c > 0)
       ranges.emplace_back (e.start, e.start + e.c);
   std::sort (ranges.begin (), ranges.end ());
   for (std::size_t i = 1; i < ranges.size (); i++)
     if (ranges[i].first < ranges[i - 1].second)
       fail ();
+  return entries;
+}
+
+bool zipcontent (const char *p, const zipentry &e, std::string &out)
+{
+  if (e.method == 0)
+    {
+      out.assign (p + e.start, e.c);
+      return true;
+    }
+  return inflated (p + e.start, e.c, e.u, out);
+}
+
+bool zippieces (const char *p, const zipentry &e,
+                const std::function<void (const char *, std::size_t)> &piece)
+{
+  if (e.method == 0)
+    {
+      piece (p + e.start, e.c);
+      return true;
+    }
+  return inflatestream (p + e.start, e.c, e.u, piece);
+}
+
+parts readzip (const char *p, std::size_t n, const std::function<void ()> &bad)
+{
   parts out;
-  for (const entry &e : entries)
+  for (const zipentry &e : zipentries (p, n, bad))
     {
       std::string content;
-      if (e.method == 0)
-        content.assign (p + e.start, e.c);
-      else if (! inflated (p + e.start, e.c, e.u, content))
-        fail ();
+      if (! zipcontent (p, e, content))
+        {
+          bad ();
+          throw failure ("");
+        }
       out[e.name] = std::move (content);
     }
   return out;

@@ -29,6 +29,9 @@ __mesh__ ('write3mf', 'c', '$dir/pair.3mf', {'tri', 'pair', 'top'}, ...
 __mesh__ ('write3mf', 'c', '$dir/shared.3mf', {'a', 'b', 'ab'}, {T, T, []}, ...
           {[1 2 3; 1 3 4], [2 3 4], []}, {[0 0 1; 0 0 1], [0 0 1], []}, ...
           {[], [], [1, 0 0 0, 1 0 0, 0 1 0, 0 0 1; 2, 5 0 0, 1 0 0, 0 1 0, 0 0 1]});
+__mesh__ ('write3mf', 'c', '$dir/both.3mf', {'leg', 'body'}, {T, T}, ...
+          {[1 2 3], [1 2 3; 2 4 4; 1 3 4]}, {[], [1 0 0; 0 1 0; 0 0 1]}, ...
+          {[], [1, 0 0 2, 1 0 0, 0 1 0, 0 0 1]});
 " || exit 1
 
 cat > "$dir/leaf.want" <<'TXT'
@@ -82,8 +85,35 @@ object 4 components 'ab'
 item 4 1 0 0 0 1 0 0 0 1 0 0 0
 TXT
 
+# both: a mesh with components is components placing its own mesh first
+# (lib3mf numbers the objects in file order); the triangle with a repeated
+# corner is left out, its colour still in the palette.
+cat > "$dir/both.want" <<'TXT'
+basematerials 1
+ base #FF0000FF
+ base #00FF00FF
+ base #0000FFFF
+object 2 mesh 'leg'
+ vertex 0 0 0
+ vertex 1 0 0
+ vertex 0 1 0
+ vertex 0 0 1
+ triangle 0 1 2
+object 3 mesh 'body mesh'
+ vertex 0 0 0
+ vertex 1 0 0
+ vertex 0 1 0
+ vertex 0 0 1
+ triangle 0 1 2 material 1 0
+ triangle 0 2 3 material 1 2
+object 4 components 'body'
+ component 3 1 0 0 0 1 0 0 0 1 0 0 0
+ component 2 1 0 0 0 1 0 0 0 1 0 0 2
+item 4 1 0 0 0 1 0 0 0 1 0 0 0
+TXT
+
 fail=0
-for p in leaf pair shared; do
+for p in leaf pair shared both; do
   f=$dir/$p.3mf
   if ! "$client" "$f" > "$dir/$p.got"; then
     echo "lib3mf: $p.3mf not read"; fail=1

@@ -79,6 +79,52 @@ expect_error (@() __mesh__ ('write3mf', 'c', out, {'a'}, {[]}, {[]}, {[]}, {[2, 
               'c: COMPONENTS refers to a node that NAMES does not have.');
 % The refused calls left the package as it was.
 assert (__mesh__ ('read3mftree', 'c', out, 'r'), t);
+% What the readers would refuse or read otherwise is refused before any
+% file exists, and an old file is kept.
+I = [0 0 0, 1 0 0, 0 1 0, 0 0 1];
+deep = [{T}, repmat({[]}, 1, 65)];
+deepk = [{[]}, arrayfun(@(k) [k, I], 1:65, 'UniformOutput', false)];
+refused = {
+  {{'a', 'b'}, {T, []}, {TF, []}, {[], []}, {[], [1, 0 NaN 0, I(4:end)]}}, ...
+    'c: component positions must be finite.'
+  {{'a', 'b'}, {T, []}, {TF, []}, {[], []}, {[], [1, 0 0 0, zeros(1, 9)]}}, ...
+    'c: component axes must be finite and not singular.'
+  {{'a'}, {[T(1:3, :); Inf 0 0]}, {TF}, {[]}, {[]}}, 'c: vertices must be finite.'
+  {{char([97 255])}, {T}, {TF}, {[]}, {[]}}, ...
+    'c: NAMES holds a name that is not UTF-8 or holds a character XML cannot store.'
+  {repmat({'n'}, 1, 66), deep, [{TF}, repmat({[]}, 1, 65)], repmat({[]}, 1, 66), deepk}, ...
+    'c: COMPONENTS nest nodes more than 64 levels deep; at most 64 are read back.'
+};
+before = fileread (out);
+for k = 1:rows (refused)
+  a = refused{k, 1};
+  expect_error (@() __mesh__ ('write3mf', 'c', out, a{:}), refused{k, 2});
+  expect_error (@() __mesh__ ('write3mf', 'c', fullfile (dir, 'new.3mf'), a{:}), refused{k, 2});
+end
+assert (strcmp (fileread (out), before) && ! exist (fullfile (dir, 'new.3mf'), 'file'));
+% 64 levels are written and read back.
+nd = fullfile (dir, 'deep.3mf');
+__mesh__ ('write3mf', 'c', nd, repmat ({'n'}, 1, 65), deep(1:65), [{TF}, repmat({[]}, 1, 64)], ...
+          repmat({[]}, 1, 65), deepk(1:65));
+t = __mesh__ ('read3mftree', 'c', nd, 'r');
+assert (numel (t{1}), 65);
+[V, F] = __mesh__ ('read', 'c', nd, 0, '3mf');
+assert (V(F, :), T(TF, :));
+% A mesh with components reads back whole: its own triangles first, placed
+% by the node, then those of its components; a triangle with a repeated
+% corner is left out.
+both = fullfile (dir, 'both.3mf');
+__mesh__ ('write3mf', 'c', both, {'leg', 'body'}, {T, T + 5}, {TF, [TF; 1 1 2]}, ...
+          {[], []}, {[], [1, 10 0 0, I(4:end)]});
+t = __mesh__ ('read3mftree', 'c', both, 'r');
+assert (t{1}, {'body mesh', 'leg', 'body'});
+assert (t{2}(1:2), {T + 5, T});
+assert (t{3}(1:2), {TF, TF});
+assert (t{5}{3}, [1, I(4:end), 0 0 0; 2, I(4:end), 10 0 0]);
+[V, F] = __mesh__ ('read', 'c', both, 0, '3mf');
+W = [T + 5; T + [10 0 0]];
+assert (V(F, :), W([TF; TF + 4], :));
+
 % Components that place a node inside itself (2 -> 3 -> 2) leave no file.
 cyc = fullfile (dir, 'cycle.3mf');
 expect_error (@() __mesh__ ('write3mf', 'c', cyc, {'m', 'a', 'b'}, {T, [], []}, {TF, [], []}, ...
@@ -103,6 +149,10 @@ for f = {'lib3mf-pair.3mf', 'lib3mf-pair-zip32.3mf'}
   assert (rows (F), 8);
   assert (FC, repmat ([1 0 0; 0 0 1], 4, 1));
 end
+% A ZIP64 package whose extra field holds only the local header's offset
+% (its sizes fit their 32-bit fields): one tetrahedron.
+[V, F] = __mesh__ ('read', 'c', fullfile ('data', 'z64_localonly.3mf'), 0, '3mf');
+assert (V(F, :), 10 * T([1 3 2; 1 2 4; 1 4 3; 2 3 4], :));
 confirm_recursive_rmdir (false);
 rmdir (dir, 's');
 disp ('done');

@@ -26,6 +26,7 @@ result read (const list &parts)
 }
 
 const std::string bad = "c: FILE is not a readable 3MF file.";
+const std::string deep = "c: FILE nests components more than 64 levels deep; at most 64 are read.";
 
 list one (const std::string &text)
 {
@@ -108,10 +109,6 @@ TEST (model3mf, values)
      {},
      true},
     {"missing object", model (obj (1, tri), "<item objectid='2'/>"), {}, true},
-    {"self reference",
-     model (obj (1, "<components><component objectid='1'/></components>"), "<item objectid='1'/>"),
-     {},
-     true},
   };
   for (const auto &r : rows)
     {
@@ -123,6 +120,57 @@ TEST (model3mf, values)
         }
     }
   EXPECT_EQ (read (one (model (obj (1, tri), two))).source, (iv {0, 1, 2, 3, 4, 5}));
+}
+
+// A build that places no triangle reads as nothing only when it places
+// nothing else: vertices alone, beams, slices and volumes are named.
+TEST (model3mf, notriangles)
+{
+  const std::string points = "<mesh><vertices><vertex x='0' y='0' z='0'/>"
+                             "<vertex x='1' y='0' z='0'/></vertices>";
+  const std::string beams =
+    points
+    + "<triangles/><b:beamlattice radius='1'><b:beams><b:beam v1='0' v2='1'/>"
+      "</b:beams></b:beamlattice></mesh>";
+  const std::string volume = "<mesh><vertices/><triangles/><v:volumedata/></mesh>";
+  const std::string item = "<item objectid='1'/>";
+  struct
+  {
+    const char *what;
+    std::string resources, build, error;
+  } rows[] = {
+    {"vertices alone", obj (1, points + "<triangles/></mesh>"), item,
+     "c: FILE has vertices but no triangles."},
+    {"beams", obj (1, beams), item, "c: FILE holds beams and no triangles."},
+    {"slices", obj (1, "<mesh><vertices/><triangles/></mesh>", " s:slicestackid='3'"), item,
+     "c: FILE holds slices and no triangles."},
+    {"volumes", obj (1, volume), item, "c: FILE holds volumes and no triangles."},
+    {"all three below an assembly",
+     obj (1, beams) + obj (2, volume, " slicestackid='1'")
+       + obj (3, "<components><component objectid='1'/><component objectid='2'/></components>"),
+     "<item objectid='3'/>", "c: FILE holds beams, slices and volumes and no triangles."},
+    // Beams beside triangles, and objects that are not placed, say nothing.
+    {"beams beside a triangle", obj (1, beams) + obj (2, tri),
+     "<item objectid='1'/><item objectid='2'/>", ""},
+    {"not placed", obj (1, beams) + obj (2, "<components></components>"), "<item objectid='2'/>",
+     ""},
+    {"empty build", obj (1, beams), "", ""},
+  };
+  for (const auto &r : rows)
+    {
+      const std::string bytes = writezip (one (model (r.resources, r.build)), "w");
+      EXPECT_EQ (read (one (model (r.resources, r.build))).error, r.error) << r.what;
+      std::string err;
+      try
+        {
+          weld3mf (bytes, "c", [] { return 0.0; });
+        }
+      catch (const failure &f)
+        {
+          err = f.what ();
+        }
+      EXPECT_EQ (err, r.error) << r.what;
+    }
 }
 
 TEST (model3mf, colours)
@@ -177,7 +225,19 @@ TEST (model3mf, colours)
 TEST (model3mf, nesting)
 {
   EXPECT_EQ (read (one (chain (64, 1, tri))).corners, unit);
-  EXPECT_EQ (read (one (chain (65, 1, tri))).error, bad);
+  EXPECT_EQ (read (one (chain (65, 1, tri))).error, deep);
+  EXPECT_EQ (read (one (model (obj (1, "<components><component objectid='1'/></components>"),
+                               "<item objectid='1'/>")))
+               .error,
+             deep);
+  // Object 64 of a chain placed first at the top, so that its chain is
+  // known, then again one level down: 65 levels, however the walk met it.
+  const std::string c64 = chain (64, 1, tri);
+  const std::string again = c64.substr (0, c64.find ("</resources>"))
+                            + obj (65, "<components><component objectid='64'/></components>")
+                            + "</resources><build>"
+                            + "<item objectid='64'/><item objectid='65'/></build></model>";
+  EXPECT_EQ (read (one (again)).error, deep);
   // 2^63 instances of nothing are not walked: no triangles, at once.
   const result nothing = read (one (chain (63, 2, "")));
   EXPECT_EQ (nothing.error, "");

@@ -1,5 +1,6 @@
 // The XML tag scanner: tags, attributes, references and what the scanner passes over,
 // as one table of texts and the tags they give.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,29 @@ std::vector<std::string> scan (const std::string &text)
 }
 
 using tags = std::vector<std::string>;
+
+// The raw tags of text, whole (piece 0) or fed to xmlstream in pieces.
+tags rawscan (const std::string &text, std::size_t piece, std::size_t least)
+{
+  tags out;
+  auto each = [&] (const xmlraw &t) {
+    std::string s =
+      (t.close ? "/" : "") + std::string (t.name.p, t.name.end) + (t.empty ? "/" : "");
+    for (const auto &[n, v] : t.attrs)
+      s += " " + std::string (n.p, n.end) + "=" + std::string (v.p, v.end);
+    out.push_back (s);
+  };
+  if (piece == 0)
+    {
+      xmlscan (text, each);
+      return out;
+    }
+  xmlstream s (each, least);
+  for (std::size_t i = 0; i < text.size (); i += piece)
+    s.feed (text.data () + i, std::min (piece, text.size () - i));
+  s.finish ();
+  return out;
+}
 
 }
 
@@ -69,6 +93,20 @@ TEST (xmltags, table)
   };
   for (const auto &r : rows)
     EXPECT_EQ (scan (r.text), r.want) << r.what;
+  // In pieces of every size up to 12 bytes and windows of 1 to 11 bytes,
+  // each text gives the raw tags of the whole, its constructs cut anywhere.
+  std::string all;
+  for (const auto &r : rows)
+    all += r.text;
+  for (const auto &r : rows)
+    for (const std::string &text : {r.text, r.text + all, all + r.text})
+      {
+        const tags whole = rawscan (text, 0, 0);
+        for (std::size_t piece = 1; piece <= 12; piece++)
+          for (std::size_t least = 1; least < 12; least += 2)
+            ASSERT_EQ (rawscan (text, piece, least), whole)
+              << r.what << " " << piece << " " << least;
+      }
 }
 
 // The raw scan keeps what cooking settles: repeated names in order, values

@@ -160,6 +160,54 @@ std::string archive64 (const std::vector<ent> &list, bool end64)
   return out;
 }
 
+// One deflated entry, 7 bytes into the file, whose central header's
+// 64-bit extra field holds only the values named in wide, in the order
+// uncompressed size (bit 1), compressed size (bit 2), local offset (bit 4),
+// their 32-bit fields full; the field before or after another kind. The end
+// record leaves its count (bit 8) or directory offset (bit 16) to a 64-bit
+// end record.
+std::string partial64 (const ent &e, unsigned wide, bool first)
+{
+  std::string loc (7, 'j'), cd;
+  p32 (loc, 0x04034B50), p16 (loc, 20), p16 (loc, 0), p16 (loc, e.method);
+  p32 (loc, 0), p32 (loc, 0xDEADBEEF), p32 (loc, e.data.size ()), p32 (loc, e.u);
+  p16 (loc, e.name.size ()), p16 (loc, 0);
+  loc += e.name + e.data;
+  std::string z64, other;
+  if (wide & 1)
+    p64 (z64, e.u);
+  if (wide & 2)
+    p64 (z64, e.data.size ());
+  if (wide & 4)
+    p64 (z64, 7);
+  p16 (other, 0x5455), p16 (other, 5), other += "ttttt";
+  std::string extra;
+  if (wide & 7)
+    {
+      p16 (extra, 1), p16 (extra, z64.size ());
+      extra += z64;
+    }
+  extra = first ? extra + other : other + extra;
+  p32 (cd, 0x02014B50), p16 (cd, 45), p16 (cd, 45), p16 (cd, 0), p16 (cd, e.method);
+  p32 (cd, 0), p32 (cd, 0xDEADBEEF);
+  p32 (cd, wide & 2 ? 0xFFFFFFFF : e.data.size ()), p32 (cd, wide & 1 ? 0xFFFFFFFF : e.u);
+  p16 (cd, e.name.size ()), p16 (cd, extra.size ()), p16 (cd, 0);
+  p16 (cd, 0), p16 (cd, 0), p32 (cd, 0), p32 (cd, wide & 4 ? 0xFFFFFFFF : 7);
+  cd += e.name + extra;
+  std::string out = loc + cd;
+  if (wide & 24)
+    {
+      const std::uint64_t rec = out.size ();
+      p32 (out, 0x06064B50), p64 (out, 44), p16 (out, 45), p16 (out, 45), p32 (out, 0);
+      p32 (out, 0), p64 (out, 1), p64 (out, 1), p64 (out, cd.size ()), p64 (out, loc.size ());
+      p32 (out, 0x07064B50), p32 (out, 0), p64 (out, rec), p32 (out, 1);
+    }
+  p32 (out, 0x06054B50), p16 (out, 0), p16 (out, 0);
+  p16 (out, wide & 8 ? 0xFFFF : 1), p16 (out, wide & 8 ? 0xFFFF : 1);
+  p32 (out, cd.size ()), p32 (out, wide & 16 ? 0xFFFFFFFF : loc.size ()), p16 (out, 0);
+  return out;
+}
+
 struct outcome
 {
   bool ok;
@@ -239,6 +287,21 @@ TEST (zip, reads)
       EXPECT_TRUE (o.ok) << r.what;
       EXPECT_EQ (o.got, r.want) << r.what;
     }
+}
+
+// Every subset of the 64-bit values, in the extra field before another one
+// and after it, with the end record's count or offset in 64 bits or not:
+// only the values whose 32-bit fields are full are taken, in order.
+TEST (zip, partial64)
+{
+  const ent e = packed ("3D/3dmodel.model", model);
+  for (unsigned wide = 0; wide < 32; wide++)
+    for (const bool first : {true, false})
+      {
+        const outcome o = read (partial64 (e, wide, first));
+        EXPECT_TRUE (o.ok) << wide << " " << first;
+        EXPECT_EQ (o.got, (parts {{e.name, model}})) << wide << " " << first;
+      }
 }
 
 TEST (zip, refuses)
