@@ -93,15 +93,11 @@ function n = dir_names (d)
   n = {l(! [l.isdir]).name};
 end
 
-% Drawings: one value at random per trial, the others plain.
-counts = struct ('written', 0, 'refused', 0);
-for trial = 1:240
+function written = drawntrip (f, old, folder, key, s, version)
+  % A drawing whose key (layer, ltype, block or text) is s, the others
+  % plain, written and read back, or refused; true when written.
   v = struct ('layer', 'walls', 'ltype', 'DASHED', 'block', 'door', 'text', 'plain text');
-  keys = fieldnames (v);
-  key = keys{randi (4)};
-  s = drawn (pieces, cumw);
   v.(key) = s;
-  version = {'R2000', 'R12'}{randi (2)};
   b = line (draw.Drawing ('b'), [0 0], [1 0]);
   d = layer (draw.Drawing ('trip'), v.layer, 'Linetype', v.ltype);
   d.Layer = v.layer;
@@ -111,10 +107,10 @@ for trial = 1:240
   d = insert (block (d, v.block, b), v.block, [1 2], 0, 1);
   why = flaw (s, ! strcmp (key, 'text'));
   call = @() __dxf__ ('write', f, {d}, {'Version', version}, 'draw.Drawing.write');
-  if (! isempty (why))
+  written = isempty (why);
+  if (! written)
     refused (f, old, folder, call, refusal ('draw.Drawing.write', why, s));
-    counts.refused++;
-    continue;
+    return;
   end
   call ();
   [e, labels] = __dxf__ ('readdraw', f, 'draw.readdxf');
@@ -127,10 +123,31 @@ for trial = 1:240
   assert (e.Entities(strcmp (types, 'text')).text, v.text);
   assert (e.Entities(strcmp (types, 'insert')).block, v.block);
   assert ({e.Blocks.name}, {v.block});
-  counts.written++;
+end
+
+% The cases that went wrong once, then values at random: one per trial,
+% the others plain.
+cases = {'text', "a^Jb";  'text', 'x^ y^';  'text', "line\nfeed\ttab\r";  'text', '^';
+         'text', '\U+0041 \U+00e9 \U+ \\U+0042';  'text', "  both ends  ";
+         'text', "'single' \"double\"";  'text', "caf\xC3\xA9 \xF0\x9F\x98\x80";
+         'text', "a\xFFb";  'text', "\xC3";  'layer', "caf\xC3\xA9^J'x'";  'layer', "a\xFF";
+         'layer', 'a/b';  'block', 'door*';  'ltype', 'dash=dot';  'layer', ' lead';
+         'block', 'trail ';  'block', "x\ty";  'text', repmat('ab^', 1, 2000)};
+for k = 1:rows (cases)
+  for version = {'R2000', 'R12'}
+    drawntrip (f, old, folder, cases{k, 1}, cases{k, 2}, version{1});
+  end
+end
+counts = [0 0];
+keys = {'layer', 'ltype', 'block', 'text'};
+for trial = 1:240
+  key = keys{randi (4)};
+  s = drawn (pieces, cumw);
+  written = drawntrip (f, old, folder, key, s, {'R2000', 'R12'}{randi (2)});
+  counts(2 - written)++;
 end
 % Both ways taken often: the draw is not all one kind.
-assert (counts.written > 60 && counts.refused > 60, '%d written, %d refused', counts.written, counts.refused);
+assert (all (counts > 60), '%d written, %d refused', counts);
 
 % Geometry: the layer and linetype of polylines; readgeom gives layers.
 counts = struct ('written', 0, 'refused', 0);
