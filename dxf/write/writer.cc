@@ -76,9 +76,8 @@ void Writer::usename (std::string_view name, bool block)
 
 void Writer::uselayer (std::string_view name)
 {
-  for (const std::string &l : layers)
-    if (sameword (l, name))
-      return;
+  if (! layerkeys.insert (uppered (name)).second)
+    return;
   usename (name, false);
   layers.emplace_back (name);
 }
@@ -87,9 +86,8 @@ void Writer::useltype (std::string_view name)
 {
   if (sameword (name, "BYLAYER") || sameword (name, "BYBLOCK") || sameword (name, "CONTINUOUS"))
     return;
-  for (const std::string &l : ltypes)
-    if (sameword (l, name))
-      return;
+  if (! ltypekeys.insert (uppered (name)).second)
+    return;
   usename (name, false);
   ltypes.emplace_back (name);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lines.h"
@@ -143,8 +144,10 @@ public:
   std::vector<Item> entities;
   std::vector<Block> blocks;
   std::vector<Group> groups;
-  std::vector<std::string> layers;         // used, first spelling, "0" first
-  std::vector<std::string> ltypes;         // used, never BYLAYER/BYBLOCK/CONTINUOUS
+  std::vector<std::string> layers;  // used, first spelling, "0" first
+  std::vector<std::string> ltypes;  // used, never BYLAYER/BYBLOCK/CONTINUOUS
+  // The upper-cased names of layers and ltypes, which every item looks up.
+  std::unordered_set<std::string> layerkeys, ltypekeys;
   std::map<std::string, LayRec> declared;  // by upper-cased name
   int lastdim = 0;                         // N of the last "*D" block
   int nexthandle = 1;
