@@ -7,7 +7,8 @@
 # are written binary. Run by /usr/bin/python3.
 # ezdxfread reads the DXF FILE and takes every LINE's end points;
 # ezdxfwrite makes FILE (a count) two-vertex LWPOLYLINEs and saves them as
-# R2000 to OUT. section: the points where the edges of the triangles of
+# R2000 to OUT; ezdxfdrawing makes FILE (a count) entities, by turns a LINE,
+# a TEXT and an INSERT of a one-line block, and saves them so. section: the points where the edges of the triangles of
 # the STL FILE cross z = 0 (numpy-stl reads it, untimed). hull: Qhull through scipy on the points of FILE (float64
 # x, y pairs) and three arcs of 1000 points each; crossings: GEOS noding
 # through shapely of the open polyline in FILE (the same pairs); for these
@@ -34,6 +35,22 @@ elif which == 'ezdxfwrite':
         msp = doc.modelspace ()
         for i in range (count):
             msp.add_lwpolyline ([(i + 1, 0), (i + 2, 1)])
+        doc.saveas (out)
+elif which == 'ezdxfdrawing':
+    import ezdxf
+    count = int (path)
+    def call ():
+        doc = ezdxf.new ('R2000')
+        doc.blocks.new ('B').add_line ((0, 0), (1, 0))
+        msp = doc.modelspace ()
+        for i in range (1, count + 1):
+            kind = (i - 1) % 3
+            if kind == 0:
+                msp.add_line ((i, 0), (i + 1, 1))
+            elif kind == 1:
+                msp.add_text ('t%d' % i, dxfattribs = {'insert': (i, 0), 'height': 2.5})
+            else:
+                msp.add_blockref ('B', (i, 0))
         doc.saveas (out)
 elif which == 'numpystl':
     import stl

@@ -9,6 +9,7 @@
 #include "entities.h"
 #include "dxfinput.h"
 #include "mtext.h"
+#include "utf8.h"
 
 using namespace fuzzing;
 using namespace dxf;
@@ -17,8 +18,10 @@ namespace {
 
 void draw (const Reader &rd, const Rec &r)
 {
+  // Every name and text a reader gives is UTF-8, whatever the file holds.
+  claim (validutf8 (r.type) && validutf8 (r.layer) && validutf8 (r.linetype));
   if (r.type == "TEXT" || r.type == "MTEXT")
-    entitytext (rd, r);
+    claim (validutf8 (entitytext (rd, r)));
   else if (r.type == "DIMENSION")
     {
       const DimCall c = dimcall (r, rd.scale);
@@ -37,7 +40,8 @@ void each (const Reader &rd, const Recs &records)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t size)
 {
   const std::string text (reinterpret_cast<const char *> (data), size);
-  mtextplain (text);
+  // Markup takes nothing from UTF-8 text but whole characters.
+  claim (! validutf8 (text) || validutf8 (mtextplain (text)));
   Reader r;
   if (! parsed (r, text))
     return 0;
@@ -48,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   std::sort (order.begin (), order.end ());
   std::sort (sorted.begin (), sorted.end ());
   claim (order == sorted);
+  for (const Reader::Blk &b : r.blocks)
+    claim (validutf8 (b.name));
+  for (const Reader::Lay &l : r.layers)
+    claim (validutf8 (l.name) && validutf8 (l.linetype));
   for (std::size_t b : chosen)
     each (r, r.blocks[b].entities);
   each (r, r.entities);

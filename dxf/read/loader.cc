@@ -9,6 +9,7 @@
 #include "filetexts.h"
 #include "hugepages.h"
 #include "scan.h"
+#include "utf8.h"
 #include "wholefile.h"
 
 namespace dxf {
@@ -71,28 +72,36 @@ bool escapeat (const std::string &t, std::size_t i, unsigned &v)
   return t.compare (i, 3, "\\U+") == 0 && hexval (t, i + 3, v);
 }
 
-void utf8 (std::string &out, unsigned cp)
+// The Western code page (Windows 1252): Latin-1 but for 0x80 to 0x9F. The
+// five bytes it leaves free stand for the C1 controls of their value, as
+// browsers read them.
+std::string westerntext (std::string_view t)
 {
-  if (cp < 0x80)
-    out += static_cast<char> (cp);
-  else if (cp < 0x800)
+  static const unsigned short c1[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  std::string out;
+  out.reserve (t.size () + t.size () / 2);
+  for (char ch : t)
     {
-      out += static_cast<char> (0xC0 | (cp >> 6));
-      out += static_cast<char> (0x80 | (cp & 0x3F));
+      const unsigned char c = ch;
+      if (c >= 0x80 && c < 0xA0)
+        pututf8 (out, c1[c - 0x80]);
+      else
+        pututf8 (out, c);
     }
-  else if (cp < 0x10000)
-    {
-      out += static_cast<char> (0xE0 | (cp >> 12));
-      out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char> (0x80 | (cp & 0x3F));
-    }
-  else
-    {
-      out += static_cast<char> (0xF0 | (cp >> 18));
-      out += static_cast<char> (0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char> (0x80 | (cp & 0x3F));
-    }
+  return out;
+}
+
+bool alldigits (std::string_view t)
+{
+  if (t.empty ())
+    return false;
+  for (char c : t)
+    if (c < '0' || c > '9')
+      return false;
+  return true;
 }
 
 const double mm[] = {
@@ -132,6 +141,35 @@ double unitscale (int code)
   return mm[code];
 }
 
+std::string iconvname (std::string_view declared)
+{
+  const std::string name = uppered (trimmed (declared));
+  const std::string_view v (name);
+  // ANSI_nnn and DOSnnn are Windows and DOS code pages by number.
+  for (std::string_view prefix : {"ANSI_", "DOS"})
+    if (v.substr (0, prefix.size ()) == prefix && alldigits (v.substr (prefix.size ())))
+      {
+        const std::string_view n = v.substr (prefix.size ());
+        // Johab is the one of them iconv knows by name only.
+        return n == "1361" ? std::string ("JOHAB") : "CP" + std::string (n);
+      }
+  if ((v.substr (0, 8) == "ISO8859-" || v.substr (0, 8) == "ISO8859_") && alldigits (v.substr (8)))
+    return "ISO-8859-" + std::string (v.substr (8));
+  static const struct
+  {
+    const char *dxf, *iconv;
+  } names[] = {
+    {"ASCII", "CP1252"},  // files that say ASCII and hold more are Western
+    {"MAC-ROMAN", "MACINTOSH"}, {"BIG5", "CP950"},
+    {"KSC5601", "CP949"},       {"GB2312", "CP936"},  // as its writers mean it: GBK, a superset
+    {"UTF8", "UTF-8"},
+  };
+  for (const auto &r : names)
+    if (v == r.dxf)
+      return r.iconv;
+  return name;
+}
+
 std::string unescape (const std::string &t)
 {
   std::string out;
@@ -147,12 +185,13 @@ std::string unescape (const std::string &t)
         }
       if (v >= 0xD800 && v <= 0xDBFF && escapeat (t, i + 7, low) && low >= 0xDC00 && low <= 0xDFFF)
         {
-          utf8 (out, 0x10000 + (v - 0xD800) * 1024 + (low - 0xDC00));
+          pututf8 (out, 0x10000 + (v - 0xD800) * 1024 + (low - 0xDC00));
           i += 14;
         }
       else
         {
-          utf8 (out, v);
+          // A surrogate without its partner is no character: U+FFFD.
+          pututf8 (out, v);
           i += 7;
         }
     }
@@ -181,7 +220,9 @@ void Reader::load (const std::string &file, const std::string &caller)
 void Reader::parse (const std::string &file, std::string text, const std::string &caller)
 {
   path = file;
+  this->caller = caller;
   decoded.clear ();
+  resolved.reset ();
   held.push_back (std::make_shared<const std::string> (std::move (text)));
   std::string_view all (*held.back ());
   if (all.substr (0, 3) == "\xEF\xBB\xBF")
@@ -459,20 +500,41 @@ std::string_view Reader::keep (std::string text)
 std::string Reader::decode (const std::string &text) const
 {
   std::string t = text;
-  if (highbytes (t) && acadver < "AC1021" && hooks.recode)
+  if (highbytes (t) && acadver < "AC1021")
     {
       // Files before R2007 that name no code page were written in the
-      // Western one nearly always; other readers take it too.
-      std::string name = codepage.empty () ? std::string ("ANSI_1252") : codepage;
-      if (sameword (std::string_view (name).substr (0, 5), "ANSI_"))
-        name = "CP" + name.substr (5);
+      // Western one nearly always; other readers take it too. Where iconv
+      // fails, the Western one is decoded here, where every byte stands for
+      // a character.
+      const std::string &from = page ();
       std::string out;
-      if (hooks.recode (t, name, out))
-        t = std::move (out);
+      if (from.empty () || ! hooks.recode || ! hooks.recode (t, from, out))
+        out = westerntext (t);
+      t = std::move (out);
     }
   if (escaped (t))
     t = unescape (t);
-  return t;
+  return mendutf8 (std::move (t));
+}
+
+const std::string &Reader::page () const
+{
+  if (resolved)
+    return *resolved;
+  std::string name = iconvname (codepage.empty () ? std::string ("ANSI_1252") : codepage);
+  // iconv opens a code page whatever the text, so one letter tells
+  // whether it knows the name.
+  std::string probe;
+  if (name != "CP1252" && hooks.recode && ! hooks.recode ("A", name, probe))
+    {
+      if (hooks.warn)
+        hooks.warn (said (caller, "'" + shownpath (path) + "' declares $DWGCODEPAGE "
+                                    + mendutf8 (codepage)
+                                    + ", which is not a known code page; its texts are read as "
+                                      "ANSI_1252."));
+      name.clear ();
+    }
+  return *(resolved = std::move (name));
 }
 
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,6 +119,11 @@ struct Contents
   // Layer and linetype names decoded so far, by their text in the file:
   // records are made again and again, and decoding may call into Octave.
   mutable std::unordered_map<std::string, std::string> decoded;
+  // The caller's name, which starts the warnings.
+  std::string caller;
+  // The iconv name of the code page once a text has needed it; empty when
+  // iconv knows none, and texts are read as ANSI_1252.
+  mutable std::optional<std::string> resolved;
 };
 
 // The records point back at their reader: it moves, it is not copied.
@@ -142,6 +148,8 @@ struct Reader : Contents
 
   // The record of a span of pairs, with its layer and linetype decoded.
   Rec record (Span s) const;
+  // Valid UTF-8 always: texts of files before R2007 recoded from their
+  // code page, "\U+XXXX" escapes resolved, what is still no UTF-8 as U+FFFD.
   std::string decode (const std::string &text) const;
   // A layer or linetype name decoded, each distinct one only once.
   std::string name (const std::string &text) const;
@@ -150,12 +158,21 @@ struct Reader : Contents
 
 private:
   void relink ();
+  // The iconv name texts are recoded from (see resolved); the first call
+  // warns when the file's code page is not known.
+  const std::string &page () const;
 };
 
 // Millimetres per unit of an $INSUNITS code, or 0 when DXF defines none.
 double unitscale (int code);
 
-// "\U+XXXX" escapes (and surrogate pairs of them) to UTF-8.
+// "\U+XXXX" escapes (and surrogate pairs of them) to UTF-8; a surrogate
+// without its partner as U+FFFD.
 std::string unescape (const std::string &text);
+
+// The name iconv knows a $DWGCODEPAGE by: "ANSI_1252" and "DOS850" as
+// "CP1252" and "CP850", "ISO8859-1" as "ISO-8859-1" and the others DXF
+// writers use; any other name upper-cased as it stands.
+std::string iconvname (std::string_view declared);
 
 }

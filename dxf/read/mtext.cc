@@ -47,13 +47,17 @@ bool bound (char c)
 }
 
 // Past a value of free form from i: through its ";", or, as writers leave
-// that out, up to the next code or brace, which no such value holds.
+// that out, up to the next code or brace, which no such value holds. A
+// value that runs to the end of the text is no value: it stays text.
 std::size_t freeform (std::string_view t, std::size_t i)
 {
   const std::size_t n = t.size ();
-  while (i < n && t[i] != ';' && ! bound (t[i]))
-    i++;
-  return i < n && t[i] == ';' ? i + 1 : i;
+  std::size_t k = i;
+  while (k < n && t[k] != ';' && ! bound (t[k]))
+    k++;
+  if (k == n)
+    return i;
+  return t[k] == ';' ? k + 1 : k;
 }
 
 // Past a font from i: a name, then fields "|" letter digits ("|b0|i0|c0|p34").
@@ -63,6 +67,8 @@ std::size_t font (std::string_view t, std::size_t i)
   std::size_t k = i;
   while (k < n && t[k] != '|' && t[k] != ';' && ! bound (t[k]))
     k++;
+  if (k == n)
+    return i;
   while (k < n && t[k] == '|')
     {
       if (! (k + 2 < n && t[k + 1] >= 'a' && t[k + 1] <= 'z' && digit (t[k + 2])))
@@ -99,7 +105,7 @@ std::size_t codevalue (char k, std::string_view t, std::size_t i)
     case 'f':
     case 'F':
       return font (t, i);
-    default:
+    default:  // 'p', paragraph properties
       return freeform (t, i);
     }
   return e < n && t[e] == ';' ? e + 1 : e;
@@ -162,11 +168,30 @@ std::string mtextplain (std::string_view t)
         case 'o':
           break;
         case 'S':
+          // "^", "/" and "#" part the two numbers; escaped, one is itself.
           for (i++; i < n && t[i] != ';'; i++)
-            out += t[i] == '^' || t[i] == '#' ? '/' : t[i];
+            if (t[i] == '\\' && i + 1 < n)
+              out += t[++i];
+            else
+              out += t[i] == '^' || t[i] == '#' ? '/' : t[i];
+          break;
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'f':
+        case 'F':
+        case 'H':
+        case 'p':
+        case 'Q':
+        case 'T':
+        case 'W':
+          i = codevalue (k, t, i + 1) - 1;
           break;
         default:
-          i = codevalue (k, t, i + 1) - 1;
+          // A code this reader does not know ("\M+18140", a "\U+" without
+          // its four digits) stays as it stands, and so does what follows.
+          out += c;
+          out += k;
           break;
         }
     }

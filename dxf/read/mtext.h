@@ -12,7 +12,8 @@ struct Rec;
 // Paragraphs, columns, line breaks and hard blanks become blanks, stacked
 // fractions "a/b", escaped braces and backslashes themselves; braces,
 // switches and codes with values go, each up to the end of its value and
-// its ";" when it has one. Trimmed.
+// its ";" when it has one. A code of unknown letter stays as it stands, and
+// no code takes the text after it. Trimmed.
 std::string mtextplain (std::string_view text);
 
 // Caret notation ("^J", "^I", "^[", "^?") to the control characters it

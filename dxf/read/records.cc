@@ -4,6 +4,7 @@
 
 #include "ascii.h"
 #include "scan.h"
+#include "utf8.h"
 
 namespace dxf {
 
@@ -67,7 +68,8 @@ std::size_t nextrecord (const std::vector<Pair> &pairs, std::size_t i, std::size
 template <class Own>
 std::size_t build (const std::vector<Pair> &pairs, std::size_t i, std::size_t b, Rec &r, Own own)
 {
-  r.type = uppered (trimmed (pairs[i].value));
+  // The type is shown in skip labels: never other than UTF-8.
+  r.type = mendutf8 (uppered (trimmed (pairs[i].value)));
   // Sized once: most records keep every pair up to the next record.
   const std::size_t end = nextrecord (pairs, i, b);
   r.pairs.reserve (end - i - 1);

@@ -331,16 +331,15 @@ TEST (emit, the_two_dimension_styles_differ_in_name_handle_ticks_and_text_place)
   EXPECT_EQ (show (c), show (d));
 }
 
-// In an entity's head, in its body (a text, a block name) and in a block.
+// In an entity's head, in its body (a dimension's text, a block name) and
+// in a block. A TEXT holds them as caret codes.
 TEST (emit, a_control_character_fails_the_whole_text_under_the_callers_name)
 {
   void (*const builds[]) (Writer &) = {
     [] (Writer &w) {
       w.line (w.entities, {"bad\tname", "CONTINUOUS", 256, -1}, {0, 0, 0}, {1, 0, 0});
     },
-    [] (Writer &w) {
-      w.text (w.entities, plain, {0, 0, 0}, 1, "two\nlines", 0);
-    },
+    [] (Writer &w) { w.dimension (w.entities, plain, {}, 0, "two\nlines", 0, "*D1"); },
     [] (Writer &w) {
       w.insert (w.entities, plain, "bad\rname", {0, 0, 0}, 1, 0);
     },
@@ -348,6 +347,7 @@ TEST (emit, a_control_character_fails_the_whole_text_under_the_callers_name)
       Writer::Block b;
       b.name = "part";
       w.text (b.items, plain, {0, 0, 0}, 1, "\x7F", 0);
+      w.dimension (b.items, plain, {}, 1, "\x7F", 0, "*D1");
       w.blocks.push_back (b);
     },
   };

@@ -91,9 +91,29 @@ TEST (encodetext, table)
      "\\U+00C1"},
     {"\xC0\x80", "\\U+0000"},
     {"", ""},
+    // A backslash that would start an escape is escaped itself.
+    {"\\U+0041", "\\U+005CU+0041"},
+    {"a\\U+00e9\\U+", "a\\U+005CU+00e9\\U+"},
+    {"\\U+12G4 \\U+123 \\u+1234", "\\U+12G4 \\U+123 \\u+1234"},
   };
   for (const auto &r : rows)
     EXPECT_EQ (encodetext (r.in), r.out) << r.in;
+}
+
+// Readers take "^" and the character after it for one character in TEXT.
+TEST (caretcoded, table)
+{
+  const struct
+  {
+    std::string in, out;
+  } rows[] = {
+    {"plain", "plain"},           {"a^Jb", "a^ Jb"},
+    {"x^ y^", "x^  y^ "},         {"line one\nline two", "line one^Jline two"},
+    {"col\ttab\r", "col^Itab^M"}, {std::string ("nul\0", 4), "nul^@"},
+    {"\x1B\x1F\x7F", "^[^_^?"},   {"caf\xC3\xA9 \\P", "caf\xC3\xA9 \\P"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (caretcoded (r.in), r.out) << r.in;
 }
 
 TEST (put, lines)
@@ -133,17 +153,45 @@ TEST (put, lines)
   EXPECT_EQ (out, " 10\n1.0\n 20\n-2.0\n 30\n0.0\n");
 }
 
-TEST (put, refuses_control_characters_and_leaves_the_buffer)
+TEST (put, refuses_what_it_cannot_write_and_leaves_the_buffer)
 {
   const int codes[] = {1, 2, 3, 6, 7, 8};
-  const std::string bad[] = {"a\nb", "\r", "tab\there", "\x7F", std::string ("nul\0x", 5), "\x1F"};
+  const struct
+  {
+    std::string value;
+    fault why;
+  } bad[] = {
+    {"a\nb", fault::control},
+    {"\r", fault::control},
+    {"tab\there", fault::control},
+    {"\x7F", fault::control},
+    {std::string ("nul\0x", 5), fault::control},
+    {"\x1F", fault::control},
+    {"\xFF", fault::notutf8},
+    {"caf\xE9", fault::notutf8},
+    {"\xC0\x80", fault::notutf8},      // overlong
+    {"\xED\xA0\xBD", fault::notutf8},  // a surrogate
+    {"a\xE2\x82", fault::notutf8},
+  };
   for (int code : codes)
-    for (const std::string &v : bad)
+    for (const auto &b : bad)
       {
         std::string out = "  0\nLINE\n";
-        EXPECT_THROW (put (out, code, v), controlchar) << code;
+        try
+          {
+            put (out, code, b.value);
+            ADD_FAILURE () << code << " " << b.value;
+          }
+        catch (const unwritable &u)
+          {
+            EXPECT_EQ (u.why, b.why) << code << " " << b.value;
+          }
         EXPECT_EQ (out, "  0\nLINE\n");
       }
+  // Other codes take any bytes.
+  std::string out;
+  put (out, 1000, "\xFF\n");
+  EXPECT_EQ (out, "1000\n\xFF\n\n");
 }
 
 }

@@ -13,6 +13,7 @@
 #include "loader.h"
 #include "scan.h"
 #include "skips.h"
+#include "utf8.h"
 
 using namespace dxf;
 
@@ -404,9 +405,9 @@ TEST (ReaderLoad, DecodesNames)
   EXPECT_EQ (r.entities[0].layer, line.layer);
   EXPECT_EQ (pages.size (), 2u);
   pages.clear ();
-  // AC1021 and later are UTF-8 already.
+  // AC1021 and later are UTF-8 already; a byte that is not stands for U+FFFD.
   r = read ("9\n$ACADVER\n1\nAC1021\n9\n$DWGCODEPAGE\n3\nANSI_1252\n");
-  EXPECT_EQ (r.entities[0].layer, "M\xE4hle");
+  EXPECT_EQ (r.entities[0].layer, "M\xEF\xBF\xBDhle");
   EXPECT_TRUE (pages.empty ());
   // Older files without a code page, R12 by default, are read as the
   // Western one.
@@ -418,9 +419,104 @@ TEST (ReaderLoad, DecodesNames)
       EXPECT_EQ (pages, (std::vector<std::string> {"CP1252", "CP1252"})) << header;
     }
   pages.clear ();
+  // Other code pages by the names iconv knows them, asked once whether it
+  // does.
   r = read ("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nGB2312\n");
   EXPECT_EQ (r.entities[0].layer, "M\xC3\xA4hle");
-  EXPECT_EQ (pages, (std::vector<std::string> {"GB2312", "GB2312"}));
+  EXPECT_EQ (pages, (std::vector<std::string> {"CP936", "CP936", "CP936"}));
+}
+
+TEST (ReaderLoad, CodePageNames)
+{
+  const struct
+  {
+    const char *dxf, *iconv;
+  } rows[] = {
+    {"ANSI_1252", "CP1252"},     {"ansi_1251", "CP1251"},
+    {" DOS850 ", "CP850"},       {"dos437", "CP437"},
+    {"DOS932", "CP932"},         {"ANSI_1361", "JOHAB"},
+    {"ISO8859-1", "ISO-8859-1"}, {"iso8859_15", "ISO-8859-15"},
+    {"MAC-ROMAN", "MACINTOSH"},  {"BIG5", "CP950"},
+    {"KSC5601", "CP949"},        {"GB2312", "CP936"},
+    {"ascii", "CP1252"},         {"UTF8", "UTF-8"},
+    {"CP850", "CP850"},          {"ANSI_", "ANSI_"},
+    {"DOS85x", "DOS85X"},        {"KLINGON", "KLINGON"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (iconvname (r.dxf), r.iconv) << r.dxf;
+}
+
+// Every name and text the reader gives is UTF-8: recoded from a code page
+// iconv knows, else read as ANSI_1252 with one warning; bytes a UTF-8 file
+// gets wrong, and escaped surrogates without their partner, as U+FFFD.
+TEST (ReaderLoad, AlwaysUTF8)
+{
+  // A stand-in for iconv that knows code page 850 alone, and of it the
+  // bytes the file holds.
+  auto cp850 = [] (const std::string &bytes, const std::string &cp, std::string &out) {
+    if (cp != "CP850")
+      return false;
+    out.clear ();
+    for (unsigned char c : bytes)
+      out += c == 0x81   ? "\xC3\xBC"
+             : c == 0x80 ? "\xC3\x87"
+             : c == 0x9D ? "\xC3\x98"
+             : c == 0xE9 ? "\xC3\x9A"
+                         : std::string (1, char (c));
+    return true;
+  };
+  const std::string body =
+    entities ("0\nLINE\n8\nM\x81hle\n0\nTEXT\n8\nM\x81hle\n1\n\x80 \x9D\xE9\n");
+  auto header = [] (const char *version, const char *page) {
+    return section ("HEADER", std::string ("9\n$ACADVER\n1\n") + version + "\n9\n$DWGCODEPAGE\n3\n"
+                                + page + "\n");
+  };
+  const struct
+  {
+    const char *version, *page;
+    bool hook;
+    const char *layer, *text;
+    int warnings;
+  } rows[] = {
+    {"AC1015", "DOS850", true, "M\xC3\xBChle", "\xC3\x87 \xC3\x98\xC3\x9A", 0},
+    // Not known to iconv: ANSI_1252, whose free bytes are the C1 controls.
+    {"AC1015", "DOS999", true, "M\xC2\x81hle", "\xE2\x82\xAC \xC2\x9D\xC3\xA9", 1},
+    {"AC1015", "ANSI_1252", true, "M\xC2\x81hle", "\xE2\x82\xAC \xC2\x9D\xC3\xA9", 0},
+    {"AC1015", "DOS850", false, "M\xC2\x81hle", "\xE2\x82\xAC \xC2\x9D\xC3\xA9", 0},
+    {"AC1021", "DOS850", true, "M\xEF\xBF\xBDhle", "\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD", 0},
+  };
+  for (const auto &row : rows)
+    {
+      Loaded l;
+      if (row.hook)
+        l.r.hooks.recode = cp850;
+      ASSERT_EQ (attempt (l, header (row.version, row.page) + body), "") << row.page;
+      const Rec line = l.r.entities[0], text = l.r.entities[1];
+      EXPECT_EQ (line.layer, row.layer) << row.version << " " << row.page;
+      EXPECT_EQ (text.layer, row.layer) << row.version << " " << row.page;
+      EXPECT_EQ (l.r.decode (text.str (1, "")), row.text) << row.version << " " << row.page;
+      ASSERT_EQ (l.warnings.size (), std::size_t (row.warnings)) << row.page;
+      if (row.warnings)
+        EXPECT_EQ (l.warnings[0], "geom.read: 't.dxf' declares $DWGCODEPAGE DOS999, which is not "
+                                  "a known code page; its texts are read as ANSI_1252.");
+    }
+  // A file without high bytes asks nothing and warns of nothing.
+  Loaded l;
+  l.r.hooks.recode = cp850;
+  ASSERT_EQ (attempt (l, header ("AC1015", "DOS999") + entities ("0\nLINE\n8\nplain\n")), "");
+  EXPECT_EQ (l.r.entities[0].layer, "plain");
+  EXPECT_TRUE (l.warnings.empty ());
+  // Invalid bytes and lone surrogates never reach a caller.
+  Reader r;
+  r.acadver = "AC1021";
+  for (const char *raw :
+       {"\xC0\x80", "a\xED\xA0\xBDz", "\\U+D83D", "\\U+DE00\\U+D83D", "\xF4\x90\x80\x80"})
+    {
+      const std::string d = r.decode (raw);
+      EXPECT_NE (d.find ("\xEF\xBF\xBD"), std::string::npos) << raw;
+      EXPECT_TRUE (validutf8 (d)) << raw;
+    }
+  EXPECT_EQ (r.decode ("\\U+D83D\\U+DE00"), "\xF0\x9F\x98\x80");
 }
 
 TEST (ReaderLoad, Unescape)
@@ -434,8 +530,9 @@ TEST (ReaderLoad, Unescape)
                          "A"},
     {"\\U+20AC", "\xE2\x82\xAC"},
     {"\\U+D83D\\U+DE00!", "\xF0\x9F\x98\x80!"},
-    {"\\U+D83Dx", "\xED\xA0\xBD"
-                  "x"},  // a lone high surrogate: three bytes
+    {"\\U+D83Dx", "\xEF\xBF\xBD"
+                  "x"},  // a surrogate alone is no character: U+FFFD
+    {"\\U+DE00", "\xEF\xBF\xBD"},
     {"\\U+12G4", "\\U+12G4"},
     {"\\U+12", "\\U+12"},
     {"\\u+00E9", "\\u+00E9"},

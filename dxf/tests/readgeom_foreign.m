@@ -108,4 +108,21 @@ f = fullfile (d, 'back.dxf');
 __dxf__ ('write', f, {g}, {}, 'draw.Drawing.write');
 [o, l] = __dxf__ ('readgeom', f, 'geom.read');
 assert (l, {"M\xC3\xBChle"});
+% Code page 850 by the name DXF writers give it, DOS850 (iconv's CP850).
+[o, l] = read ('dos850_layer.dxf');
+assert (l, {"M\xC3\xBChle"});
+g = drawn ('dos850_layer.dxf');
+assert ({g.Entities.layer}, {"M\xC3\xBChle", '0'});
+assert (g.Entities(2).text, "M\xC3\xBChle text");
+% A code page no one knows: read as ANSI_1252 (0x81 is free there, U+0081),
+% with a word.
+bytes = fileread (fullfile (pwd (), 'data', 'dos850_layer.dxf'));
+f = fullfile (d, 'unknown.dxf');
+fid = fopen (f, 'w');
+fwrite (fid, strrep (bytes, 'DOS850', 'DOS999'));
+fclose (fid);
+lastwarn ('');
+[o, l] = __dxf__ ('readgeom', f, 'geom.read');
+assert (l, {"M\xC2\x81hle"});
+assert (lastwarn (), ["geom.read: '" f "' declares $DWGCODEPAGE DOS999, which is not a known code page; its texts are read as ANSI_1252."]);
 disp ('done');

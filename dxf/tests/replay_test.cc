@@ -200,7 +200,17 @@ TEST (Replay, MtextPlain)
     {"{\\fArial|bold;x}", "x"},
     {"\\pxqc;centred", "centred"},
     {"{\\pi1.5,l2\\Pnext}", "next"},
-    {"\\Zodd;done", "done"},
+    // A code of unknown letter stays; no code takes the text after it.
+    {"\\Zodd;done", "\\Zodd;done"},
+    {"x\\M+18140y and more", "x\\M+18140y and more"},
+    {"a\\U+ZZZZbcdef", "a\\U+ZZZZbcdef"},
+    {"a\\U+00b and more", "a\\U+00b and more"},
+    {"a\\pxi-3 text", "axi-3 text"},
+    {"{\\fArial text", "Arial text"},
+    {"a\\\xC3\xA9", "a\\\xC3\xA9"},
+    // An escaped caret in a stack is a caret.
+    {"\\S1\\^2^3;", "1^2/3"},
+    {"\\S1\\;2#3;x", "1;2/3x"},
   };
   for (const auto &c : table)
     EXPECT_EQ (mtextplain (c.in), c.out) << c.in;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failure.h"
 #include "groups.h"
 #include "writer.h"
 
@@ -117,20 +118,20 @@ TEST (body, appends_group_lines)
   r2000.pt (1010, {1, 2, 3});
   EXPECT_EQ (g.text, "100\nAcDbLine\n 40\n2.0\n 70\n-3\n 90\n1099511627776\n  2\ncaf\\U+00E9\n"
                      "  1\ncaf\xC3\xA9\n1000\na\tb\n1010\n1.0\n1020\n2.0\n1030\n3.0\n");
-  EXPECT_FALSE (g.control);
+  EXPECT_EQ (g.refused, fault::none);
   EXPECT_THROW (r2000.num (40, std::nan ("")), nonfinite);
 }
 
-// A control character in free text is only marked when the body is built;
+// Free text that cannot be written is only marked when the body is built;
 // the text is refused when it is written.
-TEST (body, marks_control_characters_in_free_text)
+TEST (body, marks_free_text_it_cannot_write)
 {
   for (int code : {1, 2, 3, 6, 7, 8})
     for (const char *text : {"two\nlines", "tab\t", "\x7F", "\r"})
       {
         Groups g;
         Body {g, false}.str (code, text);
-        EXPECT_TRUE (g.control) << code << " " << text;
+        EXPECT_EQ (g.refused, fault::control) << code << " " << text;
       }
   Groups g;
   Body b {g, false};
@@ -138,10 +139,97 @@ TEST (body, marks_control_characters_in_free_text)
     b.str (code, "plain, caf\xC3\xA9 ~");
   b.str (4, "tab\t");
   b.str (1000, "two\nlines");
-  EXPECT_FALSE (g.control);
+  EXPECT_EQ (g.refused, fault::none);
   b.str (7, "x\ny");
-  b.str (7, "fine");
-  EXPECT_TRUE (g.control);
+  b.str (7, "\xFF");
+  EXPECT_EQ (g.refused, fault::control);  // the first one met
+  // Code 1 text is escaped by text (), so its bytes are checked before.
+  for (bool carets : {false, true})
+    {
+      Groups t;
+      Body {t, false}.text ("caf\xE9", carets);
+      EXPECT_EQ (t.refused, fault::notutf8);
+    }
+  Groups t;
+  Body o {t, false};
+  o.text ("a\nb^c\xC3\xA9", true);  // as TEXT holds it
+  EXPECT_EQ (t.refused, fault::none);
+  o.text ("a\nb", false);  // as a dimension's text, which no reader decodes carets in
+  EXPECT_EQ (t.refused, fault::control);
+  EXPECT_EQ (t.text, "  1\na^Jb^ c\\U+00E9\n  1\na\nb\n");
+}
+
+TEST (writer, refuses_names_dxf_does_not_allow)
+{
+  const struct
+  {
+    const char *name;
+    bool block;
+    nameflaw flaw;
+  } rows[] = {
+    {"Walls 2", false, nameflaw::none},
+    {"caf\xC3\xA9-#$%&'()+,.@[]^_{}~!", false, nameflaw::none},
+    {"*D12", true, nameflaw::none},  // anonymous blocks
+    {"*D12", false, nameflaw::forbidden},
+    {"a*b", true, nameflaw::forbidden},
+    {" lead", false, nameflaw::blanks},
+    {"trail ", true, nameflaw::blanks},
+    {"two\nlines", false, nameflaw::none},  // put's to refuse
+    {"\xFF/", false, nameflaw::none},
+    {"", false, nameflaw::none},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (flawof (r.name, r.block), r.flaw) << r.name;
+  for (char c : std::string ("<>/\\\":;?*|=`"))
+    for (bool block : {false, true})
+      EXPECT_EQ (flawof (std::string ("a") + c, block), nameflaw::forbidden) << c;
+  // Refused under the caller's name when the text is composed; the first
+  // name met is named.
+  const struct
+  {
+    void (*use) (Writer &w);
+    const char *message;
+  } writers[] = {
+    {[] (Writer &w) {
+       w.line (w.entities, {"a|b", "BYLAYER", 256, -1}, {}, {1, 0, 0});
+     },
+     "draw.Drawing.write: the name 'a|b' holds a character that DXF does not allow in names (< > / "
+     "\\ \" : ; ? * | = `)."},
+    {[] (Writer &w) {
+       w.deflayer ("ok", {7, "dash?", -3, true, true});
+     },
+     "the name 'dash?'"},
+    {[] (Writer &w) {
+       w.insert (w.entities, {"0", "BYLAYER", 256, -1}, "door ", {}, 1, 0);
+     },
+     "draw.Drawing.write: the name 'door ' starts or ends with a blank, which DXF does not keep."},
+    {[] (Writer &w) {
+       w.blocks.push_back ({"x=y", 0, {}, "", "", ""});
+     },
+     "the name 'x=y'"},
+    {[] (Writer &w) {
+       w.line (w.entities, {"1:2", "BYLAYER", 256, -1}, {}, {1, 0, 0});
+       w.line (w.entities, {"3;4", "BYLAYER", 256, -1}, {}, {1, 0, 0});
+     },
+     "the name '1:2'"},
+  };
+  for (const auto &r : writers)
+    for (bool r12 : {false, true})
+      {
+        WOpts o;
+        o.r12 = r12;
+        Writer w (o);
+        r.use (w);
+        try
+          {
+            w.text ("draw.Drawing.write");
+            ADD_FAILURE () << r.message;
+          }
+        catch (const failure &f)
+          {
+            EXPECT_NE (std::string (f.what ()).find (r.message), std::string::npos) << f.what ();
+          }
+      }
 }
 
 TEST (writer, package_extended_data)

@@ -246,7 +246,7 @@ void Writer::text (std::vector<Item> &items, const Attr &attr, V3 position, doub
   o.marker ("AcDbText");
   o.pt (10, position);
   o.num (40, height);
-  o.str (1, encodetext (value));
+  o.text (value, true);
   if (! (rotation == 0))
     o.num (50, rotation);
   o.marker ("AcDbText");
@@ -256,6 +256,7 @@ void Writer::text (std::vector<Item> &items, const Attr &attr, V3 position, doub
 void Writer::insert (std::vector<Item> &items, const Attr &attr, std::string_view block,
                      V3 position, double scale, double rotation)
 {
+  usename (block, true);
   Item it = start ("INSERT", attr);
   Body o {it.body, opts.r12};
   o.marker ("AcDbBlockReference");
@@ -289,7 +290,7 @@ void Writer::dimension (std::vector<Item> &items, const Attr &attr, const DimPts
       p (15, 5);
       p (16, 6);
       o.integ (70, type + 32);
-      o.str (1, encodetext (value));
+      o.text (value, false);
       o.num (50, angle);
       items.push_back (std::move (it));
       return;
@@ -299,7 +300,7 @@ void Writer::dimension (std::vector<Item> &items, const Attr &attr, const DimPts
   p (10, 1);
   p (11, 2);
   o.integ (70, type + 32);
-  o.str (1, encodetext (value));
+  o.text (value, false);
   o.str (3, "TAVORINE");
   switch (type)
     {

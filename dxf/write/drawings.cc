@@ -68,7 +68,12 @@ public:
 
   octave_value at (const char *field, octave_idx_type i) const
   {
-    return has (field) ? map.contents (field) (i) : octave_value ();
+    if (! has (field))
+      return octave_value ();
+    // Indexed as const: a non-const index of the shared column would copy
+    // all of it first, once per element read.
+    const Cell column = map.contents (field);
+    return column (i);
   }
 
   // The text of a character value, else def.

@@ -126,8 +126,8 @@ void putnum (std::string &out, int code, double x)
 
 void putall (std::string &out, const Groups &groups)
 {
-  if (groups.control)
-    throw controlchar ();
+  if (groups.refused != fault::none)
+    throw unwritable {groups.refused};
   out += groups.text;
 }
 
@@ -193,6 +193,20 @@ void putentities (const Emit &e, std::string &out)
 
 std::string Writer::text (const std::string &caller)
 {
+  for (const Block &b : blocks)
+    usename (b.name, true);
+  switch (flaw)
+    {
+    case nameflaw::forbidden:
+      fail (caller, "the name '" + flawed
+                      + "' holds a character that DXF does not allow in names (< > / \\ \" : ; "
+                        "? * | = `).");
+    case nameflaw::blanks:
+      fail (caller,
+            "the name '" + flawed + "' starts or ends with a blank, which DXF does not keep.");
+    case nameflaw::none:
+      break;
+    }
   std::string out;
   // Grown by doubling, a large text would be copied and its fresh pages
   // touched again and again; it is made once, a little larger than needed.
@@ -205,10 +219,12 @@ std::string Writer::text (const std::string &caller)
       else
         emitr2000 (out);
     }
-  catch (const controlchar &)
+  catch (const unwritable &u)
     {
-      throw failure (said (caller, "a text or name holds a line break or another control "
-                                   "character, which DXF cannot store."));
+      if (u.why == fault::notutf8)
+        fail (caller, "a text or name holds bytes that are not UTF-8, which DXF cannot store.");
+      fail (caller, "a text or name holds a line break or another control character, which DXF "
+                    "cannot store.");
     }
   catch (const nonfinite &)
     {

@@ -49,8 +49,8 @@ struct Section
 
 void putint (std::string &out, int code, long long n);
 void putnum (std::string &out, int code, double x);
-// Groups composed ahead; controlchar when one of their free texts holds a
-// control character.
+// Groups composed ahead; unwritable when one of their free texts cannot be
+// written.
 void putall (std::string &out, const Groups &groups);
 
 // The element i of a handle list, or none (R12 has no handles).

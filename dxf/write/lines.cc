@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "utf8.h"
+
 namespace dxf {
 
 namespace {
@@ -21,6 +23,20 @@ bool hascontrol (std::string_view v)
     if (c < 0x20 || c == 0x7F)
       return true;
   return false;
+}
+
+// Four hexadecimal digits at text[i], as readers take an escape.
+bool hex4 (std::string_view text, std::size_t i)
+{
+  if (i + 4 > text.size ())
+    return false;
+  for (std::size_t k = i; k < i + 4; k++)
+    {
+      const char c = text[k];
+      if (! ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+        return false;
+    }
+  return true;
 }
 
 void escape (std::string &out, std::uint32_t unit)
@@ -43,9 +59,13 @@ void escape (std::string &out, std::uint32_t unit)
 
 }
 
-bool refused (int code, std::string_view value)
+fault refused (int code, std::string_view value)
 {
-  return freetext (code) && hascontrol (value);
+  if (! freetext (code))
+    return fault::none;
+  if (hascontrol (value))
+    return fault::control;
+  return validutf8 (value) ? fault::none : fault::notutf8;
 }
 
 void compose (std::string &out, int code, std::string_view value)
@@ -66,8 +86,8 @@ void compose (std::string &out, int code, std::string_view value)
 
 void put (std::string &out, int code, std::string_view value)
 {
-  if (refused (code, value))
-    throw controlchar ();
+  if (const fault f = refused (code, value); f != fault::none)
+    throw unwritable {f};
   compose (out, code, value);
 }
 
@@ -121,6 +141,12 @@ void appendencoded (std::string &out, std::string_view text)
   while (i < n)
     {
       const unsigned char lead = text[i];
+      if (lead == '\\' && text.compare (i + 1, 2, "U+") == 0 && hex4 (text, i + 3))
+        {
+          escape (out, lead);
+          i++;
+          continue;
+        }
       if (lead < 0x80)
         {
           out += char (lead);
@@ -158,6 +184,26 @@ void appendencoded (std::string &out, std::string_view text)
           escape (out, 0xDC00 + (cp & 0x3FF));
         }
     }
+}
+
+std::string caretcoded (std::string_view text)
+{
+  std::string out;
+  out.reserve (text.size () + 8);
+  for (char c : text)
+    {
+      const unsigned char u = c;
+      if (c == '^')
+        out += "^ ";
+      else if (u < 0x20 || u == 0x7F)
+        {
+          out += '^';
+          out += static_cast<char> (u ^ 0x40);
+        }
+      else
+        out += c;
+    }
+  return out;
 }
 
 }

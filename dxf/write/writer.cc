@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ascii.h"
+#include "utf8.h"
 
 namespace dxf {
 
@@ -27,8 +28,17 @@ void Body::integ (int code, long long n)
 
 void Body::str (int code, std::string_view text)
 {
-  list.control = list.control || refused (code, text);
+  if (list.refused == fault::none)
+    list.refused = refused (code, text);
   compose (list.text, code, text);
+}
+
+void Body::text (std::string_view value, bool carets)
+{
+  // Escaped below, so checked first: escaping makes any bytes ASCII.
+  if (list.refused == fault::none && ! validutf8 (value))
+    list.refused = fault::notutf8;
+  str (1, encodetext (carets ? caretcoded (value) : value));
 }
 
 void Body::pt (int code, V3 p)
@@ -38,16 +48,37 @@ void Body::pt (int code, V3 p)
   num (code + 20, p.z);
 }
 
+nameflaw flawof (std::string_view name, bool block)
+{
+  if (name.empty () || refused (2, name) != fault::none)
+    return nameflaw::none;
+  if (name.front () == ' ' || name.back () == ' ')
+    return nameflaw::blanks;
+  const std::size_t from = block && name.front () == '*' ? 1 : 0;
+  return name.find_first_of ("<>/\\\":;?*|=`", from) == std::string_view::npos
+           ? nameflaw::none
+           : nameflaw::forbidden;
+}
+
 Writer::Writer (const WOpts &o) : opts (o)
 {
   uselayer ("0");
 }
 
+void Writer::usename (std::string_view name, bool block)
+{
+  if (flaw != nameflaw::none)
+    return;
+  flaw = flawof (name, block);
+  if (flaw != nameflaw::none)
+    flawed = name;
+}
+
 void Writer::uselayer (std::string_view name)
 {
-  for (const std::string &l : layers)
-    if (sameword (l, name))
-      return;
+  if (! layerkeys.insert (uppered (name)).second)
+    return;
+  usename (name, false);
   layers.emplace_back (name);
 }
 
@@ -55,9 +86,9 @@ void Writer::useltype (std::string_view name)
 {
   if (sameword (name, "BYLAYER") || sameword (name, "BYBLOCK") || sameword (name, "CONTINUOUS"))
     return;
-  for (const std::string &l : ltypes)
-    if (sameword (l, name))
-      return;
+  if (! ltypekeys.insert (uppered (name)).second)
+    return;
+  usename (name, false);
   ltypes.emplace_back (name);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lines.h"
@@ -70,6 +71,9 @@ struct Body
   void num (int code, double x);
   void integ (int code, long long n);
   void str (int code, std::string_view text);
+  // A free text under code 1, escaped (put leaves code 1 as it is); with
+  // carets in caret code, as TEXT holds them.
+  void text (std::string_view value, bool carets);
   void pt (int code, V3 p);  // num of code, code + 10, code + 20
 };
 
@@ -98,6 +102,15 @@ struct Loop
   std::vector<PV> vertices;
   std::vector<Edge> edges;
 };
+
+// What keeps a layer, linetype or block name from being written: a
+// character DXF forbids in names, or a blank at either end, which readers
+// drop.
+enum class nameflaw : unsigned char { none, forbidden, blanks };
+
+// The flaw of a name; a block's may start with "*", as anonymous blocks'
+// do. Control characters and bytes that are not UTF-8 are put's to refuse.
+nameflaw flawof (std::string_view name, bool block);
 
 // Definition points of a dimension: x and y of points 1 to 6.
 using DimPts = std::array<std::array<double, 2>, 6>;
@@ -131,11 +144,16 @@ public:
   std::vector<Item> entities;
   std::vector<Block> blocks;
   std::vector<Group> groups;
-  std::vector<std::string> layers;         // used, first spelling, "0" first
-  std::vector<std::string> ltypes;         // used, never BYLAYER/BYBLOCK/CONTINUOUS
+  std::vector<std::string> layers;  // used, first spelling, "0" first
+  std::vector<std::string> ltypes;  // used, never BYLAYER/BYBLOCK/CONTINUOUS
+  // The upper-cased names of layers and ltypes, which every item looks up.
+  std::unordered_set<std::string> layerkeys, ltypekeys;
   std::map<std::string, LayRec> declared;  // by upper-cased name
   int lastdim = 0;                         // N of the last "*D" block
   int nexthandle = 1;
+  // The first name used that DXF cannot hold, and why; text () refuses it.
+  std::string flawed;
+  nameflaw flaw = nameflaw::none;
 
   // The dash lengths and description of a linetype name, asked of the
   // package by the Octave layer; leaves both as they are when it knows none.
@@ -143,6 +161,8 @@ public:
                       std::string &description)>
     dashlookup;
 
+  // Notes a flawed name (see flawed).
+  void usename (std::string_view name, bool block);
   void uselayer (std::string_view name);
   void useltype (std::string_view name);
   void deflayer (std::string_view name, const LayRec &rec);
