@@ -28,13 +28,11 @@ void fresh (std::vector<T> &v, std::size_t n)
   v.resize (n);
 }
 
-// A segment's widened box and its ends and length: what a candidate pair
-// reads.
+// A segment's ends and length: what a candidate pair reads.
 struct segment
 {
   pt p0, p1;
   double length;
-  double x0, x1, y0, y1;
 };
 
 // Whether segments a (the lower) and b meet. An end the two share is
@@ -70,9 +68,14 @@ bool cross (const segment &a, const segment &b)
   return t >= 0 && t <= rs && v >= 0 && v <= rs;
 }
 
-bool overlap (const segment &a, const segment &b)
+// Whether the boxes of a and b, each widened by w on every side, overlap.
+bool overlap (const segment &a, const segment &b, double w)
 {
-  return ! (b.x0 > a.x1 || a.x0 > b.x1 || b.y0 > a.y1 || a.y0 > b.y1);
+  auto apart = [w] (double a0, double a1, double b0, double b1) {
+    return std::min (b0, b1) - w > std::max (a0, a1) + w;
+  };
+  return ! (apart (a.p0.x, a.p1.x, b.p0.x, b.p1.x) || apart (b.p0.x, b.p1.x, a.p0.x, a.p1.x)
+            || apart (a.p0.y, a.p1.y, b.p0.y, b.p1.y) || apart (b.p0.y, b.p1.y, a.p0.y, a.p1.y));
 }
 
 // The candidates: the finite segments entered in the cells of a uniform
@@ -297,13 +300,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
       finite[i] = mesh::finite (a) && mesh::finite (b);
       const pt p {std::ldexp (a.x, -down), std::ldexp (a.y, -down)};
       const pt q {std::ldexp (b.x, -down), std::ldexp (b.y, -down)};
-      ends[i] = {p,
-                 q,
-                 norm (q - p),
-                 std::min (p.x, q.x) - w,
-                 std::max (p.x, q.x) + w,
-                 std::min (p.y, q.y) - w,
-                 std::max (p.y, q.y) + w};
+      ends[i] = {p, q, norm (q - p)};
     }
   const grid cells (ends, finite);
   auto sweep = [&] (auto met) {
@@ -311,7 +308,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
       [&] (std::size_t i, std::size_t j) {
         if (j - i < 2 || (closed && i == 0 && j == segs - 1))
           return;
-        if (overlap (ends[i], ends[j]) && cross (ends[i], ends[j]))
+        if (overlap (ends[i], ends[j], w) && cross (ends[i], ends[j]))
           met (i, j);
       },
       [&] () {
@@ -343,7 +340,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
                    "P has over %" PRIu64 " pairs of crossing segments, more than fit in memory.",
                    limit);
     rows[i + 1]++;
-    if (found.back ().size () == block)
+    if (found.back ().size () == found.back ().capacity ())
       {
         found.emplace_back ();
         found.back ().reserve (block);
