@@ -4,9 +4,10 @@
 //                          coordinates, uchar vertex colours), DIR/torus.obj
 //                          with DIR/torus.mtl (three materials), and
 //                          DIR/circle.obj, one face of 10^5 corners
-// meshbench parse FILE R   the bare parse loop over one of the PLY or OBJ
+// meshbench parse FILE W   the bare parse loop over one of the PLY or OBJ
 //                          files of gen: V and F as arrays, nothing welded;
-//                          prints the median in seconds
+//                          processor seconds of the first call and the
+//                          median of W warm ones
 // meshbench weld FILE R [plain]
 //                          the bare read-and-weld loop over a binary STL,
 //                          R runs; prints the median in seconds. The file is
@@ -17,10 +18,10 @@
 //                          chain in FILE (x, y doubles): first call and the
 //                          median of W warm ones, processor seconds
 // meshbench time R CMD...  runs CMD R times; prints the median wall time
-// meshbench floor FILE W   what any reader of FILE must do at least: read it
-//                          whole as __mesh__ reads it and pass over every
-//                          byte once; prints the processor seconds of the
-//                          first call and the median of W warm ones
+// meshbench floor FILE W   the file read alone, no parse: read it whole as
+//                          __mesh__ reads it and pass over every byte once;
+//                          prints the processor seconds of the first call
+//                          and the median of W warm ones
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -385,18 +386,15 @@ void parseonce (const std::string &path, std::size_t &nv, std::size_t &nf)
       }
 }
 
-int parse (const std::string &path, int runs)
+int parse (const std::string &path, int warm)
 {
-  std::vector<double> t;
   std::size_t nv = 0, nf = 0;
-  for (int r = 0; r < runs; r++)
-    {
-      const auto t0 = clk::now ();
-      parseonce (path, nv, nf);
-      t.push_back (since (t0));
-    }
-  std::printf ("%.4f %zu %zu\n", median (t), nv, nf);
-  return 0;
+  const bool ok = firstwarm (warm, [&] () {
+    parseonce (path, nv, nf);
+    return nv > 0 && nf > 0;
+  });
+  std::fprintf (stderr, "%zu vertices, %zu faces\n", nv, nf);
+  return ok ? 0 : 1;
 }
 
 int floor (const std::string &path, int warm)
@@ -557,7 +555,7 @@ int main (int argc, char **argv)
     return crossfloor (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | parse FILE R | floor FILE W | "
+  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | parse FILE W | floor FILE W | "
                         "crossfloor FILE W | time R CMD...\n");
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -130,9 +131,12 @@ public:
     // chain along a diagonal leaves most cells empty). Either way the
     // cells come in ascending order of key, each with its segments in
     // ascending order.
-    fresh (entries, cellsof.size ());
+    // Written in place below: no pass to clear it first.
+    size = cellsof.size ();
+    entries.reset (new entry[size]);
+    hugepages (entries.get (), size * sizeof (entry));
     const double columns = g.lastx + 1, rows = g.lasty + 1;
-    if (columns * rows <= 2 * double (entries.size ()) + 64)
+    if (columns * rows <= 2 * double (size) + 64)
       {
         const std::size_t height = std::size_t (rows);
         std::vector<std::size_t> at;
@@ -150,7 +154,7 @@ public:
         for (std::size_t i = 0; i < segs.size (); i++)
           for (std::size_t k = first[i]; k < first[i + 1]; k++)
             entries[k] = {cellsof[k], i};
-        std::sort (entries.begin (), entries.end (), [] (const entry &a, const entry &b) {
+        std::sort (entries.get (), entries.get () + size, [] (const entry &a, const entry &b) {
           return a.key != b.key ? a.key < b.key : a.seg < b.seg;
         });
       }
@@ -162,11 +166,11 @@ public:
   void pairs (Pair pair, Poll poll) const
   {
     std::size_t work = 0;
-    for (std::size_t s = 0; s < entries.size ();)
+    for (std::size_t s = 0; s < size;)
       {
         const std::uint64_t key = entries[s].key;
         std::size_t e = s;
-        while (e < entries.size () && entries[e].key == key)
+        while (e < size && entries[e].key == key)
           e++;
         for (std::size_t a = s; a < e; a++)
           {
@@ -195,7 +199,8 @@ private:
   };
   std::vector<std::uint64_t> cellsof;
   std::vector<std::size_t> first;
-  std::vector<entry> entries;
+  std::unique_ptr<entry[]> entries;
+  std::size_t size = 0;
 
   static std::size_t dense (std::uint64_t key, std::size_t height)
   {
@@ -292,7 +297,8 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
   const double w = lo <= hi ? 1e-11 * (hi - lo) : 0;
 
   std::vector<segment> ends;
-  fresh (ends, segs);
+  ends.reserve (segs);
+  hugepages (ends.data (), segs * sizeof (segment));
   std::vector<char> finite (segs);
   for (std::size_t i = 0; i < segs; i++)
     {
@@ -300,7 +306,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
       finite[i] = mesh::finite (a) && mesh::finite (b);
       const pt p {std::ldexp (a.x, -down), std::ldexp (a.y, -down)};
       const pt q {std::ldexp (b.x, -down), std::ldexp (b.y, -down)};
-      ends[i] = {p, q, norm (q - p)};
+      ends.push_back ({p, q, norm (q - p)});
     }
   const grid cells (ends, finite);
   auto sweep = [&] (auto met) {
@@ -344,6 +350,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
       {
         found.emplace_back ();
         found.back ().reserve (block);
+        hugepages (found.back ().data (), block * sizeof (pair));
       }
     found.back ().push_back ({i, j});
   });
