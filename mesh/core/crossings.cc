@@ -325,19 +325,24 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
 
   // Counted as they are found, so that an answer too large to hold is
   // refused as soon as the count passes what the memory holds (two copies
-  // of the answer, here and the caller's). The pairs are kept in blocks
-  // that never move; a large answer is then made once at its size, each
-  // pair placed in its row by the counts per lower segment and each block
-  // let go once placed, so only the pairs of one lower segment are left to
-  // sort.
+  // of the answer, here and the caller's). Up to a few times the segments
+  // the pairs are kept as well, in blocks that never move; past that only
+  // counted (a chain back and forth would otherwise fill the memory before
+  // its refusal), and found again by a second sweep once the count is
+  // known to fit. A large answer is made once at its size, each pair placed
+  // in its row by the counts per lower segment, so only the pairs of one
+  // lower segment are left to sort.
   using pair = std::pair<std::size_t, std::size_t>;
   const std::uint64_t each = sizeof (pair) + 2 * sizeof (double);
   const std::uint64_t limit = (memory ? memory : memoryleft ()) / each;
-  const std::size_t block = std::size_t (1) << 20;
+  // A block is one huge page.
+  const std::size_t block = std::size_t (1) << 17;
+  const std::uint64_t keep = std::max (std::uint64_t (block), 16 * std::uint64_t (segs));
   std::vector<std::vector<pair>> found (1);
   // Most chains cross themselves less often than they have segments.
   found[0].reserve (std::min (block, segs));
   std::uint64_t count = 0;
+  bool kept = true;
   std::vector<std::size_t> rows;
   fresh (rows, segs + 1);
   sweep ([&] (std::size_t i, std::size_t j) {
@@ -346,6 +351,14 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
                    "P has over %" PRIu64 " pairs of crossing segments, more than fit in memory.",
                    limit);
     rows[i + 1]++;
+    if (! kept)
+      return;
+    if (count > keep)
+      {
+        kept = false;
+        std::vector<std::vector<pair>> ().swap (found);
+        return;
+      }
     if (found.back ().size () == found.back ().capacity ())
       {
         found.emplace_back ();
@@ -354,7 +367,7 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
       }
     found.back ().push_back ({i, j});
   });
-  if (found.size () == 1)
+  if (kept && found.size () == 1)
     {
       std::sort (found[0].begin (), found[0].end ());
       return std::move (found[0]);
@@ -363,12 +376,16 @@ std::vector<std::pair<std::size_t, std::size_t>> crossings (const std::vector<pt
     rows[i + 1] += rows[i];
   std::vector<pair> out;
   fresh (out, count);
-  for (std::vector<pair> &f : found)
-    {
-      for (const pair &q : f)
-        out[rows[q.first]++] = q;
-      std::vector<pair> ().swap (f);
-    }
+  auto place = [&out, &rows] (std::size_t i, std::size_t j) { out[rows[i]++] = {i, j}; };
+  if (kept)
+    for (std::vector<pair> &f : found)
+      {
+        for (const pair &q : f)
+          place (q.first, q.second);
+        std::vector<pair> ().swap (f);
+      }
+  else
+    sweep (place);
   // Each row has moved on to the start of the next.
   for (std::size_t i = 0; i < segs; i++)
     std::sort (out.begin () + std::ptrdiff_t (i ? rows[i - 1] : 0),

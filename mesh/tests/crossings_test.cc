@@ -145,6 +145,33 @@ TEST (crossings, againstallpairs)
     }
 }
 
+// A walk of 12,000 short steps on an 80 x 80 grid crosses itself about
+// 160,000 times: more pairs than one block of the answer holds, fewer than
+// are kept while counting, so they are placed from the blocks.
+TEST (crossings, manypairsfromblocks)
+{
+  std::mt19937 rng (9);
+  std::vector<ip> q {{0, 0}};
+  while (q.size () < 12001)
+    {
+      const ip a {std::abs (q.back ().first + std::int64_t (rng () % 5) - 2) % 80,
+                  std::abs (q.back ().second + std::int64_t (rng () % 5) - 2) % 80};
+      if (a != q.back ())
+        q.push_back (a);
+    }
+  std::vector<pt> p;
+  for (const ip &a : q)
+    p.push_back ({double (a.first), double (a.second)});
+  pairs want;
+  for (std::size_t i = 0; i + 1 < q.size (); i++)
+    for (std::size_t j = i + 2; j + 1 < q.size (); j++)
+      if (meet (q[i], q[i + 1], q[j], q[j + 1]))
+        want.push_back ({i, j});
+  ASSERT_GT (want.size (), 1u << 17);
+  ASSERT_LE (want.size (), 16 * (q.size () - 1));
+  EXPECT_TRUE (crossings (p, false, "crossings") == want);
+}
+
 // Two collinear segments that are not neighbours and share one end, at
 // coordinates off any grid: A-B, then a detour to C beyond B (or before A)
 // on the line, and back along it to the shared end. The detour's own
