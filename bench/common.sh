@@ -78,7 +78,11 @@ turns () {
     for ((i = 0; i < ${#commands[@]}; i++)); do
       out=$(bash -c "${commands[$i]}" 2>>"$work/errors" | tail -n 1)
       read -r f w _ <<< "$out"
-      isnum "$f" || { f=failed; w=failed; echo "bench: ${labels[$i]} failed" >> "$work/errors"; }
+      isnum "$f" || {
+        f=failed; w=failed
+        echo "bench: ${labels[$i]} failed" >> "$work/errors"
+        ((r)) || echo "row \"$title\": \"${labels[$i]}\" gave no figure" >> "$work/nofigure"
+      }
       F[$i,$r]=$f
       W[$i,$r]=${w:--}
     done
@@ -112,8 +116,11 @@ target () {
   printf '%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" >> "$targets"
 }
 
-# The final table: every target with its figure, met or missed.
+# The final table: every target with its figure, met or missed. Returns
+# non-zero, naming each, when a target was missed or a row gave no figure.
 targettable () {
+  local bad=$work/missed
+  : > "$bad"
   echo "targets (CPU seconds, ratios taken in turns in this run)"
   printf "%-62s %9s %9s  %s\n" "target" "figure" "limit" "result"
   local text value op limit met
@@ -125,5 +132,12 @@ targettable () {
       met="missed (no figure)"
     fi
     printf "%-62s %9s %9s  %s\n" "$text" "$value" "$([ "$op" = le ] && echo "<= $limit" || echo ">= $limit")" "$met"
+    [ "$met" = met ] || echo "target \"$text\": $met" >> "$bad"
   done < "$targets"
+  [ -s "$work/nofigure" ] && cat "$work/nofigure" >> "$bad"
+  [ -s "$bad" ] || return 0
+  echo
+  echo "bench: $(wc -l < "$bad") missed:"
+  cat "$bad"
+  return 1
 }

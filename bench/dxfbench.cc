@@ -13,10 +13,10 @@
 //                          data composed as "write" composes them, numbers
 //                          by to_chars, the text written in one piece;
 //                          prints the median in seconds
-// dxfbench loadturn FILE W, composeturn N FILE W
-//                          load and compose as make bench times them: the
-//                          processor seconds of the first call and the
-//                          median of W warm ones
+// dxfbench loadturn FILE W, floorturn FILE W, composeturn N FILE W
+//                          load, the bare loop and compose as make bench
+//                          times them: the processor seconds of the first
+//                          call and the median of W warm ones
 // dxfbench check FILE      whether the loader's pairs are the file's lines,
 //                          split the plain way; prints "same" or the first
 //                          difference
@@ -116,28 +116,32 @@ const char *splitpair (const char *p, const char *e, int &code, std::string_view
   return b == e ? e : b + 1;
 }
 
+// The bare loop once; false when the file cannot be read.
+bool splitonce (const char *file, std::size_t &kept)
+{
+  std::string text;
+  if (readwhole (file, text) != fileresult::ok)
+    return false;
+  std::vector<Num> out;
+  out.reserve (text.size () / 12);
+  hugepages (out.data (), out.capacity () * sizeof (Num));
+  const char *p = text.data (), *e = p + text.size ();
+  Num x;
+  std::string_view v;
+  while (p < e && (p = splitpair (p, e, x.code, v)))
+    {
+      x.value = 0;
+      std::from_chars (v.data (), v.data () + v.size (), x.value);
+      out.push_back (x);
+    }
+  kept = out.size ();
+  return true;
+}
+
 int floor (const char *file, int runs)
 {
   std::size_t kept = 0;
-  const double t = timed (runs, [&] () {
-    std::string text;
-    if (readwhole (file, text) != fileresult::ok)
-      return false;
-    std::vector<Num> out;
-    out.reserve (text.size () / 12);
-    hugepages (out.data (), out.capacity () * sizeof (Num));
-    const char *p = text.data (), *e = p + text.size ();
-    Num x;
-    std::string_view v;
-    while (p < e && (p = splitpair (p, e, x.code, v)))
-      {
-        x.value = 0;
-        std::from_chars (v.data (), v.data () + v.size (), x.value);
-        out.push_back (x);
-      }
-    kept = out.size ();
-    return true;
-  });
+  const double t = timed (runs, [&] () { return splitonce (file, kept); });
   if (t < 0)
     return 1;
   std::printf ("%.4f %.1f %zu\n", t, peak () / 1000.0, kept);
@@ -328,6 +332,12 @@ int main (int argc, char **argv)
         return compose (std::atol (argv[2]), argv[3], std::atoi (argv[4]));
       if (what == "loadturn" && argc == 4)
         return loadturn (argv[2], std::atoi (argv[3]));
+      if (what == "floorturn" && argc == 4)
+        {
+          std::size_t kept = 0;
+          return firstwarm (std::atoi (argv[3]), [&] () { return splitonce (argv[2], kept); }) ? 0
+                                                                                               : 1;
+        }
       if (what == "composeturn" && argc == 5)
         return firstwarm (std::atoi (argv[4]),
                           [&] () { return composeonce (std::atol (argv[2]), argv[3]); })
@@ -345,7 +355,7 @@ int main (int argc, char **argv)
     }
   std::fprintf (stderr,
                 "usage: dxfbench lines|bare N FILE, floor|load FILE RUNS, compose N FILE RUNS, "
-                "loadturn FILE WARM, composeturn N FILE WARM, "
+                "loadturn|floorturn FILE WARM, composeturn N FILE WARM, "
                 "check|dump FILE\n");
   return 2;
 }

@@ -4,19 +4,24 @@
 //                          coordinates, uchar vertex colours), DIR/torus.obj
 //                          with DIR/torus.mtl (three materials), and
 //                          DIR/circle.obj, one face of 10^5 corners
-// meshbench parse FILE R   the bare parse loop over one of the PLY or OBJ
+// meshbench parse FILE W   the bare parse loop over one of the PLY or OBJ
 //                          files of gen: V and F as arrays, nothing welded;
-//                          prints the median in seconds
+//                          processor seconds of the first call and the
+//                          median of W warm ones
 // meshbench weld FILE R [plain]
 //                          the bare read-and-weld loop over a binary STL,
 //                          R runs; prints the median in seconds. The file is
 //                          read as __mesh__ reads it (common/wholefile), or
 //                          with plain: one read into a huge-page buffer
+// meshbench crossfloor FILE W
+//                          a plain uniform grid's crossings of the open
+//                          chain in FILE (x, y doubles): first call and the
+//                          median of W warm ones, processor seconds
 // meshbench time R CMD...  runs CMD R times; prints the median wall time
-// meshbench floor FILE W   what any reader of FILE must do at least: read it
-//                          whole as __mesh__ reads it and pass over every
-//                          byte once; prints the processor seconds of the
-//                          first call and the median of W warm ones
+// meshbench floor FILE W   the file read alone, no parse: read it whole as
+//                          __mesh__ reads it and pass over every byte once;
+//                          prints the processor seconds of the first call
+//                          and the median of W warm ones
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -381,18 +386,15 @@ void parseonce (const std::string &path, std::size_t &nv, std::size_t &nf)
       }
 }
 
-int parse (const std::string &path, int runs)
+int parse (const std::string &path, int warm)
 {
-  std::vector<double> t;
   std::size_t nv = 0, nf = 0;
-  for (int r = 0; r < runs; r++)
-    {
-      const auto t0 = clk::now ();
-      parseonce (path, nv, nf);
-      t.push_back (since (t0));
-    }
-  std::printf ("%.4f %zu %zu\n", median (t), nv, nf);
-  return 0;
+  const bool ok = firstwarm (warm, [&] () {
+    parseonce (path, nv, nf);
+    return nv > 0 && nf > 0;
+  });
+  std::fprintf (stderr, "%zu vertices, %zu faces\n", nv, nf);
+  return ok ? 0 : 1;
 }
 
 int floor (const std::string &path, int warm)
@@ -416,6 +418,96 @@ int floor (const std::string &path, int warm)
   // The sum is used, so the pass is not left out.
   if (sum == 1)
     std::fprintf (stderr, "\n");
+  return ok ? 0 : 1;
+}
+
+// The crossings of an open chain by a plain uniform grid: cells of twice
+// the mean segment length, each segment entered in every cell of its box by
+// a counting sort, every two segments of a cell tested by orientation signs
+// once (in the cell of their boxes' common lower-left corner), the pairs
+// sorted. No tolerances, no rounding care, no memory check: what any
+// output-sensitive search pays at least.
+std::size_t gridcrossings (const std::vector<double> &xy)
+{
+  const std::size_t n = xy.size () / 2, segs = n - 1;
+  auto X = [&] (std::size_t i) { return xy[2 * i]; };
+  auto Y = [&] (std::size_t i) { return xy[2 * i + 1]; };
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY, len = 0;
+  for (std::size_t i = 0; i < n; i++)
+    {
+      x0 = std::min (x0, X (i)), x1 = std::max (x1, X (i));
+      y0 = std::min (y0, Y (i)), y1 = std::max (y1, Y (i));
+      if (i)
+        len += std::hypot (X (i) - X (i - 1), Y (i) - Y (i - 1));
+    }
+  const double side = std::max (2 * len / double (segs), 1e-300);
+  const std::size_t cols = std::size_t ((x1 - x0) / side) + 1,
+                    rows = std::size_t ((y1 - y0) / side) + 1;
+  auto cx = [&] (double x) { return std::min (cols - 1, std::size_t ((x - x0) / side)); };
+  auto cy = [&] (double y) { return std::min (rows - 1, std::size_t ((y - y0) / side)); };
+  struct box
+  {
+    double xa, xb, ya, yb;
+  };
+  std::vector<box> b (segs);
+  std::vector<std::uint32_t> at (cols * rows + 1);
+  for (std::size_t i = 0; i < segs; i++)
+    {
+      b[i] = {std::min (X (i), X (i + 1)), std::max (X (i), X (i + 1)), std::min (Y (i), Y (i + 1)),
+              std::max (Y (i), Y (i + 1))};
+      for (std::size_t c = cx (b[i].xa); c <= cx (b[i].xb); c++)
+        for (std::size_t r = cy (b[i].ya); r <= cy (b[i].yb); r++)
+          at[c * rows + r + 1]++;
+    }
+  for (std::size_t k = 1; k < at.size (); k++)
+    at[k] += at[k - 1];
+  std::vector<std::uint32_t> in (at.back ());
+  std::vector<std::uint32_t> fill (at.begin (), at.end () - 1);
+  for (std::size_t i = 0; i < segs; i++)
+    for (std::size_t c = cx (b[i].xa); c <= cx (b[i].xb); c++)
+      for (std::size_t r = cy (b[i].ya); r <= cy (b[i].yb); r++)
+        in[fill[c * rows + r]++] = std::uint32_t (i);
+  auto orient = [&] (std::size_t a, std::size_t c, std::size_t d) {
+    const double v = (X (c) - X (a)) * (Y (d) - Y (a)) - (Y (c) - Y (a)) * (X (d) - X (a));
+    return (v > 0) - (v < 0);
+  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+  for (std::size_t c = 0; c < cols; c++)
+    for (std::size_t r = 0; r < rows; r++)
+      {
+        const std::size_t s = at[c * rows + r], e = at[c * rows + r + 1];
+        for (std::size_t u = s; u < e; u++)
+          for (std::size_t v = u + 1; v < e; v++)
+            {
+              const std::uint32_t i = in[u], j = in[v];
+              const box &p = b[i], &q = b[j];
+              if (j - i < 2 || p.xa > q.xb || q.xa > p.xb || p.ya > q.yb || q.ya > p.yb
+                  || cx (std::max (p.xa, q.xa)) != c || cy (std::max (p.ya, q.ya)) != r)
+                continue;
+              if (orient (i, i + 1, j) * orient (i, i + 1, j + 1) <= 0
+                  && orient (j, j + 1, i) * orient (j, j + 1, i + 1) <= 0)
+                out.push_back ({i, j});
+            }
+      }
+  std::sort (out.begin (), out.end ());
+  return out.size ();
+}
+
+// crossfloor FILE W: the grid above on the chain of FILE (x, y as doubles),
+// first call and W warm ones, in processor seconds; the pairs on stderr.
+int crossfloor (const std::string &path, int warm)
+{
+  std::string bytes;
+  if (readwhole (path, bytes) != fileresult::ok || bytes.size () < 32)
+    return 1;
+  std::vector<double> xy (bytes.size () / 8);
+  std::memcpy (xy.data (), bytes.data (), 8 * xy.size ());
+  std::size_t pairs = 0;
+  const bool ok = firstwarm (warm, [&] () {
+    pairs = gridcrossings (xy);
+    return true;
+  });
+  std::fprintf (stderr, "%zu pairs\n", pairs);
   return ok ? 0 : 1;
 }
 
@@ -459,10 +551,11 @@ int main (int argc, char **argv)
     return parse (argv[2], std::atoi (argv[3]));
   if (what == "floor" && argc == 4)
     return floor (argv[2], std::atoi (argv[3]));
+  if (what == "crossfloor" && argc == 4)
+    return crossfloor (argv[2], std::atoi (argv[3]));
   if (what == "time" && argc > 3)
     return timecmd (std::atoi (argv[2]), argv + 3);
-  std::fprintf (
-    stderr,
-    "usage: meshbench gen N DIR | weld FILE R | parse FILE R | floor FILE W | time R CMD...\n");
+  std::fprintf (stderr, "usage: meshbench gen N DIR | weld FILE R | parse FILE W | floor FILE W | "
+                        "crossfloor FILE W | time R CMD...\n");
   return 2;
 }

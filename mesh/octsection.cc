@@ -33,6 +33,11 @@ octave_value_list section (const arglist &args, const std::string &caller)
     callererror (caller, "V must have three columns.");
   if (f.rows () > 0 && f.columns () < 3)
     callererror (caller, "F must have three columns.");
+  // A vertex that is not finite has no side of the plane: refused, rather
+  // than leaving its triangles out of the cut without a word.
+  for (octave_idx_type k = 0; k < 3 * v.rows (); k++)
+    if (! std::isfinite (v.data ()[k]))
+      callererror (caller, "V holds a coordinate that is not finite.");
 
   // The corners are checked here, so the core reads no vertex that is not there.
   const std::size_t m = std::size_t (f.rows ());
@@ -76,7 +81,8 @@ octave_value_list crossings (const arglist &args, const std::string &caller)
 {
   const Matrix p = args (2).matrix_value ();
   const bool closed = args (3).bool_value ();
-  const auto pairs = mesh::crossings (topoints (p, caller), closed, caller);
+  const auto pairs =
+    mesh::crossings (topoints (p, caller), closed, caller, 0, [] () { octave_quit (); });
   Matrix out (octave_idx_type (pairs.size ()), 2);
   for (std::size_t k = 0; k < pairs.size (); k++)
     {

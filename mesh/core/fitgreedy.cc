@@ -229,6 +229,29 @@ struct fitter
             if (mode >= witharcs)
               fa = longest (true, t);
           }
+        else if (t && mode >= witharcs)
+          {
+            // A tangent piece that ends on a chain point mirrors the tangent's
+            // error rather than shrinking it, and the next one mirrors it
+            // back: along a straight row behind a kink, arcs that turn left
+            // and right in turn. Where pieces free of the tangent reach at
+            // least twice as far, they are taken and the joint may turn.
+            const std::size_t got = std::max (fl.j, fa.j) - at.i;
+            const std::optional<pt> none;
+            search fl0 = grow (false, none), fa0 = grow (true, none);
+            if (std::max (fl0.bound (), fa0.bound ()) - at.i >= 2 * got)
+              {
+                found l0 = narrow (false, none, std::move (fl0));
+                found a0 = narrow (true, none, std::move (fa0));
+                if (std::max (l0.j, a0.j) - at.i >= 2 * got)
+                  {
+                    t.reset ();
+                    smooth = false;
+                    fl = std::move (l0);
+                    fa = std::move (a0);
+                  }
+              }
+          }
         const bool isarc = fa.j > fl.j;
         found best = isarc ? fa : fl;
 

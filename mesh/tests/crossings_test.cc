@@ -1,15 +1,21 @@
 // Polyline crossings: the cases that pin the rule down, random grid chains
-// against every pair tested in exact integer arithmetic, values that are not
-// finite, collinear segments that touch end to end off the grid, and answers
-// too large to hold.
+// against every pair tested in exact integer arithmetic (and scaled to the
+// ends of the doubles), values that are not finite, collinear segments that
+// touch end to end off the grid, exactly shared ends, and answers too large
+// to hold.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "crossings.h"
 #include "reporting.h"
@@ -93,10 +99,16 @@ TEST (crossings, againstallpairs)
     {
       const int n = 3 + int (rng () % 30);
       const bool closed = rng () % 2;
+      // Every fourth chain climbs a diagonal with now and then a jump back,
+      // so most cells of its grid stay empty.
+      const bool diagonal = round % 4 >= 2;
       std::vector<ip> q;
       while (int (q.size ()) < n)
         {
-          const ip p {std::int64_t (rng () % 7), std::int64_t (rng () % 7)};
+          const std::int64_t k = rng () % 5 ? std::int64_t (q.size ()) : std::int64_t (rng () % 30);
+          const ip p = diagonal
+                         ? ip {3 * k + std::int64_t (rng () % 4), 3 * k + std::int64_t (rng () % 4)}
+                         : ip {std::int64_t (rng () % 7), std::int64_t (rng () % 7)};
           if ((q.empty () || p != q.back ())
               && ! (closed && int (q.size ()) == n - 1 && p == q.front ()))
             q.push_back (p);
@@ -119,7 +131,45 @@ TEST (crossings, againstallpairs)
               && meet (q[i], q[(i + 1) % q.size ()], q[j], q[(j + 1) % q.size ()]))
             want.push_back ({i, j});
       ASSERT_EQ (crossings (p, closed, "crossings"), want) << "round " << round;
+      // Scaled by a power of two the chain is the same chain: no pair made
+      // up where the products would overflow, none lost where they would
+      // underflow, subnormal coordinates included.
+      for (const double f : {0x1p600, 0x1p1000, 0x1p-600, 0x1p-1060})
+        {
+          std::vector<pt> scaled (p);
+          for (pt &a : scaled)
+            a = {a.x * f, a.y * f};
+          ASSERT_EQ (crossings (scaled, closed, "crossings"), want)
+            << "round " << round << " x " << f;
+        }
     }
+}
+
+// A walk of 12,000 short steps on an 80 x 80 grid crosses itself about
+// 160,000 times: more pairs than one block of the answer holds, fewer than
+// are kept while counting, so they are placed from the blocks.
+TEST (crossings, manypairsfromblocks)
+{
+  std::mt19937 rng (9);
+  std::vector<ip> q {{0, 0}};
+  while (q.size () < 12001)
+    {
+      const ip a {std::abs (q.back ().first + std::int64_t (rng () % 5) - 2) % 80,
+                  std::abs (q.back ().second + std::int64_t (rng () % 5) - 2) % 80};
+      if (a != q.back ())
+        q.push_back (a);
+    }
+  std::vector<pt> p;
+  for (const ip &a : q)
+    p.push_back ({double (a.first), double (a.second)});
+  pairs want;
+  for (std::size_t i = 0; i + 1 < q.size (); i++)
+    for (std::size_t j = i + 2; j + 1 < q.size (); j++)
+      if (meet (q[i], q[i + 1], q[j], q[j + 1]))
+        want.push_back ({i, j});
+  ASSERT_GT (want.size (), 1u << 17);
+  ASSERT_LE (want.size (), 16 * (q.size () - 1));
+  EXPECT_TRUE (crossings (p, false, "crossings") == want);
 }
 
 // Two collinear segments that are not neighbours and share one end, at
@@ -142,6 +192,26 @@ TEST (crossings, collinearendstouch)
       ASSERT_TRUE (std::find (got.begin (), got.end (), want) != got.end ())
         << "round " << round << ": " << a.x << " " << a.y << " " << b.x << " " << b.y << " "
         << beyond.x << " " << beyond.y;
+    }
+}
+
+// Segment 4 of [A; B; C; D; B] ends where segments 1 and 2 meet: it
+// touches both, whichever way the products round at B.
+TEST (crossings, sharedend)
+{
+  std::mt19937 rng (5);
+  std::uniform_real_distribution<double> u (-10, 10);
+  const pairs want {{0, 3}, {1, 3}};
+  for (int round = 0; round < 20000; round++)
+    {
+      const pt a {u (rng), u (rng)}, b {u (rng), u (rng)}, c {u (rng), u (rng)},
+        d {u (rng), u (rng)};
+      pairs got = crossings ({a, b, c, d, b}, false, "crossings");
+      // Segment 3 (C-D) may cross segment 1 as well.
+      got.erase (
+        std::remove (got.begin (), got.end (), std::make_pair (std::size_t (0), std::size_t (2))),
+        got.end ());
+      ASSERT_EQ (got, want) << "round " << round;
     }
 }
 
@@ -177,9 +247,74 @@ TEST (crossings, toomany)
     }
   catch (const failure &f)
     {
-      EXPECT_STREQ (f.what (),
-                    "crossings: P has 44551 pairs of crossing segments, more than fit in memory.");
+      EXPECT_STREQ (
+        f.what (),
+        "crossings: P has over 44550 pairs of crossing segments, more than fit in memory.");
     }
 }
+
+// 4 x 10^5 segments back and forth pair 8 x 10^10 times: the refusal comes
+// as soon as the count passes the memory, not after counting them all (that
+// would take hours), and a poll that throws stops the search.
+TEST (crossings, refusedearly)
+{
+  std::vector<pt> p;
+  for (std::size_t i = 0; i <= 400000; i++)
+    p.push_back ({i % 2 ? 1 + 1e-6 * double (i) : -1e-6 * double (i), 0});
+  EXPECT_THROW (crossings (p, false, "crossings", std::uint64_t (32) << 20), failure);
+  int polled = 0;
+  EXPECT_THROW (crossings (p, false, "crossings", std::uint64_t (32) << 30,
+                           [&] () {
+                             if (++polled == 2)
+                               throw 3;
+                           }),
+                int);
+  EXPECT_EQ (polled, 2);
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// What the process may still take decides, not the machine's memory: under
+// an address-space limit 300 MB above what the process holds, 5000
+// segments back and forth (12.5 million pairs, 400 MB for two copies) are
+// refused in words rather than by a failed allocation. In a child, so the
+// limit ends with it.
+TEST (crossings, addresslimit)
+{
+  const pid_t pid = fork ();
+  ASSERT_GE (pid, 0);
+  if (pid == 0)
+    {
+      std::vector<pt> p;
+      for (std::size_t i = 0; i <= 5000; i++)
+        p.push_back ({i % 2 ? 1 + 1e-3 * double (i) : -1e-3 * double (i), 0});
+      std::uint64_t pages = 0;
+      std::ifstream ("/proc/self/statm") >> pages;
+      const rlim_t cap = rlim_t (pages * std::uint64_t (sysconf (_SC_PAGESIZE))) + (300u << 20);
+      const struct rlimit rl
+      {
+        cap, cap
+      };
+      if (setrlimit (RLIMIT_AS, &rl) != 0)
+        _exit (2);
+      try
+        {
+          crossings (p, false, "crossings");
+        }
+      catch (const failure &f)
+        {
+          _exit (std::string (f.what ()).find ("more than fit in memory") != std::string::npos ? 0
+                                                                                               : 3);
+        }
+      catch (...)
+        {
+          _exit (4);
+        }
+      _exit (5);
+    }
+  int status = 0;
+  waitpid (pid, &status, 0);
+  EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+}
+#endif
 
 }

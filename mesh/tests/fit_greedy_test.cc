@@ -175,6 +175,18 @@ struct plainfit
             if (mode >= 2)
               fa = longest (true, t);
           }
+        else if (t && mode >= 2)
+          {
+            const std::size_t got = std::max (fl.j, fa.j) - at.i;
+            found l0 = longest (false, std::nullopt), a0 = longest (true, std::nullopt);
+            if (std::max (l0.j, a0.j) - at.i >= 2 * got)
+              {
+                t.reset ();
+                smooth = false;
+                fl = std::move (l0);
+                fa = std::move (a0);
+              }
+          }
         const bool isarc = fa.j > fl.j;
         found best = isarc ? fa : fl;
         if (best.j == at.i)

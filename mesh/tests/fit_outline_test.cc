@@ -275,6 +275,26 @@ TEST (fitgreedy, sharpturnretriedwithouttangent)
     }
 }
 
+TEST (fitgreedy, straightrowafterakink)
+{
+  // A tangent piece past a kink ends on a row point with the kink's tangent
+  // error mirrored, and the next mirrors it back: without the step free of
+  // the tangent the row came back as 19 arcs turning left and right in
+  // turn. With angle 3 the kink is no corner; the row is one line.
+  std::vector<pt> p {{-0.2, -0.05}};
+  for (int k = 0; k <= 20; k++)
+    p.push_back ({k * 0.2, 0});
+  for (int mode = 2; mode <= 3; mode++)
+    {
+      const std::vector<piece> f = fitpolygon (p, false, mode, 0.01, 3, 0.3);
+      ASSERT_GE (f.size (), 2u) << mode;
+      EXPECT_LE (f.size (), 3u) << types (f) << " mode " << mode;
+      EXPECT_EQ (f.back ().type, piece::line) << mode;
+      EXPECT_EQ (f.back ().points.back (), (pt {4, 0})) << mode;
+      EXPECT_LE (f.back ().points[0].x, 0.4) << mode;
+    }
+}
+
 TEST (fitgreedy, splittunedbyreach)
 {
   // A line that runs on a few points into a tangent arc, within tol, would

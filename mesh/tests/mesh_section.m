@@ -63,6 +63,18 @@ for bad = {0, 9, 1.5, NaN, -Inf}
 end
 expect_error (@() __mesh__ ('section', '%s%n', V, [1 2], 0), '%s%n: F must have three columns.');
 expect_error (@() __mesh__ ('section', 'c', V(:, 1:2), F, 0), 'c: V must have three columns.');
+% A vertex that is not finite has no side of the plane; one in the fourth
+% column is not a coordinate.
+for bad = {NaN, Inf, -Inf}
+  W = V;
+  W(3, 3) = bad{1};
+  expect_error (@() cut (W, F, 0), 'polymesh.section: V holds a coordinate that is not finite.');
+  W = V;
+  W(5, 1) = bad{1};
+  expect_error (@() cut (W, F, 0), 'polymesh.section: V holds a coordinate that is not finite.');
+end
+[r, o] = cut ([V, NaN(rows (V), 1)], F, 0);
+assert (numel (o), 1);
 
 % Hulls: structs of type and points, no knots.
 hull = @(P, A) __mesh__ ('hull', 'polymesh.hull', P, A);

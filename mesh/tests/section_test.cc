@@ -255,17 +255,23 @@ std::vector<sectioncase> cases ()
      1.5,
      {{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
      {}},
-    // Ends within the gap that are not in line: the later end goes, and the
-    // loop closes from the wall's middle (0, 5.5) straight to (1, 0).
+    // Ends within the gap that are not in line: the gap closes across the
+    // corner and both ends stay, as does a chamfer shorter than the gap on a
+    // loop the mesh closes itself.
     {"open walls closed across a corner",
      cornerwalls (false),
      1.5,
-     {{{{0, 5.5}, {1, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
+     {{{{0, 1}, {1, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
      {}},
     {"two chains closed by two gaps",
      cornerwalls (true),
      1.5,
-     {{{{0, 5.5}, {1, 0}, {10, 0}, {10, 9}, {4.5, 10}, {0, 10}}, {}}},
+     {{{{0, 1}, {1, 0}, {10, 0}, {10, 9}, {9, 10}, {0, 10}}, {}}},
+     {}},
+    {"closed walls, chamfer shorter than the gap",
+     triangle ({{1, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}}),
+     1.5,
+     {{{{0, 1}, {1, 0}, {10, 0}, {10, 10}, {0, 10}}, {}}},
      {}},
     // Two loops that cross come back open, their first point repeated.
     {"interpenetrating boxes",
