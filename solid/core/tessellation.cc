@@ -188,9 +188,11 @@ meshforecast forecast (const TopoDS_Shape &shape, double deflection, double angl
 
 namespace {
 
-// What the mesher may spend on one shape: a real part of 918 mm at a
-// deflection of 0.02 takes some 300 MB.
-constexpr double mostbytes = 2e9;
+// What the mesher may spend on one shape, which keeps it within about a
+// minute of CPU: a real part of 918 mm at a deflection of 0.02 takes some
+// 300 MB; at a budget of 2 GB a sphere of radius 10 000 at 0.25 ran past
+// 100 s.
+constexpr double mostbytes = 8e8;
 
 std::string shortnum (double x)
 {

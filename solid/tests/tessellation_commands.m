@@ -67,14 +67,14 @@ assert (rows (__occt__ ('points', 'c', bar{1}, 0.01, 20)) > 100);
 big = __occt__ ('sphere', 'c', 1000);
 for w = {'tessellate', 'points'}
   expect_error (@() __occt__ (w{1}, 'c', big, 1e-6, 20), ...
-                'c: the mesh of this shape would be too large at deflection 1e-06; it needs a deflection of at least 0.024.');
+                'c: the mesh of this shape would be too large at deflection 1e-06; it needs a deflection of at least 0.06.');
   expect_error (@() __occt__ (w{1}, 'c', ball, 0.1, 1e-6), ...
                 'c: the mesh of this shape would be too large at this angle.');
 end
 % A cylinder wide or fine beyond what the mesher can hold (its discs would
 % take gigabytes and the mesher's threads abort Octave) is refused before
 % meshing, as a sphere is.
-for c = {{1e5, 1e-3, '0.013'}, {1e4, 1e-4, '0.0013'}, {1, 1e-7, '1.3e-06'}}
+for c = {{1e5, 1e-3, '0.031'}, {1e4, 1e-4, '0.0032'}, {1, 1e-7, '2.5e-06'}}
   [r, d, need] = c{1}{:};
   expect_error (@() __occt__ ('tessellate', 'c', __occt__ ('cylinder', 'c', r, 1), d, 20), ...
                 sprintf ('c: the mesh of this shape would be too large at deflection %s; it needs a deflection of at least %s.', ...
