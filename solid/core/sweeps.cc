@@ -23,6 +23,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
@@ -47,6 +48,20 @@ const double degree = M_PI / 180;
 // Edges of a helix, one per turn: far beyond what the pipe sweeps in
 // reasonable time and memory, and within an int.
 const double mostedges = 1e6;
+
+// The work a helix may take, in turns of a wire: each wire swept costs per
+// turn about as much again for every eight of its edges. A square swept
+// 2000 turns took 36 s of CPU and 1.6 GB, 5000 turns 93 s and 3.6 GB; a
+// circle (two edges) 2000 turns 31 s.
+const double mosthelixwork = 4000;
+
+double turnwork (const TopoDS_Wire &w)
+{
+  int edges = 0;
+  for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+    edges++;
+  return 1 + edges / 8.0;
+}
 
 [[noreturn]] void nosweep (const std::string &caller)
 {
@@ -264,6 +279,15 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
   if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + near))
     callerfails (caller, "the turns of the helix would overlap: the pitch must exceed the "
                          "profile's extent along the axis.");
+  double perturn = turnwork (r.outline);
+  for (const TopoDS_Wire &hole : r.holes)
+    perturn += turnwork (hole);
+  const double most = std::floor (mosthelixwork / perturn);
+  if (std::ceil (std::abs (turns)) > most)
+    callerfails (caller,
+                 "a helix of %.9g turns of this region would take more than about a minute to"
+                 " build; choose at most %.9g turns.",
+                 turns, most);
   const TopoDS_Wire path = helixwire (pitch, turns, radius);
   // Without a helix (no length: zero turns) the pipe would crash.
   if (path.IsNull ())

@@ -7,7 +7,10 @@
 #include <string>
 #include <utility>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepLProp_CLProps.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
@@ -16,12 +19,12 @@
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
-#include <Standard_NumericError.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <gp_Trsf.hxx>
 
 #include "meshable.h"
@@ -31,13 +34,34 @@ namespace solid {
 
 namespace {
 
-// What one face costs the mesher: its area, the diagonal of its box and its
-// principal curvatures at a grid of points inside its parameter range.
+// What one face costs the mesher: its area, the diagonal of its box, its
+// principal curvatures at a grid of points inside its parameter range, the
+// kind of its surface and, per edge of its boundary, the edge's length and
+// curvatures along it.
 struct facecost
 {
   double area, size;
-  std::vector<std::pair<double, double>> curvatures;  // largest, smallest
+  std::vector<std::pair<double, double>> curvatures;  // principal, in size
+  GeomAbs_SurfaceType kind;
+  std::vector<std::pair<double, std::vector<double>>> edges;  // length, curvatures
 };
+
+std::vector<double> edgecurvatures (const BRepAdaptor_Curve &curve)
+{
+  constexpr int samples = 16;
+  std::vector<double> out;
+  if (curve.GetType () == GeomAbs_Line)
+    return out;
+  BRepLProp_CLProps at (curve, 2, 1e-9);
+  const double t0 = curve.FirstParameter (), t1 = curve.LastParameter ();
+  for (int i = 0; i < samples; i++)
+    {
+      at.SetParameter (t0 + (i + 0.5) * (t1 - t0) / samples);
+      if (at.IsTangentDefined ())
+        out.push_back (std::fabs (at.Curvature ()));
+    }
+  return out;
+}
 
 std::vector<facecost> facecosts (const TopoDS_Shape &shape)
 {
@@ -56,6 +80,7 @@ std::vector<facecost> facecosts (const TopoDS_Shape &shape)
       double u0, u1, v0, v1;
       BRepTools::UVBounds (face, u0, u1, v0, v1);
       const BRepAdaptor_Surface surface (face, false);
+      c.kind = surface.GetType ();
       BRepLProp_SLProps at (surface, 2, 1e-9);
       for (int j = 0; j < grid; j++)
         for (int k = 0; k < grid; k++)
@@ -65,23 +90,70 @@ std::vector<facecost> facecosts (const TopoDS_Shape &shape)
               c.curvatures.emplace_back (std::fabs (at.MaxCurvature ()),
                                          std::fabs (at.MinCurvature ()));
           }
+      for (TopExp_Explorer ex (face, TopAbs_EDGE); ex.More (); ex.Next ())
+        {
+          const TopoDS_Edge &edge = TopoDS::Edge (ex.Current ());
+          if (BRep_Tool::Degenerated (edge))
+            continue;
+          const BRepAdaptor_Curve curve (edge);
+          c.edges.emplace_back (GCPnts_AbscissaPoint::Length (curve), edgecurvatures (curve));
+        }
       costs.push_back (std::move (c));
     }
   return costs;
 }
 
-// The bytes the mesher is expected to need at this deflection and angle.
-// Triangles come to some three times the count of the s1 x s2 cells whose
-// chord heights (s^2 kappa / 8) keep the deflection and whose turns
-// (s kappa) keep the angle, and cost 3 to 6 kB each, more as they grow (a
-// sphere's 100 000 took 280 MB, its 335 000 1.9 GB); each curved face costs
-// about 1.2 kB per radius over deflection besides (a cylinder of radius 1 at
-// 1e-6 took 1.2 GB for 12 000 triangles).
-double meshcost (const std::vector<facecost> &costs, double deflection, double angle)
+// The nodes the mesher puts on a face's boundary: along each edge a chord
+// whose sag is half the deflection (sqrt (4 d / kappa)) or whose turn is
+// the angle, whichever is shorter.
+double boundarynodes (const facecost &c, double deflection, double angle)
 {
-  double triangles = 0, spans = 0;
+  double nodes = 0;
+  for (const auto &[length, curvatures] : c.edges)
+    {
+      double perlength = 0;
+      for (double kappa : curvatures)
+        if (kappa * length > 1e-9)
+          perlength += 1 / std::min (angle / kappa, std::sqrt (4 * deflection / kappa));
+      nodes += 1 + (curvatures.empty () ? 0 : length * perlength / curvatures.size ());
+    }
+  return nodes;
+}
+
+// The bytes the mesher is expected to need at this deflection and angle,
+// the sum of two costs that were measured apart.
+// - Inside a face: triangles come to some three times the count of the
+//   s1 x s2 cells whose chord heights (s^2 kappa / 8) keep the deflection
+//   and whose turns (s kappa) keep the angle, and cost 3 to 6 kB each, more
+//   as they grow (a sphere's 100 000 took 280 MB, its 335 000 1.9 GB).
+// - Along its boundary: the Delaunay mesher's circle index grows with the
+//   square of a face's boundary nodes, whatever the triangles: a disc of
+//   radius 1000 at 1e-3 (3142 nodes, 3140 triangles) took 70 MB, at 1e-4
+//   (9935 nodes) 590 MB and 24 s. Boundary nodes closer than about 0.01
+//   cost more again (a disc of radius 0.1 at 1e-7: 2222 nodes, 1.4 GB,
+//   28 s). Per square node a plane takes some 7 bytes, the side of a
+//   cylinder or cone under 1 (radius 10 000 at 1e-3: 39 740 nodes, 150 MB,
+//   19 s), and surfaces the mesher samples (extrusions, revolutions,
+//   B-splines, offsets) up to 35 (a curve extruded at 1e-6: 1982 nodes,
+//   1.2 GB, 21 s).
+double meshcost (const std::vector<facecost> &costs, double deflection, double angle,
+                 double *inside = nullptr)
+{
+  double triangles = 0, boundary = 0;
   for (const facecost &c : costs)
     {
+      const double nodes = boundarynodes (c, deflection, angle);
+      double perimeter = 0;
+      for (const auto &e : c.edges)
+        perimeter += e.first;
+      const double chord = perimeter / std::max (nodes, 1.0);
+      const double crowded = chord > 0 ? 1 + 3 * std::pow (0.01 / chord, 0.75) : 1;
+      double perpair = 40;
+      if (c.kind == GeomAbs_Plane || c.kind == GeomAbs_Sphere || c.kind == GeomAbs_Torus)
+        perpair = 10;
+      else if (c.kind == GeomAbs_Cylinder || c.kind == GeomAbs_Cone)
+        perpair = 1.2;
+      boundary += perpair * crowded * nodes * nodes;
       if (c.curvatures.empty ())
         continue;
       auto step = [&] (double kappa) {
@@ -89,22 +161,40 @@ double meshcost (const std::vector<facecost> &costs, double deflection, double a
           return c.size;
         return std::min ({angle / kappa, std::sqrt (8 * deflection / kappa), c.size});
       };
-      double density = 0, span = 0;
-      for (const auto &[big, small] : c.curvatures)
+      // A cone's side is laid out in rows along its lines as well, about
+      // two of its turn's steps apart.
+      const bool rows = c.kind == GeomAbs_Cone;
+      double density = 0;
+      for (const auto &[k1, k2] : c.curvatures)
         {
-          density += 6 / (step (big) * step (small));
-          if (big * c.size > 1e-9)
-            span = std::max (span, std::min (1 / big, c.size));
+          const double big = std::max (k1, k2), small = std::min (k1, k2);
+          density += 6 / (step (big) * (rows ? 2 * step (big) : step (small)));
         }
       triangles += c.area * density / c.curvatures.size ();
-      spans += span / deflection;
     }
-  return 5e3 * triangles + 1.2e3 * spans;
+  if (inside)
+    *inside = triangles;
+  return 5e3 * triangles + boundary;
 }
 
-// What the mesher may spend on one shape: a real part of 918 mm at a
-// deflection of 0.02 takes some 300 MB.
-constexpr double mostbytes = 2e9;
+}
+
+meshforecast forecast (const TopoDS_Shape &shape, double deflection, double angle)
+{
+  const std::vector<facecost> costs = facecosts (shape);
+  meshforecast f {0, 0, meshcost (costs, deflection, angle, &f.triangles)};
+  for (const facecost &c : costs)
+    f.boundarynodes += boundarynodes (c, deflection, angle);
+  return f;
+}
+
+namespace {
+
+// What the mesher may spend on one shape, which keeps it within about a
+// minute of CPU: a real part of 918 mm at a deflection of 0.02 takes some
+// 300 MB; at a budget of 2 GB a sphere of radius 10 000 at 0.25 ran past
+// 100 s.
+constexpr double mostbytes = 8e8;
 
 std::string shortnum (double x)
 {
@@ -144,14 +234,12 @@ void checkcost (const TopoDS_Shape &shape, double deflection, double angle,
 
 void mesh (const TopoDS_Shape &shape, double deflection, double angle, const std::string &caller)
 {
-  // The mesher refuses values that are too small itself, but a NaN passes
-  // all its tests and then never returns: refuse it the same way.
-  if (! std::isfinite (deflection) || ! std::isfinite (angle))
-    throw Standard_NumericError (
-      "BRepMesh_IncrementalMesh::initParameters : invalid parameter value");
-  // The mesher refuses a deflection or angle that is not positive itself.
-  if (deflection > 0 && angle > 0)
-    checkcost (shape, deflection, angle, caller);
+  // The mesher's own test lets a NaN through, which then never returns.
+  if (! (deflection > 0 && std::isfinite (deflection)))
+    callerfails (caller, "the deflection must be a positive finite number.");
+  if (! (angle > 0 && std::isfinite (angle)))
+    callerfails (caller, "the angle must be a positive finite number of degrees.");
+  checkcost (shape, deflection, angle, caller);
   // The same settings as the constructor of deflection and angle, which takes
   // no progress range.
   IMeshTools_Parameters settings;

@@ -24,6 +24,16 @@ struct trimesh
 trimesh tessellation (const TopoDS_Shape &shape, double deflection, double angle,
                       const std::string &caller);
 
+// What the mesher is expected to make of the shape before it runs: the
+// triangles inside its faces, the nodes on their boundaries and the bytes
+// both need. "tessellate" and "points" refuse a shape whose bytes exceed
+// their budget.
+struct meshforecast
+{
+  double triangles, boundarynodes, bytes;
+};
+meshforecast forecast (const TopoDS_Shape &shape, double deflection, double angle);
+
 // The mesh nodes of every face occurrence, x, y, z per node.
 std::vector<double> surfacepoints (const TopoDS_Shape &shape, double deflection, double angle,
                                    const std::string &caller);

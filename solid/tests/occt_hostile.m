@@ -22,7 +22,7 @@ table = {
   % meshing: too many segments, a box that is not finite, a NaN deflection
   's = __occt__ (''sphere'', ''c'', 1e200); __occt__ (''tessellate'', ''c'', s, 0.1, 20);', 'c: Open CASCADE could not triangulate the shape.'
   's = __occt__ (''sphere'', ''c'', 1e200); s = __occt__ (''scale'', ''c'', s, 1e200, [0 0 0]); __occt__ (''points'', ''c'', s, 1, 20);', 'c: Open CASCADE could not triangulate the shape.'
-  's = __occt__ (''sphere'', ''c'', 1); __occt__ (''tessellate'', ''c'', s, NaN, 20);', 'c: Open CASCADE failed: BRepMesh_IncrementalMesh::initParameters : invalid parameter value (Standard_NumericError).'
+  's = __occt__ (''sphere'', ''c'', 1); __occt__ (''tessellate'', ''c'', s, NaN, 20);', 'c: the deflection must be a positive finite number.'
   % numbers that are not finite in regions and paths: a sweep or a helix of a
   % NaN profile never returned and ignored SIGTERM, a loft spoke Open
   % CASCADE's French, an origin of NaN left no region

@@ -190,6 +190,15 @@ for c = {{square, 0, 3, 10, overlap}, {square, 1e-300, 3, 10, overlap}, ...
          {square, 2, 3, -10, noradius}}
   expect_error (@() o ('helix', 'f', region (xy, c{1}{1}), c{1}{2:4}), c{1}{5});
 end
+% Turns beyond a minute's work are refused before anything is built, the
+% more so with a hole to sweep as well.
+long = 'f: a helix of %.9g turns of this region would take more than about a minute to build; choose at most %d turns.';
+for c = {{1e6, {}, 2666}, {2667, {}, 2666}, {-2666.5, {}, 2666}, ...
+         {1500, {hole(9.75, -0.25, 10.25, 0.25, 0)}, 1333}}
+  [t, holes, most] = c{1}{:};
+  expect_error (@() o ('helix', 'f', region (xy, square, holes{:}), 2, t, 10), ...
+                sprintf (long, t, most));
+end
 assert (vol (o ('helix', 'c', region (xy, square), 0, 0.5, 10)), 10 * pi, 1e-3);
 assert (vol (o ('helix', 'c', region (xy, rect (-10.5, -0.5, -9.5, 0.5, 0)), 2, 3, 10)), ...
         60 * pi, 1e-3);

@@ -37,12 +37,14 @@ for w = {'tessellate', 'points'}
                 sprintf ("__occt__: too few arguments for '%s'.", w{1}));
   expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', 1), ...
                 'solid.Shape.mesh: shape data must be uint8.');
-  % A NaN deflection or angle would never come back from the mesher; it is
-  % refused like a zero one.
-  invalid = 'solid.Shape.mesh: Open CASCADE failed: BRepMesh_IncrementalMesh::initParameters : invalid parameter value (Standard_NumericError).';
+  % The mesher would never come back from a NaN, and says nothing of its
+  % own words for the rest.
   ball = __occt__ ('sphere', 'c', 10);
-  for bad = {{0, 30}, {NaN, 30}, {0.1, NaN}, {Inf, 30}}
-    expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', ball, bad{1}{:}), invalid);
+  for bad = {0, -1, NaN, Inf}
+    expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', ball, bad{1}, 30), ...
+                  'solid.Shape.mesh: the deflection must be a positive finite number.');
+    expect_error (@() __occt__ (w{1}, 'solid.Shape.mesh', ball, 0.1, bad{1}), ...
+                  'solid.Shape.mesh: the angle must be a positive finite number of degrees.');
   end
 end
 
@@ -65,7 +67,17 @@ assert (rows (__occt__ ('points', 'c', bar{1}, 0.01, 20)) > 100);
 big = __occt__ ('sphere', 'c', 1000);
 for w = {'tessellate', 'points'}
   expect_error (@() __occt__ (w{1}, 'c', big, 1e-6, 20), ...
-                'c: the mesh of this shape would be too large at deflection 1e-06; it needs a deflection of at least 0.025.');
+                'c: the mesh of this shape would be too large at deflection 1e-06; it needs a deflection of at least 0.06.');
   expect_error (@() __occt__ (w{1}, 'c', ball, 0.1, 1e-6), ...
                 'c: the mesh of this shape would be too large at this angle.');
 end
+% A cylinder wide or fine beyond what the mesher can hold (its discs would
+% take gigabytes and the mesher's threads abort Octave) is refused before
+% meshing, as a sphere is.
+for c = {{1e5, 1e-3, '0.031'}, {1e4, 1e-4, '0.0032'}, {1, 1e-7, '2.5e-06'}}
+  [r, d, need] = c{1}{:};
+  expect_error (@() __occt__ ('tessellate', 'c', __occt__ ('cylinder', 'c', r, 1), d, 20), ...
+                sprintf ('c: the mesh of this shape would be too large at deflection %s; it needs a deflection of at least %s.', ...
+                         num2str (d), need));
+end
+

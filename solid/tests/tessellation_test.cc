@@ -8,7 +8,21 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Tool.hxx>
+#include <BRepTools.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Plane.hxx>
@@ -189,6 +203,72 @@ TEST (tessellation, bare_face_with_area_is_named)
   const std::string want = "t: Open CASCADE could not triangulate face 2.";
   EXPECT_EQ (failtext ([&] { tessellation (c, 0.01, 0.5, "t"); }, "no error"), want);
   EXPECT_EQ (failtext ([&] { surfacepoints (c, 0.01, 0.5, "t"); }, "no error"), want);
+}
+
+// The forecast made before meshing against what the mesher then makes, over
+// every kind of surface it meshes: the triangles it forecasts (inside faces
+// and along their boundaries) stay within a small factor of the real ones,
+// so that the bytes built on them refuse what would exhaust memory and let
+// through what meshes in seconds.
+TopoDS_Shape bezier (double a, bool revolve)
+{
+  TColgp_Array1OfPnt p (1, 3);
+  p (1) = gp_Pnt (a, 0, 0);
+  p (2) = revolve ? gp_Pnt (1.5 * a, 0, a / 2) : gp_Pnt (2 * a, a, 0);
+  p (3) = revolve ? gp_Pnt (a, 0, a) : gp_Pnt (3 * a, 0, 0);
+  const TopoDS_Edge e = BRepBuilderAPI_MakeEdge (new Geom_BezierCurve (p));
+  if (revolve)
+    return BRepPrimAPI_MakeRevol (e, gp_Ax1 (gp_Pnt (0, 0, 0), gp_Dir (0, 0, 1))).Shape ();
+  return BRepPrimAPI_MakePrism (e, gp_Vec (0, 0, a)).Shape ();
+}
+
+TopoDS_Shape offsetside (double r)
+{
+  const TopoDS_Face side = TopoDS::Face (
+    TopExp_Explorer (BRepPrimAPI_MakeCylinder (r, r).Shape (), TopAbs_FACE).Current ());
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds (side, u0, u1, v0, v1);
+  const Handle (Geom_OffsetSurface) o = new Geom_OffsetSurface (BRep_Tool::Surface (side), r / 10);
+  return BRepBuilderAPI_MakeFace (o, u0, u1, v0, v1, 1e-7).Shape ();
+}
+
+TEST (tessellation, forecast_follows_the_mesher_on_every_kind_of_surface)
+{
+  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder (1, 1).Shape ();
+  const struct
+  {
+    const char *name;
+    TopoDS_Shape shape;
+    double deflection;
+  } rows[] = {
+    {"box", unitbox (), 1e-6},
+    {"cylinder", cylinder, 1e-3},
+    {"cylinder fine", cylinder, 1e-5},
+    {"wide cylinder", BRepPrimAPI_MakeCylinder (1e4, 1).Shape (), 1e-2},
+    {"cone", BRepPrimAPI_MakeCone (1, 0.5, 1).Shape (), 1e-4},
+    {"sphere", BRepPrimAPI_MakeSphere (1).Shape (), 1e-3},
+    {"torus", BRepPrimAPI_MakeTorus (10, 1).Shape (), 1e-2},
+    {"revolution", bezier (1, true), 1e-3},
+    {"extrusion", bezier (1, false), 1e-4},
+    {"b-spline", BRepBuilderAPI_NurbsConvert (cylinder).Shape (), 1e-4},
+    {"offset", offsetside (1), 1e-4},
+  };
+  for (const auto &row : rows)
+    {
+      const meshforecast f = forecast (row.shape, row.deflection, angle);
+      tessellation (row.shape, row.deflection, angle, "t");
+      double triangles = 0;
+      for (TopExp_Explorer ex (row.shape, TopAbs_FACE); ex.More (); ex.Next ())
+        {
+          TopLoc_Location loc;
+          const Handle (Poly_Triangulation) t =
+            BRep_Tool::Triangulation (TopoDS::Face (ex.Current ()), loc);
+          triangles += t.IsNull () ? 0 : t->NbTriangles ();
+        }
+      const double forecast = f.triangles + f.boundarynodes;
+      EXPECT_GE (forecast, triangles / 3) << row.name << ": " << triangles << " triangles";
+      EXPECT_LE (forecast, triangles * 3 + 20) << row.name << ": " << triangles << " triangles";
+    }
 }
 
 }
