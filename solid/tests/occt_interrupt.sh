@@ -31,8 +31,9 @@ run () {
   kill -"$sig" $pid
   local ended=0 answered=0
   for i in $(seq $((wait_s * 10))); do
-    if ! kill -0 $pid 2>/dev/null; then ended=1; break; fi
+    # Look for the answer first: the session ends soon after giving it.
     grep -q '^next' out.txt && { answered=1; break; }
+    if ! kill -0 $pid 2>/dev/null; then ended=1; break; fi
     sleep 0.1
   done
   # The session then ends at the end of its input; one that hangs is killed.
@@ -41,6 +42,8 @@ run () {
   wait $pid 2>/dev/null
   local rc=$? ok=1
   grep -q '^finished' out.txt && ok=0
+  # A refusal would also skip "finished": only the interrupt may end it.
+  grep -q 'error:' out.txt && ok=0
   if [ "$sig" = INT ]; then
     # Within the wait: a command that ran to its end and was interrupted
     # only afterwards would also skip "finished" and reach "next" later.
@@ -60,5 +63,5 @@ run helix INT "" "$helix"
 run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
-run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 3e-5, 20);"
+run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 exit $failed
