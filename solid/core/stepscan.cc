@@ -29,27 +29,43 @@ bool linebreak (char c)
   return c == '\r' || c == '\n';
 }
 
-// One past the quote that closes the string opening at t[i], or npos when
-// it never closes; breaks counts the line breaks inside. A quote that only
-// line breaks part from another one is a doubled quote that Open CASCADE's
-// writer wrapped: two strings never stand side by side.
-std::size_t stringend (std::string_view t, std::size_t i, std::size_t &breaks)
+// Walks the string token opening at t[i], handing emit the bytes Open
+// CASCADE's scanner is to see; returns one past its closing quote, or npos
+// when it never closes. Line breaks are no part of it, and a quote that
+// only line breaks part from another one is a doubled quote that Open
+// CASCADE's writer wrapped: two strings never stand side by side. A doubled
+// quote that blanks and a comma or closing parenthesis follow ends the
+// string for Open CASCADE's scanner, so it becomes the same character as
+// \X\27.
+template <class Emit>
+std::size_t walkstring (std::string_view t, std::size_t i, Emit emit)
 {
   const std::size_t n = t.size ();
+  emit ('\'');
   for (i++; i < n; i++)
     {
       if (linebreak (t[i]))
-        breaks++;
-      else if (t[i] == '\'')
+        continue;
+      if (t[i] != '\'')
         {
-          std::size_t j = i + 1;
-          while (j < n && linebreak (t[j]))
-            j++;
-          if (j == n || t[j] != '\'')
-            return i + 1;
-          breaks += j - i - 1;
-          i = j;
+          emit (t[i]);
+          continue;
         }
+      std::size_t j = i + 1;
+      while (j < n && linebreak (t[j]))
+        j++;
+      if (j == n || t[j] != '\'')
+        {
+          emit ('\'');
+          return i + 1;
+        }
+      std::size_t k = j + 1;
+      while (k < n && (t[k] == ' ' || t[k] == '\t' || linebreak (t[k])))
+        k++;
+      for (const char c :
+           std::string_view (k < n && (t[k] == ',' || t[k] == ')') ? "\\X\\27" : "''"))
+        emit (c);
+      i = j;
     }
   return std::string_view::npos;
 }
@@ -194,11 +210,11 @@ stepscan scanstep (std::string_view t)
       const char c = t[i];
       if (c == '\'')
         {
-          std::size_t breaks = 0;
-          const std::size_t end = stringend (t, i, breaks);
+          std::size_t bytes = 0;
+          const std::size_t end = walkstring (t, i, [&] (char) { bytes++; });
           if (end == std::string_view::npos)
             return damaged ();
-          out.longest = std::max (out.longest, end - i - breaks);
+          out.longest = std::max (out.longest, bytes);
           i = end;
         }
       else if (c == '"')
@@ -318,25 +334,22 @@ stepscan scanstep (std::string_view t)
 void unwrapstrings (std::string &t)
 {
   const std::size_t n = t.size ();
-  std::size_t to = 0;
+  std::string out;
+  out.reserve (n);
   for (std::size_t i = 0; i < n;)
     if (t[i] == '\'')
-      {
-        std::size_t breaks = 0;
-        for (const std::size_t end = std::min (stringend (t, i, breaks), n); i < end; i++)
-          if (! linebreak (t[i]))
-            t[to++] = t[i];
-      }
+      i = std::min (walkstring (t, i, [&] (char c) { out += c; }), n);
     else if (t[i] == '/' && i + 1 < n && t[i + 1] == '*')
       {
         // A comment is copied whole: its quotes open nothing.
         const std::size_t close = t.find ("*/", i + 2);
-        for (const std::size_t end = close == std::string::npos ? n : close + 2; i < end; i++)
-          t[to++] = t[i];
+        const std::size_t end = close == std::string::npos ? n : close + 2;
+        out.append (t, i, end - i);
+        i = end;
       }
     else
-      t[to++] = t[i++];
-  t.resize (to);
+      out += t[i++];
+  t.swap (out);
 }
 
 }

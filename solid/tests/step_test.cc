@@ -214,7 +214,9 @@ TEST (step, lonesolid)
                namepart (doc, part, wrapped, {"only"}, "c");
                TDF_Label sub;
                ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
-               EXPECT_EQ (labelname (sub), "only");
+               // The label holds a stand-in for the name, which writedoc puts back.
+               EXPECT_FALSE (labelname (sub).empty ());
+               EXPECT_EQ (doc.names, std::vector<std::string> ({"only"}));
              }),
              "");
 }
@@ -355,6 +357,8 @@ TEST (stepscan, longest)
   // quotes of a doubled one, nor other tokens.
   EXPECT_EQ (scanstep ("#1=A('ab''c\r\nd',$);").longest, 8u);
   EXPECT_EQ (scanstep ("#1=A('ab'\n'c',\n'de');").longest, 7u);
+  // A doubled quote before a comma or parenthesis counts as \X\27.
+  EXPECT_EQ (scanstep ("#1=A('a'') ',$);").longest, 10u);
   EXPECT_EQ (scanstep ("#1=A(\"0123456789\");").longest, 0u);
 }
 
@@ -367,6 +371,7 @@ TEST (stepscan, unwrap)
     {"#1=A('\xc3\n\xbc''\r\nx',\n'');", "#1=A('\xc3\xbc''x',\n'');"},
     {"#1=A('a'\n'b',\n'''\r\n''',\n'c');", "#1=A('a''b',\n'''''',\n'c');"},
     {"/* it's\n */#1=A('a\nb');\n", "/* it's\n */#1=A('ab');\n"},
+    {"#1=A('a'') '' ,''\n)'',b''(');", "#1=A('a\\X\\27) \\X\\27 ,\\X\\27)\\X\\27,b''(');"},
     {"#1=A();/* never\nends", "#1=A();/* never\nends"},
   };
   for (const auto &[in, want] : rows)
