@@ -165,7 +165,15 @@ void restorenames (const Handle (Interface_InterfaceModel) &model,
       else if (const auto u = Handle (StepBasic_ProductDefinitionRelationship)::DownCast (item))
         {
           u->SetId (realname (u->Id (), names));
-          u->SetName (realname (u->Name (), names));
+          const Handle (TCollection_HAsciiString) name = realname (u->Name (), names);
+          if (name == u->Name ())
+            continue;
+          u->SetName (name);
+          // Open CASCADE reads an occurrence's id, its running number, in
+          // place of a name with no printable ASCII character (empty, blank
+          // or all beyond ASCII).
+          if (name->UsefullLength () == 0)
+            u->SetId (name);
         }
     }
 }
@@ -175,11 +183,7 @@ void restorenames (const Handle (Interface_InterfaceModel) &model,
 void setname (xdedoc &d, const TDF_Label &label, const std::string &name, const std::string &caller)
 {
   checkname (name, caller);
-  if (name.empty ())
-    {
-      TDataStd_Name::Set (label, TCollection_ExtendedString ());
-      return;
-    }
+  // An empty name too: Open CASCADE writes its own default name in its place.
   TDataStd_Name::Set (label, utf8 (standinmark + std::to_string (d.names.size ())));
   d.names.push_back (name);
 }

@@ -40,9 +40,10 @@ public:
 };
 
 // Names a label. Open CASCADE trims the spaces around a name when it writes
-// it, so the label gets a stand-in that writedoc replaces by the name as
-// given. A name that is not UTF-8, or holds a NUL or a carriage return,
-// which no STEP file read back keeps, is refused under the caller's name.
+// it and writes a default name for an empty one, so the label gets a
+// stand-in that writedoc replaces by the name as given. A name that is not
+// UTF-8, or holds a NUL or a carriage return, which no STEP file read back
+// keeps, is refused under the caller's name.
 void setname (xdedoc &d, const TDF_Label &label, const std::string &name,
               const std::string &caller);
 

@@ -34,9 +34,9 @@ bool linebreak (char c)
 // when it never closes. Line breaks are no part of it, and a quote that
 // only line breaks part from another one is a doubled quote that Open
 // CASCADE's writer wrapped: two strings never stand side by side. A doubled
-// quote that blanks and a comma or closing parenthesis follow ends the
-// string for Open CASCADE's scanner, so it becomes the same character as
-// \X\27.
+// quote that blanks or double quotes and then a comma or closing
+// parenthesis follow ends the string for Open CASCADE's scanner, which
+// then drops the whole record, so it becomes the same character as \X\27.
 template <class Emit>
 std::size_t walkstring (std::string_view t, std::size_t i, Emit emit)
 {
@@ -60,7 +60,7 @@ std::size_t walkstring (std::string_view t, std::size_t i, Emit emit)
           return i + 1;
         }
       std::size_t k = j + 1;
-      while (k < n && (t[k] == ' ' || t[k] == '\t' || linebreak (t[k])))
+      while (k < n && (t[k] == ' ' || t[k] == '\t' || t[k] == '"' || linebreak (t[k])))
         k++;
       for (const char c :
            std::string_view (k < n && (t[k] == ',' || t[k] == ')') ? "\\X\\27" : "''"))

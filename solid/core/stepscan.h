@@ -32,9 +32,9 @@ stepscan scanstep (std::string_view text);
 // Drops the line breaks inside strings, which are no part of them: Open
 // CASCADE wraps long strings when it writes them, also between the two
 // quotes of a doubled one, and keeps the breaks in a string that holds UTF-8
-// when it reads them. A doubled quote before a comma or a closing
-// parenthesis becomes \X\27, which Open CASCADE's scanner does not take
-// for the string's end.
+// when it reads them. A doubled quote that only blanks or double quotes
+// part from a comma or a closing parenthesis becomes \X\27, which Open
+// CASCADE's scanner does not take for the string's end.
 void unwrapstrings (std::string &text);
 
 // Open CASCADE's scanner refuses a file with a longer token: its buffer of

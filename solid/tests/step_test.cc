@@ -372,6 +372,8 @@ TEST (stepscan, unwrap)
     {"#1=A('a'\n'b',\n'''\r\n''',\n'c');", "#1=A('a''b',\n'''''',\n'c');"},
     {"/* it's\n */#1=A('a\nb');\n", "/* it's\n */#1=A('ab');\n"},
     {"#1=A('a'') '' ,''\n)'',b''(');", "#1=A('a\\X\\27) \\X\\27 ,\\X\\27)\\X\\27,b''(');"},
+    // double quotes between count as blanks there
+    {"#1=A('a''\",b'' \" \n),c''\"x\",d''');", "#1=A('a\\X\\27\",b\\X\\27 \" ),c''\"x\",d''');"},
     {"#1=A();/* never\nends", "#1=A();/* never\nends"},
   };
   for (const auto &[in, want] : rows)
