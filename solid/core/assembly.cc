@@ -193,7 +193,7 @@ void writeassembly (const std::vector<treenode> &nodes, const std::string &file,
               const int child = n.table[r][0];
               const TDF_Label c = shapes->AddComponent (
                 slots[k], slots.at (child - 1), TopLoc_Location (rowplacement (n.table[r])));
-              TDataStd_Name::Set (c, utf8 (n.compnames.at (r)));
+              setname (d, c, n.compnames.at (r), caller);
             }
         }
       else
@@ -201,9 +201,9 @@ void writeassembly (const std::vector<treenode> &nodes, const std::string &file,
           const TopoDS_Shape stored = storedshape (n.part.shape, ! n.part.names.empty ());
           slots[k] = shapes->AddShape (stored, false, true);
           colourpart (d, slots[k], stored, n.part.colours);
-          namepart (d, slots[k], stored, n.part.names);
+          namepart (d, slots[k], stored, n.part.names, caller);
         }
-      TDataStd_Name::Set (slots[k], utf8 (n.name));
+      setname (d, slots[k], n.name, caller);
     }
   shapes->UpdateAssemblies ();
   writedoc (d, file, nodes.empty () ? std::string () : nodes.back ().name, caller);

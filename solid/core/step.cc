@@ -1,6 +1,7 @@
 #include "step.h"
 #include "interrupt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepBasic_ProductDefinitionRelationship.hxx>
+#include <StepRepr_RepresentationItem.hxx>
 #include <StepShape_ManifoldSolidBrep.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TCollection_ExtendedString.hxx>
@@ -71,6 +76,117 @@ struct scratch
   }
 };
 
+// Well-formed UTF-8: no overlong forms, surrogates or code points past
+// U+10FFFF.
+bool isutf8 (std::string_view text)
+{
+  const auto *p = reinterpret_cast<const unsigned char *> (text.data ());
+  const std::size_t n = text.size ();
+  for (std::size_t i = 0; i < n;)
+    {
+      const unsigned c = p[i];
+      int more;
+      unsigned lo = 0x80, hi = 0xbf;  // the second byte's range
+      if (c < 0x80)
+        more = 0;
+      else if (c >= 0xc2 && c <= 0xdf)
+        more = 1;
+      else if (c >= 0xe0 && c <= 0xef)
+        {
+          more = 2;
+          lo = c == 0xe0 ? 0xa0 : 0x80;
+          hi = c == 0xed ? 0x9f : 0xbf;
+        }
+      else if (c >= 0xf0 && c <= 0xf4)
+        {
+          more = 3;
+          lo = c == 0xf0 ? 0x90 : 0x80;
+          hi = c == 0xf4 ? 0x8f : 0xbf;
+        }
+      else
+        return false;
+      if (n - i <= std::size_t (more))
+        return false;
+      for (int k = 1; k <= more; k++)
+        if (p[i + k] < (k == 1 ? lo : 0x80) || p[i + k] > (k == 1 ? hi : 0xbf))
+          return false;
+      i += 1 + more;
+    }
+  return true;
+}
+
+void checkname (const std::string &name, const std::string &caller)
+{
+  // Open CASCADE ends a name at a NUL; a carriage return goes into the file
+  // raw and reads back as a line break inside a string, which is dropped.
+  if (name.find_first_of (std::string ("\0\r", 2)) != std::string::npos)
+    callerfails (caller, "a name holds a NUL or a carriage return, which a STEP file cannot "
+                         "store.");
+  if (! isutf8 (name))
+    callerfails (caller, "a name is not valid UTF-8.");
+}
+
+// What setname puts on a label: the name's number after a mark that Open
+// CASCADE never writes (a name that holds it cannot be written).
+const std::string standinmark = "\x01tvrn";
+
+// The name that stands behind a stand-in, or the text itself.
+Handle (TCollection_HAsciiString) realname (const Handle (TCollection_HAsciiString) &text,
+                                            const std::vector<std::string> &names)
+{
+  if (text.IsNull ())
+    return text;
+  const std::string_view s = text->ToCString ();
+  std::size_t k;
+  if (s.substr (0, standinmark.size ()) != standinmark)
+    return text;
+  const auto [end, ec] =
+    std::from_chars (s.data () + standinmark.size (), s.data () + s.size (), k);
+  if (ec != std::errc () || end != s.data () + s.size () || k >= names.size ())
+    return text;
+  return new TCollection_HAsciiString (names[k].c_str ());
+}
+
+// Puts the names as given where Open CASCADE wrote the stand-ins: products
+// (part and assembly nodes), representation items (solids) and assembly
+// occurrences (components).
+void restorenames (const Handle (Interface_InterfaceModel) &model,
+                   const std::vector<std::string> &names)
+{
+  for (int e = 1; e <= model->NbEntities (); e++)
+    {
+      const Handle (Standard_Transient) item = model->Value (e);
+      if (const auto p = Handle (StepBasic_Product)::DownCast (item))
+        {
+          p->SetId (realname (p->Id (), names));
+          p->SetName (realname (p->Name (), names));
+        }
+      else if (const auto r = Handle (StepRepr_RepresentationItem)::DownCast (item))
+        r->SetName (realname (r->Name (), names));
+      else if (const auto u = Handle (StepBasic_ProductDefinitionRelationship)::DownCast (item))
+        {
+          u->SetId (realname (u->Id (), names));
+          const Handle (TCollection_HAsciiString) name = realname (u->Name (), names);
+          if (name == u->Name ())
+            continue;
+          u->SetName (name);
+          // Open CASCADE reads an occurrence's id, its running number, in
+          // place of a name with no printable ASCII character (empty, blank
+          // or all beyond ASCII).
+          if (name->UsefullLength () == 0)
+            u->SetId (name);
+        }
+    }
+}
+
+}
+
+void setname (xdedoc &d, const TDF_Label &label, const std::string &name, const std::string &caller)
+{
+  checkname (name, caller);
+  // An empty name too: Open CASCADE writes its own default name in its place.
+  TDataStd_Name::Set (label, utf8 (standinmark + std::to_string (d.names.size ())));
+  d.names.push_back (name);
 }
 
 TCollection_ExtendedString utf8 (const std::string &text)
@@ -111,13 +227,13 @@ void colourpart (xdedoc &d, const TDF_Label &label, const TopoDS_Shape &shape,
 }
 
 void namepart (xdedoc &d, const TDF_Label &label, const TopoDS_Shape &shape,
-               const std::vector<std::string> &names)
+               const std::vector<std::string> &names, const std::string &caller)
 {
   const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (d.doc->Main ());
   const TopTools_IndexedMapOfShape solids = solidsof (shape);
   for (int i = 1; i <= solids.Extent () && i <= int (names.size ()); i++)
     if (! names[i - 1].empty ())
-      TDataStd_Name::Set (shapes->AddSubShape (label, solids (i)), utf8 (names[i - 1]));
+      setname (d, shapes->AddSubShape (label, solids (i)), names[i - 1], caller);
 }
 
 TopoDS_Shape storedshape (const TopoDS_Shape &shape, bool named)
@@ -140,10 +256,12 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   // Only a built writer knows these parameters.
   Interface_Static::SetCVal ("write.step.unit", "MM");
   Interface_Static::SetIVal ("write.stepcaf.subshapes.name", 1);
+  checkname (name, caller);
   const bool translated = w.Transfer (d.doc, STEPControl_AsIs, nullptr, stoppable ());
   breakpoint ();
   if (! translated)
     callerfails (caller, "Open CASCADE could not translate the shape to STEP.");
+  restorenames (w.ChangeWriter ().Model (), d.names);
   APIHeaderSection_MakeHeader header (w.ChangeWriter ().Model ());
   header.SetName (new TCollection_HAsciiString (name.c_str ()));
   header.SetAuthorValue (1, new TCollection_HAsciiString (""));
@@ -160,9 +278,16 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   if (tmp.path.empty () || w.Write (tmp.path.c_str ()) != IFSelect_RetDone
       || readwhole (tmp.path, bytes) != fileresult::ok)
     throw failure (cannot);
-  // A name that Open CASCADE writes but cannot read back is refused here,
-  // before the file exists.
-  if (scanstep (bytes).longest > longeststeptoken)
+  // What Open CASCADE writes but our reader would refuse is refused here,
+  // before the file exists: a stand-in left where no name was put back, a
+  // path of references or assembly levels too deep, a coordinate too
+  // large, a name too long.
+  if (bytes.find (standinmark) != std::string::npos)
+    callerfails (caller, "Open CASCADE could not translate the shape to STEP.");
+  const stepscan scan = scanstep (bytes);
+  if (scan.damaged)
+    callerfails (caller, "the model is too deep or too large for a STEP file.");
+  if (scan.longest > longeststeptoken)
     callerfails (caller, "a name is too long for a STEP file.");
   if (writewhole (file, bytes) != fileresult::ok)
     throw failure (cannot);
@@ -176,9 +301,9 @@ void writestep (const TopoDS_Shape &shape, const std::string &file, const std::s
   const TopoDS_Shape stored = storedshape (shape, ! names.empty ());
   const Handle (XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool (d.doc->Main ());
   const TDF_Label label = shapes->AddShape (stored, false, true);
-  TDataStd_Name::Set (label, utf8 (name));
+  setname (d, label, name, caller);
   colourpart (d, label, stored, colours);
-  namepart (d, label, stored, names);
+  namepart (d, label, stored, names, caller);
   writedoc (d, file, name, caller);
 }
 

@@ -35,7 +35,17 @@ public:
 
   Handle (XCAFApp_Application) app;
   Handle (TDocStd_Document) doc;
+  // The names given by setname, in the order given.
+  std::vector<std::string> names;
 };
+
+// Names a label. Open CASCADE trims the spaces around a name when it writes
+// it and writes a default name for an empty one, so the label gets a
+// stand-in that writedoc replaces by the name as given. A name that is not
+// UTF-8, or holds a NUL or a carriage return, which no STEP file read back
+// keeps, is refused under the caller's name.
+void setname (xdedoc &d, const TDF_Label &label, const std::string &name,
+              const std::string &caller);
 
 // Generic colours on the solids of the part under label, row i for solid i;
 // a solid that is the part's shape itself takes the colour on the label.
@@ -44,14 +54,14 @@ void colourpart (xdedoc &d, const TDF_Label &label, const TopoDS_Shape &shape,
 
 // Names (UTF-8) on sub-shape labels of the solids; empty names are skipped.
 void namepart (xdedoc &d, const TDF_Label &label, const TopoDS_Shape &shape,
-               const std::vector<std::string> &names);
+               const std::vector<std::string> &names, const std::string &caller);
 
 // A lone solid that gets names goes into a compound of its own, so that it
 // has a sub-shape label to carry its name.
 TopoDS_Shape storedshape (const TopoDS_Shape &shape, bool named);
 
 // Translates the document to the STEP file, name in the header. The file
-// is written whole or not at all.
+// is written whole or not at all, and not when our reader would refuse it.
 void writedoc (xdedoc &d, const std::string &file, const std::string &name,
                const std::string &caller);
 

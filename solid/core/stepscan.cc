@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,73 +24,168 @@ bool letter (char c)
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// A number that does not fit a double: from_chars says out of range for
-// underflow too, which reads as 0 and does no harm.
-bool overflows (std::string_view num)
+bool linebreak (char c)
+{
+  return c == '\r' || c == '\n';
+}
+
+// Walks the string token opening at t[i], handing emit the bytes Open
+// CASCADE's scanner is to see; returns one past its closing quote, or npos
+// when it never closes. Line breaks are no part of it, and a quote that
+// only line breaks part from another one is a doubled quote that Open
+// CASCADE's writer wrapped: two strings never stand side by side. A doubled
+// quote that blanks or double quotes and then a comma or closing
+// parenthesis follow ends the string for Open CASCADE's scanner, which
+// then drops the whole record, so it becomes the same character as \X\27.
+template <class Emit>
+std::size_t walkstring (std::string_view t, std::size_t i, Emit emit)
+{
+  const std::size_t n = t.size ();
+  emit ('\'');
+  for (i++; i < n; i++)
+    {
+      if (linebreak (t[i]))
+        continue;
+      if (t[i] != '\'')
+        {
+          emit (t[i]);
+          continue;
+        }
+      std::size_t j = i + 1;
+      while (j < n && linebreak (t[j]))
+        j++;
+      if (j == n || t[j] != '\'')
+        {
+          emit ('\'');
+          return i + 1;
+        }
+      std::size_t k = j + 1;
+      while (k < n && (t[k] == ' ' || t[k] == '\t' || t[k] == '"' || linebreak (t[k])))
+        k++;
+      for (const char c :
+           std::string_view (k < n && (t[k] == ',' || t[k] == ')') ? "\\X\\27" : "''"))
+        emit (c);
+      i = j;
+    }
+  return std::string_view::npos;
+}
+
+// A number Open CASCADE heals without end, or one that overflows a double
+// (from_chars says out of range for underflow too, which reads as 0 and
+// does no harm).
+bool toolarge (std::string_view num)
 {
   double v;
   const auto [end, ec] = std::from_chars (num.data (), num.data () + num.size (), v);
-  if (ec != std::errc::result_out_of_range)
-    return false;
-  return std::isinf (std::strtod (std::string (num).c_str (), nullptr));
+  if (ec == std::errc::result_out_of_range)
+    v = std::strtod (std::string (num).c_str (), nullptr);
+  return ! (std::fabs (v) <= largeststepnumber);
 }
 
-// Instances in file order, each with its references.
+// Index of the first non-blank character from i on, comments skipped.
+std::size_t skipblanks (std::string_view t, std::size_t i)
+{
+  const std::size_t n = t.size ();
+  while (i < n)
+    if (t[i] == ' ' || t[i] == '\t' || linebreak (t[i]))
+      i++;
+    else if (t[i] == '/' && i + 1 < n && t[i + 1] == '*')
+      {
+        const std::size_t end = t.find ("*/", i + 2);
+        i = end == std::string_view::npos ? n : end + 2;
+      }
+    else
+      break;
+  return i;
+}
+
+// Instances in file order, and what leads from one to another: each
+// reference, and for an assembly occurrence its parent's definition to its
+// child's, the way Open CASCADE's transfer descends.
 struct graph
 {
   std::vector<std::uint64_t> ids;
-  std::vector<std::size_t> first;  // into refs, one past the end last
-  std::vector<std::uint64_t> refs;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> links;  // from id, to id
 };
 
-// True when following references from some instance comes back to it.
-// Iterative, so that a long chain costs no stack.
-bool cyclic (const graph &g)
+// True when no instance reaches itself and no path holds more than
+// deepeststep instances. Iterative, so that a long chain costs no stack.
+bool shallow (const graph &g)
 {
   const std::size_t n = g.ids.size ();
   std::vector<std::pair<std::uint64_t, std::size_t>> byid (n);
   for (std::size_t i = 0; i < n; i++)
     byid[i] = {g.ids[i], i};
   std::sort (byid.begin (), byid.end ());
+  if (std::adjacent_find (byid.begin (), byid.end (),
+                          [] (const auto &a, const auto &b) { return a.first == b.first; })
+      != byid.end ())
+    return false;  // an instance name defined twice
   const auto find = [&] (std::uint64_t id) -> std::size_t {
     const auto it =
       std::lower_bound (byid.begin (), byid.end (), std::make_pair (id, std::size_t (0)));
     return it != byid.end () && it->first == id ? it->second : n;
   };
+  // The links between defined instances, grouped by where they start.
+  std::vector<std::pair<std::size_t, std::size_t>> resolved;
+  resolved.reserve (g.links.size ());
+  for (const auto &[from, to] : g.links)
+    {
+      const std::size_t a = find (from), b = find (to);
+      if (a < n && b < n)
+        resolved.emplace_back (a, b);
+    }
+  std::vector<std::size_t> first (n + 1, 0), next (resolved.size ());
+  for (const auto &l : resolved)
+    first[l.first + 1]++;
+  for (std::size_t i = 0; i < n; i++)
+    first[i + 1] += first[i];
+  std::vector<std::size_t> fill (first.begin (), first.end () - 1);
+  for (const auto &[a, b] : resolved)
+    next[fill[a]++] = b;
+
   enum : char { fresh, onpath, done };
   std::vector<char> state (n, fresh);
-  std::vector<std::pair<std::size_t, std::size_t>> stack;  // instance, next reference
+  std::vector<std::size_t> depth (n, 0);
+  struct frame
+  {
+    std::size_t at, link, below;  // instance, next link, deepest path below
+  };
+  std::vector<frame> stack;
   for (std::size_t root = 0; root < n; root++)
     {
       if (state[root] != fresh)
         continue;
       state[root] = onpath;
-      stack.emplace_back (root, g.first[root]);
+      stack.push_back ({root, first[root], 0});
       while (! stack.empty ())
         {
-          auto &[at, next] = stack.back ();
-          if (next == g.first[at + 1])
+          frame &f = stack.back ();
+          if (f.link == first[f.at + 1])
             {
-              state[at] = done;
+              state[f.at] = done;
+              depth[f.at] = f.below + 1;
+              const std::size_t d = depth[f.at];
+              if (d > deepeststep)
+                return false;
               stack.pop_back ();
+              if (! stack.empty ())
+                stack.back ().below = std::max (stack.back ().below, d);
               continue;
             }
-          const std::size_t to = find (g.refs[next++]);
-          if (to == n || state[to] == done)
-            continue;
-          if (state[to] == onpath)
-            return true;
-          state[to] = onpath;
-          stack.emplace_back (to, g.first[to]);
+          const std::size_t to = next[f.link++];
+          if (state[to] == done)
+            f.below = std::max (f.below, depth[to]);
+          else if (state[to] == onpath || stack.size () == deepeststep)
+            return false;
+          else
+            {
+              state[to] = onpath;
+              stack.push_back ({to, first[to], 0});
+            }
         }
     }
-  return false;
-}
-
-bool duplicates (std::vector<std::uint64_t> ids)
-{
-  std::sort (ids.begin (), ids.end ());
-  return std::adjacent_find (ids.begin (), ids.end ()) != ids.end ();
+  return true;
 }
 
 }
@@ -98,7 +194,10 @@ stepscan scanstep (std::string_view t)
 {
   stepscan out;
   graph g;
-  bool inside = false;  // in the statement of an instance
+  bool inside = false;      // in the statement of an instance
+  bool occurrence = false;  // and that is an assembly occurrence
+  std::size_t refs = 0;     // references in the statement so far
+  std::uint64_t parent = 0;
   long depth = 0;
   const std::size_t n = t.size ();
   std::size_t i = 0;
@@ -111,24 +210,12 @@ stepscan scanstep (std::string_view t)
       const char c = t[i];
       if (c == '\'')
         {
-          const std::size_t start = i++;
-          std::size_t breaks = 0;
-          for (;; i++)
-            {
-              if (i >= n)
-                return damaged ();
-              if (t[i] == '\r' || t[i] == '\n')
-                breaks++;
-              else if (t[i] == '\'')
-                {
-                  if (i + 1 < n && t[i + 1] == '\'')
-                    i++;
-                  else
-                    break;
-                }
-            }
-          i++;
-          out.longest = std::max (out.longest, i - start - breaks);
+          std::size_t bytes = 0;
+          const std::size_t end = walkstring (t, i, [&] (char) { bytes++; });
+          if (end == std::string_view::npos)
+            return damaged ();
+          out.longest = std::max (out.longest, bytes);
+          i = end;
         }
       else if (c == '"')
         {
@@ -152,21 +239,36 @@ stepscan scanstep (std::string_view t)
           std::uint64_t id;
           const auto [end, ec] = std::from_chars (t.data () + i, t.data () + j, id);
           i = j;
-          if (ec == std::errc::result_out_of_range)
+          if (ec == std::errc ())
+            {
+              // Open CASCADE reads instance numbers as int: a larger one
+              // wraps round to another number, perhaps its own.
+              if (id > std::uint64_t (INT_MAX))
+                return damaged ();
+            }
+          else if (ec == std::errc::result_out_of_range)
             return damaged ();
-          if (ec != std::errc ())
+          else
             continue;
-          while (j < n && (t[j] == ' ' || t[j] == '\t' || t[j] == '\r' || t[j] == '\n'))
-            j++;
+          j = skipblanks (t, j);
           if (! inside && depth == 0 && j < n && t[j] == '=')
             {
               inside = true;
+              occurrence = false;
+              refs = 0;
               g.ids.push_back (id);
-              g.first.push_back (g.refs.size ());
               i = j + 1;
             }
           else if (inside)
-            g.refs.push_back (id);
+            {
+              g.links.emplace_back (g.ids.back (), id);
+              // An occurrence's first two references are its parent's
+              // definition and its child's.
+              if (occurrence && ++refs == 1)
+                parent = id;
+              else if (occurrence && refs == 2)
+                g.links.emplace_back (parent, id);
+            }
         }
       else if (digit (c) || ((c == '+' || c == '-') && i + 1 < n && digit (t[i + 1]))
                || (c == '.' && i + 1 < n && digit (t[i + 1])))
@@ -183,14 +285,23 @@ stepscan scanstep (std::string_view t)
                   || ((t[j + 1] == '+' || t[j + 1] == '-') && j + 2 < n && digit (t[j + 2]))))
             for (j += 2; j < n && digit (t[j]); j++)
               ;
-          if (overflows (t.substr (start, j - start)))
+          if (toolarge (t.substr (start, j - start)))
             return damaged ();
           i = j;
         }
       else if (letter (c))
         {
+          const std::size_t start = i;
           while (i < n && (letter (t[i]) || digit (t[i])))
             i++;
+          // Inside parentheses a keyword only names the type of what its
+          // own parentheses hold; a bare one (NAN, INF) is no STEP value.
+          const std::size_t j = skipblanks (t, i);
+          if (depth > 0 && (j == n || t[j] != '('))
+            return damaged ();
+          if (inside && depth == 0
+              && t.substr (start, i - start) == "NEXT_ASSEMBLY_USAGE_OCCURRENCE")
+            occurrence = true;
         }
       else if (c == '.' && i + 1 < n && letter (t[i + 1]))
         {
@@ -215,8 +326,7 @@ stepscan scanstep (std::string_view t)
           i++;
         }
     }
-  g.first.push_back (g.refs.size ());
-  if (duplicates (g.ids) || cyclic (g))
+  if (! shallow (g))
     return damaged ();
   return out;
 }
@@ -224,28 +334,22 @@ stepscan scanstep (std::string_view t)
 void unwrapstrings (std::string &t)
 {
   const std::size_t n = t.size ();
-  std::size_t to = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i < n; i++)
-    {
-      const char c = t[i];
-      if (quoted && (c == '\r' || c == '\n'))
-        continue;
-      if (c == '\'')
-        quoted = ! quoted;  // a doubled quote leaves and enters again
-      else if (! quoted && c == '/' && i + 1 < n && t[i + 1] == '*')
-        {
-          // A comment is copied whole: its quotes open nothing.
-          const std::size_t close = t.find ("*/", i + 2);
-          const std::size_t end = close == std::string::npos ? n : close + 2;
-          for (; i < end; i++)
-            t[to++] = t[i];
-          i--;
-          continue;
-        }
-      t[to++] = c;
-    }
-  t.resize (to);
+  std::string out;
+  out.reserve (n);
+  for (std::size_t i = 0; i < n;)
+    if (t[i] == '\'')
+      i = std::min (walkstring (t, i, [&] (char c) { out += c; }), n);
+    else if (t[i] == '/' && i + 1 < n && t[i + 1] == '*')
+      {
+        // A comment is copied whole: its quotes open nothing.
+        const std::size_t close = t.find ("*/", i + 2);
+        const std::size_t end = close == std::string::npos ? n : close + 2;
+        out.append (t, i, end - i);
+        i = end;
+      }
+    else
+      out += t[i++];
+  t.swap (out);
 }
 
 }

@@ -211,10 +211,12 @@ TEST (step, lonesolid)
                const TopoDS_Shape wrapped = storedshape (b, true);
                ASSERT_EQ (wrapped.ShapeType (), TopAbs_COMPOUND);
                const TDF_Label part = shapes->AddShape (wrapped, false, true);
-               namepart (doc, part, wrapped, {"only"});
+               namepart (doc, part, wrapped, {"only"}, "c");
                TDF_Label sub;
                ASSERT_TRUE (shapes->FindSubShape (part, b, sub));
-               EXPECT_EQ (labelname (sub), "only");
+               // The label holds a stand-in for the name, which writedoc puts back.
+               EXPECT_FALSE (labelname (sub).empty ());
+               EXPECT_EQ (doc.names, std::vector<std::string> ({"only"}));
              }),
              "");
 }
@@ -267,6 +269,7 @@ TEST (step, uniquename)
 // each row a DATA section, damaged or not.
 TEST (stepscan, damage)
 {
+  const std::string occurrence = "=NEXT_ASSEMBLY_USAGE_OCCURRENCE('1','c','',";
   const struct
   {
     std::string data;
@@ -278,13 +281,31 @@ TEST (stepscan, damage)
     {"#1=A(#2);#2=ORIENTED_EDGE('',*,*,#1,.T.);", true},
     {"#5=A(#6);#6=B((#7,#9));#7=C(#8);#8=D(#6);#9=E();", true},
     {"#1=A(#99);", false},
-    // numbers: overflow is damage, underflow and the rest are not
+    // nor through an assembly that holds itself
+    {"#1=PD();#2=PD();#3" + occurrence + "#1,#2,$);", false},
+    {"#1=PD();#2=PD();#3" + occurrence + "#1,#2,$);#4" + occurrence + "#2,#1,$);", true},
+    // instance numbers as Open CASCADE reads them: as int, wrapping round
+    {"#2147483647=A();#1=B(#2147483647);", false},
+    {"#163=ORIENTED_EDGE('',*,*,#4294967459,.T.);", true},
+    {"#1=A(#2147483648);", true},
+    {"#4294967297=A();", true},
+    {"#1=A(#123456789012345678901234567890);", true},
+    // numbers: beyond 1e100 is damage, underflow and the rest are not
     {"#1=CARTESIAN_POINT('',(34.,1.E400,12.));", true},
     {"#1=DIRECTION('',(-1.E+309,0.,0.));", true},
-    {"#1=CARTESIAN_POINT('',(1.E-400,-0.,1.7976931348623157E308));", false},
+    {"#1=CARTESIAN_POINT('',(1.E-400,-0.,1.E100));", false},
+    {"#1=CARTESIAN_POINT('',(60.,-1.0000001E100,0.));", true},
+    {"#1=CARTESIAN_POINT('',(60.,1.E200,0.));", true},
+    {"#1=CARTESIAN_POINT('',(1.7976931348623157E308,0.,0.));", true},
     {"#1=A(1" + std::string (310, '0') + ".);", true},
+    {"#1=A(1" + std::string (101, '0') + ");", true},
+    // a keyword where a value stands; typed values are sound
+    {"#1=CARTESIAN_POINT('',(34.,NAN,12.));", true},
+    {"#1=CARTESIAN_POINT('',(-INF,0.,0.));", true},
+    {"#1=CARTESIAN_POINT('',(0x1F,0.,0.));", true},
+    {"#1=A(LENGTH_MEASURE (1.E-07),( B() C\n/* c */ (2) ));", false},
     // what is not a reference or a number
-    {"#1=A('#1 and 1.E400; ''(',\"0F\",.T.);/* #1=B(#1); 1.E999 */", false},
+    {"#1=A('#1 and 1.E400; NAN ''(',\"0F\",.T.);/* #1=B(#1); 1.E999 */", false},
     {"#1=IFCWALL2E400(#2);#2=B();", false},
     // syntax: a name defined twice, parentheses that do not balance, text
     // that never ends
@@ -292,39 +313,67 @@ TEST (stepscan, damage)
     {"#1=A((#2),#3-;#2=B();#3=C();", true},
     {"#1=A());", true},
     {"#1=A('never ends);", true},
+    {"#1=A('never'\n'ends);", true},
     {"#1=A(); /* never ends", true},
-    {"#1=A(#123456789012345678901234567890);", true},
   };
   for (const auto &r : rows)
     EXPECT_EQ (scanstep (r.data).damaged, r.damaged) << r.data;
 }
 
-TEST (stepscan, longchain)
+// Paths as long as the bound are sound and one more instance is not, along
+// references and along assembly levels; walked without recursion.
+TEST (stepscan, deepest)
 {
-  // A chain of 200,000 instances walks without recursion; closed into a
-  // ring it is damage.
+  const auto id = [] (std::size_t k) { return "#" + std::to_string (k); };
+  for (const std::size_t n : {deepeststep, deepeststep + 1})
+    {
+      // A chain, its end written first, so the walk meets its lower part
+      // before its head.
+      std::string chain = id (n) + "=A();\n";
+      for (std::size_t k = n - 1; k >= 1; k--)
+        chain += id (k) + "=ORIENTED_EDGE('',*,*," + id (k + 1) + ",.T.);\n";
+      EXPECT_EQ (scanstep (chain).damaged, n > deepeststep) << n;
+      // n - 1 definitions, each the parent of the next: with the top
+      // occurrence, n on the path.
+      std::string tree;
+      for (std::size_t k = 1; k < n; k++)
+        tree += id (k) + "=PRODUCT_DEFINITION('design','',#0,#0);\n";
+      for (std::size_t k = 1; k + 1 < n; k++)
+        tree += id (n + k) + "=NEXT_ASSEMBLY_USAGE_OCCURRENCE('" + std::to_string (k)
+                + "','c','',/* parent */" + id (k) + "," + id (k + 1) + ",$);\n";
+      EXPECT_EQ (scanstep (tree).damaged, n > deepeststep) << n;
+    }
+  // 200,000 in a chain, and closed into a ring.
   std::string text;
-  const int n = 200000;
-  for (int i = 1; i < n; i++)
+  for (int i = 1; i < 200000; i++)
     text += "#" + std::to_string (i) + "=A(#" + std::to_string (i + 1) + ");\n";
-  EXPECT_FALSE (scanstep (text + "#200000=A();").damaged);
+  EXPECT_TRUE (scanstep (text + "#200000=A();").damaged);
   EXPECT_TRUE (scanstep (text + "#200000=A(#1);").damaged);
 }
 
 TEST (stepscan, longest)
 {
-  // Quotes and doubled quotes count, line breaks do not, nor other tokens.
+  // Quotes and doubled quotes count, line breaks do not, also between the
+  // quotes of a doubled one, nor other tokens.
   EXPECT_EQ (scanstep ("#1=A('ab''c\r\nd',$);").longest, 8u);
+  EXPECT_EQ (scanstep ("#1=A('ab'\n'c',\n'de');").longest, 7u);
+  // A doubled quote before a comma or parenthesis counts as \X\27.
+  EXPECT_EQ (scanstep ("#1=A('a'') ',$);").longest, 10u);
   EXPECT_EQ (scanstep ("#1=A(\"0123456789\");").longest, 0u);
 }
 
 TEST (stepscan, unwrap)
 {
-  // Breaks go inside strings, also beside doubled quotes and UTF-8; they
-  // stay between tokens and in comments, whose quotes open nothing.
+  // Breaks go inside strings, also beside and between doubled quotes and
+  // in UTF-8; they stay between tokens and in comments, whose quotes open
+  // nothing.
   const std::pair<std::string, std::string> rows[] = {
     {"#1=A('\xc3\n\xbc''\r\nx',\n'');", "#1=A('\xc3\xbc''x',\n'');"},
+    {"#1=A('a'\n'b',\n'''\r\n''',\n'c');", "#1=A('a''b',\n'''''',\n'c');"},
     {"/* it's\n */#1=A('a\nb');\n", "/* it's\n */#1=A('ab');\n"},
+    {"#1=A('a'') '' ,''\n)'',b''(');", "#1=A('a\\X\\27) \\X\\27 ,\\X\\27)\\X\\27,b''(');"},
+    // double quotes between count as blanks there
+    {"#1=A('a''\",b'' \" \n),c''\"x\",d''');", "#1=A('a\\X\\27\",b\\X\\27 \" ),c''\"x\",d''');"},
     {"#1=A();/* never\nends", "#1=A();/* never\nends"},
   };
   for (const auto &[in, want] : rows)
