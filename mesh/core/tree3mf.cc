@@ -221,11 +221,8 @@ void checknodes (const std::vector<nodeout> &nodes, const std::string &caller)
         {
           if (d.v.cols < 3)
             callerfails (caller, "V and F need three columns.");
+          // Refuses non-finite vertices too, as every mesh writer does.
           checkfaces (d.v, d.f, caller);
-          for (std::size_t r = 0; r < d.v.rows; r++)
-            for (std::size_t k = 0; k < 3; k++)
-              if (! std::isfinite (d.v (r, k)))
-                callerfails (caller, "vertices must be finite.");
         }
       const matview &c = d.components;
       if (c.rows > 0 && c.cols < 13)

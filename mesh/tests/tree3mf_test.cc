@@ -265,7 +265,7 @@ TEST (write3mf, refusesunreadable)
   const mat vnan = m3 ({{0, 0, 0}, {1, qnan, 0}, {0, 1, 0}}), vinf = m3 ({{inf, 0, 0}, ey, ez});
   const std::string pos = "w: component positions must be finite.",
                     axes = "w: component axes must be finite and not singular.",
-                    verts = "w: vertices must be finite.",
+                    verts = "w: V holds a coordinate that is not finite.",
                     names = "w: NAMES holds a name that is not UTF-8 or holds a character XML "
                             "cannot store.",
                     cycle = "w: COMPONENTS places a node inside itself.";
