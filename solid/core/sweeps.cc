@@ -2,6 +2,7 @@
 #include "interrupt.h"
 #include "pipesolid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -172,6 +173,9 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
                         const std::string &caller)
 {
   finite ({up, down}, caller, "the heights");
+  // Open CASCADE refuses a prism of no height in its own words.
+  if (up + down == 0)
+    callerfails (caller, "the extrusion has no height: up and down add up to zero.");
   const double a = taperup * degree, b = taperdown * degree;
   const gp_Vec n (r.normal);
   if (a == 0 && b == 0)
@@ -181,17 +185,19 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
       const TopoDS_Shape face = transform (planarface (r), drop);
       return BRepPrimAPI_MakePrism (face, (up + down) * n, false, true).Shape ();
     }
+  // The same span as the straight prism's, whatever the signs: each side of
+  // the region's plane leans by its own taper from the plane, even where
+  // the span leaves the plane behind.
+  const double lo = std::min (-down, up), hi = std::max (-down, up);
   TopoDS_Shape upper, lower;
-  if (up > 0)
-    upper = taperedside (r, up, a, caller);
-  if (down > 0)
+  if (hi > 0)
+    upper = taperedside (r, std::max (lo, 0.0), hi, a, caller);
+  if (lo < 0)
     {
       gp_Trsf flip;
       flip.SetMirror (gp_Ax2 (r.origin, r.normal));
-      lower = transform (taperedside (apart (r), down, b, caller), flip);
+      lower = transform (taperedside (apart (r), std::max (-hi, 0.0), -lo, b, caller), flip);
     }
-  if (upper.IsNull () && lower.IsNull ())
-    callerfails (caller, "Open CASCADE could not compute the extrusion.");
   if (lower.IsNull ())
     return upper;
   if (upper.IsNull ())

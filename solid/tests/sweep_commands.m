@@ -87,10 +87,34 @@ for a = {NaN, 90, Inf}
   expect_error (@() o ('extrude', 'f', sq, 10, 0, a{1}, 0), ...
                 'f: Open CASCADE could not compute the taper.');
 end
-% Tapered with nothing above zero on either side.
-for ud = {[0 0], [-1 0], [0 -2]}
-  expect_error (@() o ('extrude', 'f', sq, ud{1}(1), ud{1}(2), 10, 10), ...
-                'f: Open CASCADE could not compute the extrusion.');
+% Every sign of the heights spans from -down to up, straight or tapered;
+% a span that leaves the region's plane keeps each side's lean from the
+% plane: square and circle frustums between depths 5 and 10 at 5 degrees.
+disc = region (xy, struct ('vertices', [5 0 0; -5 0 0], 'midpoints', [0 5 0; 0 -5 0], ...
+                           'splines', {cell(1, 2)}, 'closed', true));
+t5 = tand (5);
+cone = @(a, b, h) pi * h / 3 * (a^2 + b^2 + a * b);
+for c = {{sq, 500, frustum(10 - 10 * t5, 10 - 20 * t5, 5)}, ...
+         {disc, 125 * pi, cone(5 - 5 * t5, 5 - 10 * t5, 5)}}
+  [r, straight, tapered] = c{1}{:};
+  for ud = {[-5 10 -10 -5], [10 -5 5 10], [5 -10 5 10], [-10 5 -10 -5]}
+    [u, d, z0, z1] = num2cell (ud{1}){:};
+    s = o ('extrude', 'c', r, u, d, 0, 0);
+    assert (vol (s), straight, 1e-6);
+    s = o ('extrude', 'c', r, u, d, 5, 5);
+    assert (o ('valid', 'c', s));
+    assert (vol (s), tapered, 1e-6);
+    assert (bbox (s)([3 6]), [z0 z1], 1e-6);
+  end
+end
+% Both heights negative: the span from -5 to 5 all the same.
+assert (vol (o ('extrude', 'c', sq, -5, -5, 5, 5)), 2 * frustum (10, 10 - 10 * t5, 5), 1e-6);
+% No height, in either form.
+for ud = {[0 0], [3 -3], [-2 2]}
+  for tp = [0 5]
+    expect_error (@() o ('extrude', 'f', sq, ud{1}(1), ud{1}(2), tp, tp), ...
+                  'f: the extrusion has no height: up and down add up to zero.');
+  end
 end
 
 % revolve about the region's y axis (world z here): Pappus, 4 * 2 pi * 6.
