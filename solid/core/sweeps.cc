@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -24,6 +25,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
@@ -75,6 +77,26 @@ const TopoDS_Wire *wireof (const region &r, int hole)
   if (hole < (int)r.holes.size ())
     return &r.holes[hole];
   return nullptr;
+}
+
+// Whether every edge of the wire lies in the plane through the origin with
+// the normal, to within rounding of coordinates that far from the origin.
+bool inplane (const TopoDS_Wire &w, const gp_Pnt &origin, const gp_Dir &normal)
+{
+  const int samples = 8;
+  for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
+      for (int i = 0; i <= samples; i++)
+        {
+          const gp_Vec p (origin,
+                          c.Value (c.FirstParameter ()
+                                   + (c.LastParameter () - c.FirstParameter ()) * i / samples));
+          if (! (std::abs (p.Dot (gp_Vec (normal))) <= 1e-7 + 1e-9 * p.Magnitude ()))
+            return false;
+        }
+    }
+  return true;
 }
 
 TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isruled,
@@ -217,6 +239,17 @@ TopoDS_Shape revolution (const region &r, double angle, const std::string &calle
 
 TopoDS_Shape loft (const std::vector<region> &regions, bool isruled, const std::string &caller)
 {
+  // The loft reads the wires' coordinates and never the frames: a region
+  // beside its frame's plane would be lofted where it lies.
+  for (size_t i = 0; i < regions.size (); i++)
+    {
+      const region &r = regions[i];
+      bool flat = inplane (r.outline, r.origin, r.normal);
+      for (const TopoDS_Wire &hole : r.holes)
+        flat = flat && inplane (hole, r.origin, r.normal);
+      if (! flat)
+        callerfails (caller, "region %zu does not lie in its frame's plane.", i + 1);
+    }
   const TopoDS_Shape body = loftthrough (regions, -1, isruled, caller);
   std::vector<TopoDS_Shape> holes;
   // The body's loft has refused fewer than two regions.
@@ -267,7 +300,10 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
   const double near = Precision::Confusion ();
   if (! (x0 > near || x1 < -near))
     callerfails (caller, "the profile of a helix must not reach its axis.");
-  if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + near))
+  // Turns a few times the tolerance of the helix's curves (1e-5) apart
+  // touch as far as the sweep can tell, and it fails in its own words.
+  const double gap = 4e-5;
+  if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + gap))
     callerfails (caller, "the turns of the helix would overlap: the pitch must exceed the "
                          "profile's extent along the axis.");
   const TopoDS_Wire path = helixwire (pitch, turns, radius);

@@ -76,8 +76,7 @@ TopoDS_Shape tapered (const TopoDS_Wire &w, double d0, const gp_Vec &v0, double 
 {
   if (const std::optional<TopoDS_Shape> k = cone (w, d0, v0, d1, v1, normal))
     return *k;
-  const TopoDS_Wire base =
-    d0 == 0 && v0.Magnitude () == 0 ? w : offsetwire (w, d0, v0, caller);
+  const TopoDS_Wire base = d0 == 0 && v0.Magnitude () == 0 ? w : offsetwire (w, d0, v0, caller);
   return ruled (base, offsetwire (w, d1, v1, caller), caller);
 }
 

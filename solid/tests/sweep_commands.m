@@ -79,6 +79,18 @@ for c = {[10 5 10 0], [5 10 0 10]}
 end
 s = o ('extrude', 'c', sq, 0, 10, 0, 10);
 assert (bbox (s), [0 0 -10 10 10 0], 1e-6);
+% An arc and a line: each side drafts its own edge, not the whole circle
+% (a half disc of radius 5 integrates to 169.381434 from exact sections),
+% also where arcs of one circle are joined by flats at x = -4 and 4.
+half = region (xy, struct ('vertices', [5 0 0; -5 0 0], 'midpoints', [0 5 0; NaN NaN NaN], ...
+                           'splines', {cell(1, 2)}, 'closed', true));
+s = o ('extrude', 'c', half, 5, 0, 5, 0);
+assert (vol (s), 169.381434, 1e-3 * 169.381434);
+assert (bbox (s)([2 5]), [0 5], 1e-6);
+flats = region (xy, struct ('vertices', [4 -3 0; 4 3 0; -4 3 0; -4 -3 0], ...
+                            'midpoints', [NaN NaN NaN; 0 5 0; NaN NaN NaN; 0 -5 0], ...
+                            'splines', {cell(1, 4)}, 'closed', true));
+assert (bbox (o ('extrude', 'c', flats, 5, 0, 5, 0))([1 4]), [-4 4], 1e-6);
 % Steep enough to swallow the square: no wire is left at the far end.
 expect_error (@() o ('extrude', 'f', sq, 10, 0, 50, 0), ...
               'f: Open CASCADE could not compute the taper.');
@@ -151,6 +163,13 @@ assert (cutbox (s, 2.5), [1 1 9 9], 1e-7);
 smooth = o ('loft', 'c', waist, false);
 assert (cutbox (smooth, 5), [2 2 8 8], 1e-6);
 assert (vol (smooth) < vol (s) - 10);
+% An outline beside its frame's plane (a 10 x 10 square at z 0 under a
+% frame at z 10) is refused, not lofted where it lies.
+expect_error (@() o ('loft', 'f', {waist{1}, region(at (10), rect (0, 0, 10, 10, 0))}, true), ...
+              'f: region 2 does not lie in its frame''s plane.');
+expect_error (@() o ('loft', 'f', {ends{1}, region(at (10), rect (0, 0, 10, 10, 10), ...
+                                               hole (3, 3, 7, 7, 9))}, true), ...
+              'f: region 2 does not lie in its frame''s plane.');
 % Fewer than two regions; a later region with fewer holes than the first.
 lofterr = 'f: Open CASCADE could not compute the loft.';
 expect_error (@() o ('loft', 'f', ends(1), true), lofterr);
@@ -209,12 +228,19 @@ across = rect (-0.5, -0.5, 0.5, 0.5, 0);
 touching = rect (0, -0.5, 1, 0.5, 0);
 for c = {{square, 0, 3, 10, overlap}, {square, 1e-300, 3, 10, overlap}, ...
          {square, 1, 3, 10, overlap}, {square, -0.5, 3, 10, overlap}, ...
-         {square, 0.5, 1, 10, overlap}, {across, 2, 3, 10, onaxis}, ...
+         {square, 0.5, 1, 10, overlap}, {square, 1.000001, 3, 10, overlap}, ...
+         {square, 1.00001, 2, 10, overlap}, {square, -1.000001, 3, 10, overlap}, ...
+         {across, 2, 3, 10, onaxis}, ...
          {touching, 2, 0.5, 10, onaxis}, {square, 2, 3, 0, noradius}, ...
          {square, 2, 3, -10, noradius}}
   expect_error (@() o ('helix', 'f', region (xy, c{1}{1}), c{1}{2:4}), c{1}{5});
 end
 assert (vol (o ('helix', 'c', region (xy, square), 0, 0.5, 10)), 10 * pi, 1e-3);
+% Just clear of the next turn; left-handed, more than a turn.
+assert (vol (o ('helix', 'c', region (xy, square), 1.0001, 2, 10)), 40 * pi, 1e-3);
+s = o ('helix', 'c', region (xy, square), -2, 3, 10);
+assert (vol (s), 60 * pi, 1e-3);
+assert (bbox (s)([2 5]), [-6.5 0.5], 1e-3);
 assert (vol (o ('helix', 'c', region (xy, rect (-10.5, -0.5, -9.5, 0.5, 0)), 2, 3, 10)), ...
         60 * pi, 1e-3);
 
