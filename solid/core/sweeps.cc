@@ -19,6 +19,7 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_Curve.hxx>
@@ -278,6 +279,24 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
 
 TopoDS_Shape sweep (const region &r, const TopoDS_Wire &spine, const std::string &caller)
 {
+  // Where the spine turns right back, the pipe's trihedron has no
+  // direction and Open CASCADE fails with an empty text.
+  gp_Vec before;
+  for (BRepTools_WireExplorer ex (spine); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve c (ex.Current ());
+      const bool reversed = ex.Current ().Orientation () == TopAbs_REVERSED;
+      gp_Pnt p;
+      gp_Vec start, end;
+      c.D1 (reversed ? c.LastParameter () : c.FirstParameter (), p, start);
+      c.D1 (reversed ? c.FirstParameter () : c.LastParameter (), p, end);
+      if (reversed)
+        start.Reverse (), end.Reverse ();
+      if (before.Magnitude () > 0 && start.Magnitude () > 0
+          && before.Dot (start) <= -(1 - 1e-12) * before.Magnitude () * start.Magnitude ())
+        callerfails (caller, "the spine must not turn back on itself.");
+      before = end;
+    }
   return piped (r, spine, false, caller);
 }
 

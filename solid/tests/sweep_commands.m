@@ -185,6 +185,11 @@ s = o ('sweep', 'c', tube, ell);
 assert (vol (s), 12 * 40, 1e-6);
 assert (bbox (s), [-2 -2 0 20 2 22], 1e-6);
 
+% A spine that turns right back has no pipe.
+back = struct ('vertices', [0 0 0; 0 0 20; 0 0 10], 'midpoints', NaN (2, 3), ...
+               'splines', {cell(1, 2)}, 'closed', false);
+expect_error (@() o ('sweep', 'f', tube, back), 'f: the spine must not turn back on itself.');
+
 % helix about the region's y axis: a square about x = 10 rises 2 per turn;
 % its volume is turns * 2 pi * 10 * area whatever the pitch.
 square = rect (9.5, -0.5, 10.5, 0.5, 0);
