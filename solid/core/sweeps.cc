@@ -80,24 +80,50 @@ const TopoDS_Wire *wireof (const region &r, int hole)
   return nullptr;
 }
 
-// Whether every edge of the wire lies in the plane through the origin with
-// the normal, to within rounding of coordinates that far from the origin.
-bool inplane (const TopoDS_Wire &w, const gp_Pnt &origin, const gp_Dir &normal)
+// Points along the wire in its own order, a few per edge.
+std::vector<gp_Pnt> wirepoints (const TopoDS_Wire &w)
 {
   const int samples = 8;
-  for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+  std::vector<gp_Pnt> out;
+  for (BRepTools_WireExplorer ex (w); ex.More (); ex.Next ())
     {
-      const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
-      for (int i = 0; i <= samples; i++)
+      const BRepAdaptor_Curve c (ex.Current ());
+      const double t0 = c.FirstParameter (), t1 = c.LastParameter ();
+      const bool reversed = ex.Current ().Orientation () == TopAbs_REVERSED;
+      for (int i = 0; i < samples; i++)
         {
-          const gp_Vec p (origin,
-                          c.Value (c.FirstParameter ()
-                                   + (c.LastParameter () - c.FirstParameter ()) * i / samples));
-          if (! (std::abs (p.Dot (gp_Vec (normal))) <= 1e-7 + 1e-9 * p.Magnitude ()))
-            return false;
+          const double f = double (i) / samples;
+          out.push_back (c.Value (reversed ? t1 - (t1 - t0) * f : t0 + (t1 - t0) * f));
         }
     }
-  return true;
+  return out;
+}
+
+// What keeps a region's wire from a loft: coordinates beyond what Open
+// CASCADE takes for finite, a wire beside the frame's plane (the loft reads
+// the coordinates, never the frame), or one that encloses no area. Null
+// when there is nothing.
+const char *loftfault (const TopoDS_Wire &w, const gp_Pnt &origin, const gp_Dir &normal)
+{
+  const std::vector<gp_Pnt> points = wirepoints (w);
+  for (const gp_Pnt &p : points)
+    for (int k = 1; k <= 3; k++)
+      if (! (std::abs (p.Coord (k)) < Precision::Infinite ()))
+        return "region %zu lies too far out: coordinates must stay within 1e100.";
+  const gp_Vec n (normal);
+  gp_Vec area;
+  double size = 0;
+  for (size_t i = 0; i < points.size (); i++)
+    {
+      const gp_Vec p (origin, points[i]), q (origin, points[(i + 1) % points.size ()]);
+      if (! (std::abs (p.Dot (n)) <= 1e-7 + 1e-9 * p.Magnitude ()))
+        return "region %zu does not lie in its frame's plane.";
+      area += p.Crossed (q);
+      size = std::max (size, points[i].Distance (points[0]));
+    }
+  if (! (std::abs (area.Dot (n)) > 1e-12 * size * size))
+    return "region %zu encloses no area.";
+  return nullptr;
 }
 
 TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isruled,
@@ -240,16 +266,14 @@ TopoDS_Shape revolution (const region &r, double angle, const std::string &calle
 
 TopoDS_Shape loft (const std::vector<region> &regions, bool isruled, const std::string &caller)
 {
-  // The loft reads the wires' coordinates and never the frames: a region
-  // beside its frame's plane would be lofted where it lies.
   for (size_t i = 0; i < regions.size (); i++)
     {
       const region &r = regions[i];
-      bool flat = inplane (r.outline, r.origin, r.normal);
-      for (const TopoDS_Wire &hole : r.holes)
-        flat = flat && inplane (hole, r.origin, r.normal);
-      if (! flat)
-        callerfails (caller, "region %zu does not lie in its frame's plane.", i + 1);
+      const char *fault = loftfault (r.outline, r.origin, r.normal);
+      for (size_t k = 0; k < r.holes.size () && ! fault; k++)
+        fault = loftfault (r.holes[k], r.origin, r.normal);
+      if (fault)
+        callerfails (caller, fault, i + 1);
     }
   const TopoDS_Shape body = loftthrough (regions, -1, isruled, caller);
   std::vector<TopoDS_Shape> holes;
