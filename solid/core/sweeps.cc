@@ -2,8 +2,10 @@
 #include "interrupt.h"
 #include "pipesolid.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -17,6 +19,7 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_Curve.hxx>
@@ -88,6 +91,52 @@ const TopoDS_Wire *wireof (const region &r, int hole)
     return &r.outline;
   if (hole < (int)r.holes.size ())
     return &r.holes[hole];
+  return nullptr;
+}
+
+// Points along the wire in its own order, a few per edge.
+std::vector<gp_Pnt> wirepoints (const TopoDS_Wire &w)
+{
+  const int samples = 8;
+  std::vector<gp_Pnt> out;
+  for (BRepTools_WireExplorer ex (w); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve c (ex.Current ());
+      const double t0 = c.FirstParameter (), t1 = c.LastParameter ();
+      const bool reversed = ex.Current ().Orientation () == TopAbs_REVERSED;
+      for (int i = 0; i < samples; i++)
+        {
+          const double f = double (i) / samples;
+          out.push_back (c.Value (reversed ? t1 - (t1 - t0) * f : t0 + (t1 - t0) * f));
+        }
+    }
+  return out;
+}
+
+// What keeps a region's wire from a loft: coordinates beyond what Open
+// CASCADE takes for finite, a wire beside the frame's plane (the loft reads
+// the coordinates, never the frame), or one that encloses no area. Null
+// when there is nothing.
+const char *loftfault (const TopoDS_Wire &w, const gp_Pnt &origin, const gp_Dir &normal)
+{
+  const std::vector<gp_Pnt> points = wirepoints (w);
+  for (const gp_Pnt &p : points)
+    for (int k = 1; k <= 3; k++)
+      if (! (std::abs (p.Coord (k)) < Precision::Infinite ()))
+        return "region %zu lies too far out: coordinates must stay within 1e100.";
+  const gp_Vec n (normal);
+  gp_Vec area;
+  double size = 0;
+  for (size_t i = 0; i < points.size (); i++)
+    {
+      const gp_Vec p (origin, points[i]), q (origin, points[(i + 1) % points.size ()]);
+      if (! (std::abs (p.Dot (n)) <= 1e-7 + 1e-9 * p.Magnitude ()))
+        return "region %zu does not lie in its frame's plane.";
+      area += p.Crossed (q);
+      size = std::max (size, points[i].Distance (points[0]));
+    }
+  if (! (std::abs (area.Dot (n)) > 1e-12 * size * size))
+    return "region %zu encloses no area.";
   return nullptr;
 }
 
@@ -187,6 +236,9 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
                         const std::string &caller)
 {
   finite ({up, down}, caller, "the heights");
+  // Open CASCADE refuses a prism of no height in its own words.
+  if (up + down == 0)
+    callerfails (caller, "the extrusion has no height: up and down add up to zero.");
   const double a = taperup * degree, b = taperdown * degree;
   const gp_Vec n (r.normal);
   if (a == 0 && b == 0)
@@ -196,17 +248,19 @@ TopoDS_Shape extrusion (const region &r, double up, double down, double taperup,
       const TopoDS_Shape face = transform (planarface (r), drop);
       return BRepPrimAPI_MakePrism (face, (up + down) * n, false, true).Shape ();
     }
+  // The same span as the straight prism's, whatever the signs: each side of
+  // the region's plane leans by its own taper from the plane, even where
+  // the span leaves the plane behind.
+  const double lo = std::min (-down, up), hi = std::max (-down, up);
   TopoDS_Shape upper, lower;
-  if (up > 0)
-    upper = taperedside (r, up, a, caller);
-  if (down > 0)
+  if (hi > 0)
+    upper = taperedside (r, std::max (lo, 0.0), hi, a, caller);
+  if (lo < 0)
     {
       gp_Trsf flip;
       flip.SetMirror (gp_Ax2 (r.origin, r.normal));
-      lower = transform (taperedside (apart (r), down, b, caller), flip);
+      lower = transform (taperedside (apart (r), std::max (-hi, 0.0), -lo, b, caller), flip);
     }
-  if (upper.IsNull () && lower.IsNull ())
-    callerfails (caller, "Open CASCADE could not compute the extrusion.");
   if (lower.IsNull ())
     return upper;
   if (upper.IsNull ())
@@ -226,6 +280,15 @@ TopoDS_Shape revolution (const region &r, double angle, const std::string &calle
 
 TopoDS_Shape loft (const std::vector<region> &regions, bool isruled, const std::string &caller)
 {
+  for (size_t i = 0; i < regions.size (); i++)
+    {
+      const region &r = regions[i];
+      const char *fault = loftfault (r.outline, r.origin, r.normal);
+      for (size_t k = 0; k < r.holes.size () && ! fault; k++)
+        fault = loftfault (r.holes[k], r.origin, r.normal);
+      if (fault)
+        callerfails (caller, fault, i + 1);
+    }
   const TopoDS_Shape body = loftthrough (regions, -1, isruled, caller);
   std::vector<TopoDS_Shape> holes;
   // The body's loft has refused fewer than two regions.
@@ -254,6 +317,24 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
 
 TopoDS_Shape sweep (const region &r, const TopoDS_Wire &spine, const std::string &caller)
 {
+  // Where the spine turns right back, the pipe's trihedron has no
+  // direction and Open CASCADE fails with an empty text.
+  gp_Vec before;
+  for (BRepTools_WireExplorer ex (spine); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve c (ex.Current ());
+      const bool reversed = ex.Current ().Orientation () == TopAbs_REVERSED;
+      gp_Pnt p;
+      gp_Vec start, end;
+      c.D1 (reversed ? c.LastParameter () : c.FirstParameter (), p, start);
+      c.D1 (reversed ? c.FirstParameter () : c.LastParameter (), p, end);
+      if (reversed)
+        start.Reverse (), end.Reverse ();
+      if (before.Magnitude () > 0 && start.Magnitude () > 0
+          && before.Dot (start) <= -(1 - 1e-12) * before.Magnitude () * start.Magnitude ())
+        callerfails (caller, "the spine must not turn back on itself.");
+      before = end;
+    }
   return piped (r, spine, false, caller);
 }
 
@@ -276,7 +357,10 @@ TopoDS_Shape helix (const region &r, double pitch, double turns, double radius,
   const double near = Precision::Confusion ();
   if (! (x0 > near || x1 < -near))
     callerfails (caller, "the profile of a helix must not reach its axis.");
-  if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + near))
+  // Turns a few times the tolerance of the helix's curves (1e-5) apart
+  // touch as far as the sweep can tell, and it fails in its own words.
+  const double gap = 4e-5;
+  if (std::abs (turns) >= 1 && ! (std::abs (pitch) > z1 - z0 + gap))
     callerfails (caller, "the turns of the helix would overlap: the pitch must exceed the "
                          "profile's extent along the axis.");
   double perturn = turnwork (r.outline);

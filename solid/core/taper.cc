@@ -50,29 +50,34 @@ std::optional<gp_Circ> circleof (const TopoDS_Wire &w, const gp_Dir &normal)
   return c;
 }
 
-// The tapered side of a circle as a true cone. The ruled loft between a
-// circle and its offset gives spline seams, and once fused to something
-// else the rim next to such a seam cannot be chamfered.
-std::optional<TopoDS_Shape> cone (const TopoDS_Wire &w, double d, const gp_Vec &v,
-                                  const gp_Dir &normal)
+// The tapered side of a circle as a true cone, from the circle offset by d0
+// and moved by v0 to the one offset by d1 and moved by v1. The ruled loft
+// between a circle and its offset gives spline seams, and once fused to
+// something else the rim next to such a seam cannot be chamfered.
+std::optional<TopoDS_Shape> cone (const TopoDS_Wire &w, double d0, const gp_Vec &v0, double d1,
+                                  const gp_Vec &v1, const gp_Dir &normal)
 {
   const std::optional<gp_Circ> c = circleof (w, normal);
-  if (! c || ! std::isfinite (d) || v.Magnitude () <= 1e-7)
+  const gp_Vec v = v1 - v0;
+  if (! c || ! std::isfinite (d0) || ! std::isfinite (d1) || v.Magnitude () <= 1e-7)
     return {};
-  const double top = c->Radius () + d;
-  if (top <= 1e-7)
+  const double bottom = c->Radius () + d0, top = c->Radius () + d1;
+  if (bottom <= 1e-7 || top <= 1e-7)
     return {};
-  return BRepPrimAPI_MakeCone (gp_Ax2 (c->Location (), gp_Dir (v)), c->Radius (), top,
+  return BRepPrimAPI_MakeCone (gp_Ax2 (c->Location ().Translated (v0), gp_Dir (v)), bottom, top,
                                v.Magnitude ())
     .Shape ();
 }
 
-TopoDS_Shape tapered (const TopoDS_Wire &w, double d, const gp_Vec &v, const gp_Dir &normal,
-                      const std::string &caller)
+// The wire offset by d0 and moved by v0 ruled to it offset by d1 and moved
+// by v1; a zero d0 and v0 start from the wire itself.
+TopoDS_Shape tapered (const TopoDS_Wire &w, double d0, const gp_Vec &v0, double d1,
+                      const gp_Vec &v1, const gp_Dir &normal, const std::string &caller)
 {
-  if (const std::optional<TopoDS_Shape> k = cone (w, d, v, normal))
+  if (const std::optional<TopoDS_Shape> k = cone (w, d0, v0, d1, v1, normal))
     return *k;
-  return ruled (w, offsetwire (w, d, v, caller), caller);
+  const TopoDS_Wire base = d0 == 0 && v0.Magnitude () == 0 ? w : offsetwire (w, d0, v0, caller);
+  return ruled (base, offsetwire (w, d1, v1, caller), caller);
 }
 
 }
@@ -108,16 +113,23 @@ TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const s
   return loft.Shape ();
 }
 
-TopoDS_Shape taperedside (const region &r, double h, double a, const std::string &caller)
+TopoDS_Shape taperedside (const region &r, double h0, double h1, double a,
+                          const std::string &caller)
 {
-  const gp_Vec v = h * gp_Vec (r.normal);
+  const gp_Vec n (r.normal);
   if (a == 0)
-    return BRepPrimAPI_MakePrism (planarface (r), v, false, true).Shape ();
-  const double d = std::tan (a) * h;
+    {
+      gp_Trsf lift;
+      lift.SetTranslation (h0 * n);
+      return BRepPrimAPI_MakePrism (transform (planarface (r), lift), (h1 - h0) * n, false, true)
+        .Shape ();
+    }
+  const double t = std::tan (a);
+  const double d0 = t * h0, d1 = t * h1;
   std::vector<TopoDS_Shape> holes;
   for (const TopoDS_Wire &hole : r.holes)
-    holes.push_back (tapered (hole, d, v, r.normal, caller));
-  const TopoDS_Shape body = tapered (r.outline, -d, v, r.normal, caller);
+    holes.push_back (tapered (hole, d0, h0 * n, d1, h1 * n, r.normal, caller));
+  const TopoDS_Shape body = tapered (r.outline, -d0, h0 * n, -d1, h1 * n, r.normal, caller);
   return planarize (cutall (body, holes, caller));
 }
 

@@ -21,9 +21,11 @@ TopoDS_Wire offsetwire (const TopoDS_Wire &w, double distance, const gp_Vec &v,
 // The closed ruled solid between two wires.
 TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const std::string &caller);
 
-// The side from the region's plane to height h along its normal, walls
-// leaning by a radians: a positive angle shrinks the far end (outline
-// inward, holes outward). Exactly zero is the straight prism.
-TopoDS_Shape taperedside (const region &r, double h, double a, const std::string &caller);
+// The side between heights h0 and h1 (0 <= h0 < h1) along the region's
+// normal, its walls leaning by a radians from the region's plane: a positive
+// angle shrinks the sections as they rise (outline inward, holes outward).
+// Exactly zero is the straight prism.
+TopoDS_Shape taperedside (const region &r, double h0, double h1, double a,
+                          const std::string &caller);
 
 }

@@ -79,6 +79,18 @@ for c = {[10 5 10 0], [5 10 0 10]}
 end
 s = o ('extrude', 'c', sq, 0, 10, 0, 10);
 assert (bbox (s), [0 0 -10 10 10 0], 1e-6);
+% An arc and a line: each side drafts its own edge, not the whole circle
+% (a half disc of radius 5 integrates to 169.381434 from exact sections),
+% also where arcs of one circle are joined by flats at x = -4 and 4.
+half = region (xy, struct ('vertices', [5 0 0; -5 0 0], 'midpoints', [0 5 0; NaN NaN NaN], ...
+                           'splines', {cell(1, 2)}, 'closed', true));
+s = o ('extrude', 'c', half, 5, 0, 5, 0);
+assert (vol (s), 169.381434, 1e-3 * 169.381434);
+assert (bbox (s)([2 5]), [0 5], 1e-6);
+flats = region (xy, struct ('vertices', [4 -3 0; 4 3 0; -4 3 0; -4 -3 0], ...
+                            'midpoints', [NaN NaN NaN; 0 5 0; NaN NaN NaN; 0 -5 0], ...
+                            'splines', {cell(1, 4)}, 'closed', true));
+assert (bbox (o ('extrude', 'c', flats, 5, 0, 5, 0))([1 4]), [-4 4], 1e-6);
 % Steep enough to swallow the square: no wire is left at the far end.
 expect_error (@() o ('extrude', 'f', sq, 10, 0, 50, 0), ...
               'f: Open CASCADE could not compute the taper.');
@@ -87,10 +99,34 @@ for a = {NaN, 90, Inf}
   expect_error (@() o ('extrude', 'f', sq, 10, 0, a{1}, 0), ...
                 'f: Open CASCADE could not compute the taper.');
 end
-% Tapered with nothing above zero on either side.
-for ud = {[0 0], [-1 0], [0 -2]}
-  expect_error (@() o ('extrude', 'f', sq, ud{1}(1), ud{1}(2), 10, 10), ...
-                'f: Open CASCADE could not compute the extrusion.');
+% Every sign of the heights spans from -down to up, straight or tapered;
+% a span that leaves the region's plane keeps each side's lean from the
+% plane: square and circle frustums between depths 5 and 10 at 5 degrees.
+disc = region (xy, struct ('vertices', [5 0 0; -5 0 0], 'midpoints', [0 5 0; 0 -5 0], ...
+                           'splines', {cell(1, 2)}, 'closed', true));
+t5 = tand (5);
+cone = @(a, b, h) pi * h / 3 * (a^2 + b^2 + a * b);
+for c = {{sq, 500, frustum(10 - 10 * t5, 10 - 20 * t5, 5)}, ...
+         {disc, 125 * pi, cone(5 - 5 * t5, 5 - 10 * t5, 5)}}
+  [r, straight, tapered] = c{1}{:};
+  for ud = {[-5 10 -10 -5], [10 -5 5 10], [5 -10 5 10], [-10 5 -10 -5]}
+    [u, d, z0, z1] = num2cell (ud{1}){:};
+    s = o ('extrude', 'c', r, u, d, 0, 0);
+    assert (vol (s), straight, 1e-6);
+    s = o ('extrude', 'c', r, u, d, 5, 5);
+    assert (o ('valid', 'c', s));
+    assert (vol (s), tapered, 1e-6);
+    assert (bbox (s)([3 6]), [z0 z1], 1e-6);
+  end
+end
+% Both heights negative: the span from -5 to 5 all the same.
+assert (vol (o ('extrude', 'c', sq, -5, -5, 5, 5)), 2 * frustum (10, 10 - 10 * t5, 5), 1e-6);
+% No height, in either form.
+for ud = {[0 0], [3 -3], [-2 2]}
+  for tp = [0 5]
+    expect_error (@() o ('extrude', 'f', sq, ud{1}(1), ud{1}(2), tp, tp), ...
+                  'f: the extrusion has no height: up and down add up to zero.');
+  end
 end
 
 % revolve about the region's y axis (world z here): Pappus, 4 * 2 pi * 6.
@@ -127,6 +163,18 @@ assert (cutbox (s, 2.5), [1 1 9 9], 1e-7);
 smooth = o ('loft', 'c', waist, false);
 assert (cutbox (smooth, 5), [2 2 8 8], 1e-6);
 assert (vol (smooth) < vol (s) - 10);
+% An outline beside its frame's plane (a 10 x 10 square at z 0 under a
+% frame at z 10) is refused, not lofted where it lies.
+expect_error (@() o ('loft', 'f', {waist{1}, region(at (10), rect (0, 0, 10, 10, 0))}, true), ...
+              'f: region 2 does not lie in its frame''s plane.');
+expect_error (@() o ('loft', 'f', {ends{1}, region(at (10), rect (0, 0, 10, 10, 10), ...
+                                               hole (3, 3, 7, 7, 9))}, true), ...
+              'f: region 2 does not lie in its frame''s plane.');
+% Coordinates Open CASCADE takes for infinite; a region of no area.
+expect_error (@() o ('loft', 'f', {waist{1}, region(at (1e300), rect (0, 0, 10, 10, 1e300))}, ...
+                     true), 'f: region 2 lies too far out: coordinates must stay within 1e100.');
+flat = region (at (10), polypath ([0 0 10; 10 0 10; 5 0 10]));
+expect_error (@() o ('loft', 'f', {waist{1}, flat}, true), 'f: region 2 encloses no area.');
 % Fewer than two regions; a later region with fewer holes than the first.
 lofterr = 'f: Open CASCADE could not compute the loft.';
 expect_error (@() o ('loft', 'f', ends(1), true), lofterr);
@@ -141,6 +189,11 @@ ell = struct ('vertices', [0 0 0; 0 0 20; 20 0 20], 'midpoints', NaN (2, 3), ...
 s = o ('sweep', 'c', tube, ell);
 assert (vol (s), 12 * 40, 1e-6);
 assert (bbox (s), [-2 -2 0 20 2 22], 1e-6);
+
+% A spine that turns right back has no pipe.
+back = struct ('vertices', [0 0 0; 0 0 20; 0 0 10], 'midpoints', NaN (2, 3), ...
+               'splines', {cell(1, 2)}, 'closed', false);
+expect_error (@() o ('sweep', 'f', tube, back), 'f: the spine must not turn back on itself.');
 
 % helix about the region's y axis: a square about x = 10 rises 2 per turn;
 % its volume is turns * 2 pi * 10 * area whatever the pitch.
@@ -185,7 +238,9 @@ across = rect (-0.5, -0.5, 0.5, 0.5, 0);
 touching = rect (0, -0.5, 1, 0.5, 0);
 for c = {{square, 0, 3, 10, overlap}, {square, 1e-300, 3, 10, overlap}, ...
          {square, 1, 3, 10, overlap}, {square, -0.5, 3, 10, overlap}, ...
-         {square, 0.5, 1, 10, overlap}, {across, 2, 3, 10, onaxis}, ...
+         {square, 0.5, 1, 10, overlap}, {square, 1.000001, 3, 10, overlap}, ...
+         {square, 1.00001, 2, 10, overlap}, {square, -1.000001, 3, 10, overlap}, ...
+         {across, 2, 3, 10, onaxis}, ...
          {touching, 2, 0.5, 10, onaxis}, {square, 2, 3, 0, noradius}, ...
          {square, 2, 3, -10, noradius}}
   expect_error (@() o ('helix', 'f', region (xy, c{1}{1}), c{1}{2:4}), c{1}{5});
@@ -200,6 +255,11 @@ for c = {{1e6, {}, 2666}, {2667, {}, 2666}, {-2666.5, {}, 2666}, ...
                 sprintf (long, t, most));
 end
 assert (vol (o ('helix', 'c', region (xy, square), 0, 0.5, 10)), 10 * pi, 1e-3);
+% Just clear of the next turn; left-handed, more than a turn.
+assert (vol (o ('helix', 'c', region (xy, square), 1.0001, 2, 10)), 40 * pi, 1e-3);
+s = o ('helix', 'c', region (xy, square), -2, 3, 10);
+assert (vol (s), 60 * pi, 1e-3);
+assert (bbox (s)([2 5]), [-6.5 0.5], 1e-3);
 assert (vol (o ('helix', 'c', region (xy, rect (-10.5, -0.5, -9.5, 0.5, 0)), 2, 3, 10)), ...
         60 * pi, 1e-3);
 
