@@ -141,5 +141,6 @@ solid::region toregion (const octave_value &value, const std::string &caller)
   r.holes.reserve (holes.numel ());
   for (octave_idx_type i = 0; i < holes.numel (); i++)
     r.holes.push_back (chain (holes (i), caller));
+  solid::orientholes (r, caller);
   return r;
 }

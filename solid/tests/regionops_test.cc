@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
@@ -125,6 +126,20 @@ TEST (faces2d, plain_mode_writes_faces_in_the_frame)
   EXPECT_NEAR (hi[0], 2, 1e-12);
   EXPECT_NEAR (lo[1], 3, 1e-12);
   EXPECT_NEAR (hi[1], 5, 1e-12);
+}
+
+TEST (faces2d, faces_facing_down_are_read_from_above)
+{
+  // A box's bottom face faces -Z: its outline, like the top's, comes out
+  // counter-clockwise; its four sides have no area seen along Z.
+  const std::vector<regionout> r =
+    facesof (BRepPrimAPI_MakeBox (gp_Pnt (1, 1, 0), 2, 3, 4).Shape (), false, "c");
+  ASSERT_EQ (r.size (), 6u);
+  std::vector<double> areas;
+  for (const regionout &q : r)
+    if (std::fabs (lineloop (q.outline)) > 1e-9)
+      areas.push_back (lineloop (q.outline));
+  EXPECT_EQ (areas, std::vector<double> ({6, 6}));
 }
 
 TEST (chamferwire, only_arcs_between_lines_become_chamfers)
