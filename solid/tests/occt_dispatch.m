@@ -51,14 +51,14 @@ along = "c: the frame's x axis must not lie along its normal.";
 expect_error (@() __occt__ ('section', 'c', b, [0 0 0; 0 0 2; 0 1 0; 0 0 1]), along);
 expect_error (@() __occt__ ('projection', 'c', b, [0 0 0; 0 0 -1; 0 1 0; 0 0 1]), along);
 expect_error (@() __occt__ ('bbox', 'bb', []), ...
-  'bb: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
+  'bb: the shape has no geometry to bound.');
 % Empty shape data holds nothing at fault, as the other reports take it.
 for e = {[], uint8([])}
   assert (isequal (__occt__ ('valid', 'v', e{1}), true));
 end
 % A foreign text is never a format.
 expect_error (@() __occt__ ('bbox', '%s%s%n', []), ...
-  '%s%s%n: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
+  '%s%s%n: the shape has no geometry to bound.');
 
 % After failures the session and the next command are fine.
 assert (1/0, Inf);
