@@ -130,13 +130,13 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
               g.sine = std::sin (rad);
               span = g.cosine * W;
             }
-          // Measured round F (along it for rings) whatever the angle: a
-          // steep set's few grooves are the angle's doing, not the pitch's.
-          const double room = ringangle (a) ? L : W;
-          if (settings.pitch > room)
+          // Measured round F whatever the angle: a steep set's few grooves
+          // are the angle's doing, not the pitch's. (A short F still takes
+          // one ring.)
+          if (! ringangle (a) && settings.pitch > W)
             callerfails (caller,
-                         "a pitch of %.9g fits no groove on F; choose a pitch of at most %.9g.",
-                         settings.pitch, room);
+                         "a pitch of %.9g fits no groove round F; choose a pitch of at most %.9g.",
+                         settings.pitch, W);
           const double q = span / settings.pitch;
           if (! (std::fabs (q) <= maxgrooves))
             throw failure (toomany (settings, caller));

@@ -50,12 +50,12 @@ expect_error (@() o ('knurl', 'c', cyl, 1, 1, 0.3, 0, false, 90, [99 1 0.5]), ..
               'c: there is no edge number 99.');
 expect_error (@() o ('knurl', 'c', cyl, 1, 0, 0.3, 0, false, 90, none), ...
               'c: the pitch must be greater than 0.');
-% A pitch longer than F is round (or long, for rings) fits no groove.
+% A pitch longer than F is round fits no groove.
 expect_error (@() o ('knurl', 'c', cyl, 1, Inf, 0.3, 0, false, 90, none), ...
               'c: the pitch must be finite.');
-for c = {1e300, 0, 62.8318531; 63, 30, 62.8318531; 21, 90, 20; 21, -90, 20}'
+for c = {1e300, 0; 63, 30}'
   expect_error (@() o ('knurl', 'c', cyl, 1, c{1}, 0.3, c{2}, false, 90, none), ...
-                sprintf ('c: a pitch of %.9g fits no groove on F; choose a pitch of at most %.9g.', c{1}, c{3}));
+                sprintf ('c: a pitch of %.9g fits no groove round F; choose a pitch of at most 62.8318531.', c{1}));
 end
 expect_error (@() o ('knurl', 'c', cyl, 1, 1, 0.3, 0, false, 0, none), ...
               'c: the tooth angle must lie strictly between 0 and 180 degrees.');
