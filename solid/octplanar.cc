@@ -1,6 +1,9 @@
 #include "octplanar.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <gp.hxx>
 
 #include <octave/ov-struct.h>
 
@@ -74,7 +77,20 @@ solid::spline tospline (const octave_value &value, const std::string &caller)
 gp_Trsf intoframe (const Matrix &frame, const std::string &caller)
 {
   checkframe (frame, caller);
-  return solid::intoframe (xyzrow (frame, 0), xyzrow (frame, 1), xyzrow (frame, 3));
+  const gp_XYZ x = xyzrow (frame, 1), n = xyzrow (frame, 3);
+  // Refused here in the caller's words rather than as Open CASCADE's zero
+  // norm: a zero, NaN or infinite axis, or an x axis along the normal.
+  auto direction = [] (const gp_XYZ &v) {
+    const double s = v.SquareModulus ();
+    return s > 0 && std::isfinite (s);
+  };
+  if (! direction (n))
+    callererror (caller, "the frame's normal must be a finite direction, not zero.");
+  if (! direction (x))
+    callererror (caller, "the frame's x axis must be a finite direction, not zero.");
+  if ((n / n.Modulus ()).Crossed (x / x.Modulus ()).Modulus () <= gp::Resolution ())
+    callererror (caller, "the frame's x axis must not lie along its normal.");
+  return solid::intoframe (xyzrow (frame, 0), x, n);
 }
 
 solid::path topath (const octave_value &value, const std::string &caller)
@@ -141,5 +157,6 @@ solid::region toregion (const octave_value &value, const std::string &caller)
   r.holes.reserve (holes.numel ());
   for (octave_idx_type i = 0; i < holes.numel (); i++)
     r.holes.push_back (chain (holes (i), caller));
+  solid::orientholes (r, caller);
   return r;
 }

@@ -73,8 +73,10 @@ octave_value_list offset2d (const arglist &a, const std::string &caller)
   const TopoDS_Face face =
     TopoDS::Face (solid::transform (solid::planarface (toregion (a (2), caller)), t));
   const double d = a (3).double_value ();
-  checkfinite (Precision::IsInfinite (d) ? NAN : d, caller,
-               "the distance");  // Open CASCADE's infinity
+  checkfinite (d, caller, "the distance");
+  // Open CASCADE takes sizes from 2e100 up for infinite.
+  if (Precision::IsInfinite (d))
+    callererror (caller, "the distance must lie between -1e+100 and 1e+100.");
   const int corner = a (4).int_value ();
   return ovl (toregions (solid::offsetregions (face, d, corner, caller)));
 }

@@ -179,6 +179,9 @@ octave_value_list bbox (const arglist &a, const std::string &caller)
   const TopoDS_Shape shape = toshape (a (2), caller);
   Bnd_Box b;
   BRepBndLib::AddOptimal (shape, b, false, false);
+  // Open CASCADE would refuse to read the empty box in its own words.
+  if (b.IsVoid ())
+    callererror (caller, "the shape has no geometry to bound.");
   double x0, y0, z0, x1, y1, z1;
   b.Get (x0, y0, z0, x1, y1, z1);
   RowVector r (6);

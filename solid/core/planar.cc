@@ -3,9 +3,12 @@
 #include <cfloat>
 #include <cmath>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -16,6 +19,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Vec.hxx>
 
+#include "reporting.h"
 #include "transforms.h"
 
 namespace solid {
@@ -132,6 +136,70 @@ TopoDS_Face planarface (const region &r)
   if (! make.IsDone ())
     throw StdFail_NotDone ("BRep_API: command not done");
   return make.Face ();
+}
+
+gp_XYZ vectorarea (const TopoDS_Wire &wire)
+{
+  gp_XYZ area (0, 0, 0);
+  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
+    {
+      const TopoDS_Edge &e = ex.Current ();
+      const BRepAdaptor_Curve c (e);
+      const double f = c.FirstParameter (), l = c.LastParameter ();
+      const bool back = e.Orientation () == TopAbs_REVERSED;
+      gp_XYZ p0 = c.Value (back ? l : f).XYZ ();
+      for (int i = 1; i <= 64; i++)
+        {
+          const gp_XYZ p1 = c.Value (back ? l - i * (l - f) / 64 : f + i * (l - f) / 64).XYZ ();
+          area += p0.Crossed (p1) / 2;
+          p0 = p1;
+        }
+    }
+  return area;
+}
+
+namespace {
+
+// Whether some point of the wire lies inside the face, or else none lies
+// off it (a hole along the outline itself is no fault of this kind).
+bool meetsinside (const TopoDS_Wire &wire, const TopoDS_Face &face)
+{
+  BRepClass_FaceClassifier classify;
+  bool off = false;
+  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
+    {
+      const BRepAdaptor_Curve c (ex.Current ());
+      const double f = c.FirstParameter (), l = c.LastParameter ();
+      for (int i = 0; i < 8; i++)
+        {
+          classify.Perform (face, c.Value (f + i * (l - f) / 8), 1e-7);
+          const TopAbs_State state = classify.State ();
+          if (state == TopAbs_IN)
+            return true;
+          off = off || state == TopAbs_OUT;
+        }
+    }
+  return ! off;
+}
+
+}
+
+void orientholes (region &r, const std::string &caller)
+{
+  if (r.holes.empty ())
+    return;
+  // An outline that makes no face is planarface's to refuse.
+  const BRepBuilderAPI_MakeFace outline (r.outline, true);
+  if (! outline.IsDone ())
+    return;
+  const gp_XYZ turn = vectorarea (r.outline);
+  for (TopoDS_Wire &h : r.holes)
+    {
+      if (! meetsinside (h, outline.Face ()))
+        callerfails (caller, "a hole must lie inside its outline.");
+      if (vectorarea (h).Dot (turn) > 0)
+        h.Reverse ();
+    }
 }
 
 }

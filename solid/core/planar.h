@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <TopoDS_Edge.hxx>
@@ -63,5 +64,15 @@ TopoDS_Wire chain (const path &p);
 
 // The planar face bounded by the outline, holes cut out as they come.
 TopoDS_Face planarface (const region &r);
+
+// Half the sum of p0 x p1 over 64 chords of each edge, in the order the wire
+// runs: a vector square to a planar wire's plane, as long as the area the
+// wire encloses, pointing the way the wire turns counter-clockwise about it.
+gp_XYZ vectorarea (const TopoDS_Wire &wire);
+
+// Every hole turned to run against its outline, so that the face cuts it
+// out whichever way it was traced; a hole of which no point lies inside the
+// outline (beside or around it) is refused under the caller's name.
+void orientholes (region &r, const std::string &caller);
 
 }

@@ -1,6 +1,8 @@
 #include "polyhedron.h"
 #include "interrupt.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +68,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
 
   auto point = [&] (std::size_t i) { return gp_Pnt (v (i, 0), v (i, 1), v (i, 2)); };
   std::vector<tri> tris;
+  tris.reserve (t.rows);
   for (std::size_t r = 0; r < t.rows; r++)
     {
       const std::size_t a = std::size_t (t (r, 0)) - 1, b = std::size_t (t (r, 1)) - 1,
@@ -87,17 +90,33 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
 
   // nV < 2^32 in any matrix Octave can hold next to T, so i nV + j fits.
   auto key = [nv] (std::size_t p, std::size_t q) { return p < q ? p * nv + q : q * nv + p; };
-  std::unordered_map<std::size_t, std::vector<std::size_t>> edges;
+  // An edge keeps its first two triangles and a count: a list of all would
+  // grow to millions on a triangle repeated millions of times, only to be
+  // refused as crowded.
+  struct sides
+  {
+    std::size_t count = 0;
+    std::array<std::size_t, 2> tris;
+  };
+  std::unordered_map<std::size_t, sides> edges;
   edges.max_load_factor (1);
-  edges.reserve (2 * tris.size ());
+  // Room for the edges of a few million triangles at once; a mesh of one
+  // triangle repeated millions of times has three edges and should not pay
+  // for the buckets of millions.
+  edges.reserve (std::min<std::size_t> (2 * tris.size (), std::size_t (1) << 23));
   for (std::size_t i = 0; i < tris.size (); i++)
     for (int s = 0; s < 3; s++)
-      edges[key (tris[i][s], tris[i][(s + 1) % 3])].push_back (i);
+      {
+        sides &e = edges[key (tris[i][s], tris[i][(s + 1) % 3])];
+        if (e.count < 2)
+          e.tris[e.count] = i;
+        e.count++;
+      }
   std::size_t open = 0, crowded = 0;
   for (const auto &e : edges)
-    if (e.second.size () == 1)
+    if (e.second.count == 1)
       open++;
-    else if (e.second.size () > 2)
+    else if (e.second.count > 2)
       crowded++;
   if (open)
     callerfails (caller, "the mesh is not closed: %zu %s to one triangle only.", open,
@@ -128,7 +147,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
           for (int s = 0; s < 3; s++)
             {
               const std::size_t p = tris[i][s], q = tris[i][(s + 1) % 3];
-              for (std::size_t u : edges[key (p, q)])
+              for (std::size_t u : edges[key (p, q)].tris)
                 {
                   if (u == i)
                     continue;

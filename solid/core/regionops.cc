@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -23,6 +22,7 @@
 #include <gp_Vec.hxx>
 
 #include "boolean.h"
+#include "planar.h"
 #include "reporting.h"
 #include "shapes.h"
 
@@ -44,14 +44,6 @@ struct sorted
 {
   std::vector<TopoDS_Shape> outlines, holes;
 };
-
-// Whether the planar face's normal, in the face's orientation, points to -Z.
-bool facesdown (const TopoDS_Face &face)
-{
-  const BRepAdaptor_Surface surface (face, false);
-  const double z = surface.Plane ().Axis ().Direction ().Z ();
-  return face.Orientation () == TopAbs_REVERSED ? z > 0 : z < 0;
-}
 
 void sortwires (const std::vector<TopoDS_Wire> &wires, sorted &into)
 {
@@ -96,22 +88,7 @@ std::vector<regionout> regionsof (const sorted &s, const std::string &caller, co
 
 double wirearea (const TopoDS_Wire &wire)
 {
-  double area = 0;
-  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
-    {
-      const TopoDS_Edge &e = ex.Current ();
-      const BRepAdaptor_Curve c (e);
-      const double f = c.FirstParameter (), l = c.LastParameter ();
-      const bool back = e.Orientation () == TopAbs_REVERSED;
-      gp_Pnt p0 = c.Value (back ? l : f);
-      for (int i = 1; i <= 64; i++)
-        {
-          const gp_Pnt p1 = c.Value (back ? l - i * (l - f) / 64 : f + i * (l - f) / 64);
-          area += (p0.X () * p1.Y () - p0.Y () * p1.X ()) / 2;
-          p0 = p1;
-        }
-    }
-  return area;
+  return vectorarea (wire).Z ();
 }
 
 TopoDS_Wire chamferwire (const TopoDS_Wire &wire, const TopoDS_Face &face, double d)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
@@ -181,13 +182,24 @@ loop sectionloop (const TopoDS_Wire &wire, const TopoDS_Face &face, const std::s
   return pieces;
 }
 
+bool facesdown (const TopoDS_Face &face)
+{
+  const BRepAdaptor_Surface surface (face, false);
+  if (surface.GetType () != GeomAbs_Plane)
+    return false;
+  const double z = surface.Plane ().Axis ().Direction ().Z ();
+  return face.Orientation () == TopAbs_REVERSED ? z > 0 : z < 0;
+}
+
 std::vector<regionout> facesout (const TopoDS_Shape &shape, double scale, const std::string &caller)
 {
   const double threshold = scale * 1e-12;
   std::vector<regionout> out;
   for (TopExp_Explorer ex (shape, TopAbs_FACE); ex.More (); ex.Next ())
     {
-      const TopoDS_Face face = TopoDS::Face (ex.Current ());
+      TopoDS_Face face = TopoDS::Face (ex.Current ());
+      if (facesdown (face))
+        face.Reverse ();
       GProp_GProps props;
       BRepGProp::SurfaceProperties (face, props, false, false);
       if (! (props.Mass () > threshold))

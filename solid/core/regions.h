@@ -45,7 +45,13 @@ void sectionedge (const TopoDS_Edge &edge, loop &pieces, const std::string &call
 // The pieces of one wire of a face, in the order the wire runs.
 loop sectionloop (const TopoDS_Wire &wire, const TopoDS_Face &face, const std::string &caller);
 
-// One region per face whose area exceeds scale * 1e-12, in explorer order.
+// Whether a planar face's normal, in the face's orientation, points to -Z;
+// false for a face on any other surface.
+bool facesdown (const TopoDS_Face &face);
+
+// One region per face whose area exceeds scale * 1e-12, in explorer order;
+// a planar face that faces -Z is read from above, so that every outline
+// runs counter-clockwise and every hole clockwise.
 std::vector<regionout> facesout (const TopoDS_Shape &shape, double scale,
                                  const std::string &caller);
 

@@ -46,6 +46,8 @@ void checkvalues (const knurlsettings &settings, const std::string &caller)
 {
   if (! (settings.pitch > 0))
     callerfails (caller, "the pitch must be greater than 0.");
+  if (std::isinf (settings.pitch))
+    callerfails (caller, "the pitch must be finite.");
   if (! (settings.tooth > 0 && settings.tooth < 180))
     callerfails (caller, "the tooth angle must lie strictly between 0 and 180 degrees.");
   for (double a : settings.angles)
@@ -128,6 +130,13 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
               g.sine = std::sin (rad);
               span = g.cosine * W;
             }
+          // Measured round F whatever the angle: a steep set's few grooves
+          // are the angle's doing, not the pitch's. (A short F still takes
+          // one ring.)
+          if (! ringangle (a) && settings.pitch > W)
+            callerfails (caller,
+                         "a pitch of %.9g fits no groove round F; choose a pitch of at most %.9g.",
+                         settings.pitch, W);
           const double q = span / settings.pitch;
           if (! (std::fabs (q) <= maxgrooves))
             throw failure (toomany (settings, caller));

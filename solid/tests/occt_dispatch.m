@@ -30,26 +30,35 @@ expect_error (@() __occt__ ('rotate', 'solid.Shape.rotate', b, 90, [0 0 0], [0 0
 % direction either: every command that reads one refuses it as zero.
 zeronorm = 'c: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).';
 frame = [0 0 0.5; 1 0 0; 0 1 0; 0 0 1];
+region = struct ('frame', [0 0 0; 1 0 0; 0 1 0; 0 0 1], ...
+                 'outline', polypath ([0 0; 1 0; 1 1; 0 1]), 'holes', {{}});
 for d = {[0 0 0], [NaN 0 0], [0 NaN 1], [Inf 0 0], [0 -Inf 0], [1 0 Inf], [1e300 1 0]}
   expect_error (@() __occt__ ('rotate', 'c', b, 90, d{1}, [0 0 0]), zeronorm);
   expect_error (@() __occt__ ('mirror', 'c', b, d{1}, [0 0 0]), zeronorm);
-  % The x axis and the normal of a frame.
-  for r = [2 4]
+  % The x axis and the normal of a frame; the commands that write regions
+  % in a frame say which row is at fault.
+  for r = {2, "the frame's x axis must be a finite direction, not zero."; ...
+           4, "the frame's normal must be a finite direction, not zero."}'
     f = frame;
-    f(r,:) = d{1};
+    f(r{1},:) = d{1};
     expect_error (@() __occt__ ('place', 'c', b, f), zeronorm);
-    expect_error (@() __occt__ ('section', 'c', b, f), zeronorm);
+    for cmd = {{'section', b, f}, {'projection', b, f}, {'offset2d', region, 1, 1, f}}
+      expect_error (@() __occt__ (cmd{1}{1}, 'c', cmd{1}{2:end}), ['c: ' r{2}]);
+    end
   end
 end
+along = "c: the frame's x axis must not lie along its normal.";
+expect_error (@() __occt__ ('section', 'c', b, [0 0 0; 0 0 2; 0 1 0; 0 0 1]), along);
+expect_error (@() __occt__ ('projection', 'c', b, [0 0 0; 0 0 -1; 0 1 0; 0 0 1]), along);
 expect_error (@() __occt__ ('bbox', 'bb', []), ...
-  'bb: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
+  'bb: the shape has no geometry to bound.');
 % Empty shape data holds nothing at fault, as the other reports take it.
 for e = {[], uint8([])}
   assert (isequal (__occt__ ('valid', 'v', e{1}), true));
 end
 % A foreign text is never a format.
 expect_error (@() __occt__ ('bbox', '%s%s%n', []), ...
-  '%s%s%n: Open CASCADE failed: Bnd_Box is void (Standard_ConstructionError).');
+  '%s%s%n: the shape has no geometry to bound.');
 
 % After failures the session and the next command are fine.
 assert (1/0, Inf);

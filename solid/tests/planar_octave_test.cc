@@ -274,8 +274,12 @@ TEST (planar_octave, frames_and_regions)
   EXPECT_NEAR (a.Mass (), 16 - 0.5 - 1, 1e-9);
 
   // Every axis of a region frame, and the x axis and the normal that
-  // intoframe reads, refuse zero, NaN and infinite rows alike; a bad y axis
-  // fails only here, since intoframe never reads it.
+  // intoframe reads, refuse zero, NaN and infinite rows alike (intoframe in
+  // its caller's words); a bad y axis fails only here, since intoframe never
+  // reads it.
+  const std::string nodirection[] = {
+    "", "c: the frame's x axis must be a finite direction, not zero.", "no error",
+    "c: the frame's normal must be a finite direction, not zero."};
   const double inf = octave_Inf;
   const Matrix good = rows ({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
   for (const Matrix &bad :
@@ -286,8 +290,7 @@ TEST (planar_octave, frames_and_regions)
         f.insert (bad, axis, 0);
         r.assign ("frame", f);
         EXPECT_EQ (failed ([&] { toregion (octave_value (r), "c"); }), zeronorm) << "row " << axis;
-        EXPECT_EQ (failed ([&] { intoframe (f, "c"); }), axis == 2 ? "no failure" : zeronorm)
-          << "row " << axis;
+        EXPECT_EQ (message ([&] { intoframe (f, "c"); }), nodirection[axis]) << "row " << axis;
       }
   r.assign ("frame", Matrix (4, 2, 1.0));
   EXPECT_EQ (message ([&] { toregion (octave_value (r), "c"); }),

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <gp_Ax3.hxx>
 
 #include "planar.h"
+#include "reporting.h"
 
 using namespace solid;
 
@@ -278,6 +281,51 @@ TEST (planar, faces_carry_their_holes)
   bent.outline = chain (
     polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1), gp_Pnt (0, 1, 0)}, true));
   EXPECT_THROW (planarface (bent), Standard_Failure);
+}
+
+TEST (planar, holes_run_against_their_outline)
+{
+  // A 10 x 10 square in the plane x = 2 with a 4 x 4 hole traced the same
+  // way round, and the same hole traced the other way: both cut 16 out.
+  // (Seen along Z the square has no area, so only its own plane can tell.)
+  auto yz = [] (double y0, double z0, double y1, double z1) {
+    return polyline (
+      {gp_Pnt (2, y0, z0), gp_Pnt (2, y1, z0), gp_Pnt (2, y1, z1), gp_Pnt (2, y0, z1)}, true);
+  };
+  for (bool flip : {false, true})
+    {
+      region r;
+      r.outline = chain (yz (0, 0, 10, 10));
+      TopoDS_Wire hole = chain (yz (3, 3, 7, 7));
+      if (flip)
+        hole.Reverse ();
+      r.holes.push_back (hole);
+      orientholes (r, "c");
+      GProp_GProps g;
+      BRepGProp::SurfaceProperties (planarface (r), g);
+      EXPECT_NEAR (g.Mass (), 84, 1e-9) << flip;
+    }
+  // A hole beside the outline, or around it, holds no point inside it; one
+  // across its edge is not this fault and is let through.
+  const std::string outside = "c: a hole must lie inside its outline.";
+  const std::pair<path, std::string> cases[] = {
+    {yz (20, 0, 24, 4), outside}, {yz (-5, -5, 15, 15), outside}, {yz (-1, 3, 2, 4), ""}};
+  for (const auto &[hole, expected] : cases)
+    {
+      region r;
+      r.outline = chain (yz (0, 0, 10, 10));
+      r.holes.push_back (chain (hole));
+      std::string seen;
+      try
+        {
+          orientholes (r, "c");
+        }
+      catch (const failure &e)
+        {
+          seen = e.what ();
+        }
+      EXPECT_EQ (seen, expected);
+    }
 }
 
 }

@@ -109,11 +109,15 @@ for flip = [false true]
   end
   plain = reg (polypath (o));
   holed = reg (polypath (o), polypath (h));
+  % A hole traced the same way round as its outline is still a hole.
+  same = reg (polypath (o), polypath (flipud (h)));
   cases = {__occt__('offset2d', 'c', plain, 1, 1, xy), 144, []
            __occt__('offset2d', 'c', plain, 1, 2, xy), chamfered, []
            __occt__('offset2d', 'c', plain, -1, 1, xy), 64, []
            __occt__('offset2d', 'c', holed, 1, 1, xy), 144, -4
            __occt__('region2d', 'c', 'union', {holed}, xy), 100, -16
+           __occt__('region2d', 'c', 'union', {same}, xy), 100, -16
+           __occt__('offset2d', 'c', same, 1, 1, xy), 144, -4
            __occt__('region2d', 'c', 'x', {plain, reg(sq (5, 5, 20, 20))}, xy), 25, []};
   for i = 1:rows (cases)
     r = cases{i,1};
@@ -121,9 +125,19 @@ for flip = [false true]
     assert (lineloop (r{1}.outline), cases{i,2}, 1e-9);
     assert (cellfun (@lineloop, r{1}.holes), reshape (cases{i,3}, 1, []), 1e-9);
   end
+  assert (__occt__ ('volume', 'c', __occt__ ('extrude', 'c', same, 1, 0, 0, 0), 1e-9), 84, 1e-9);
   % Round corners: only the sign, the arcs' chords fall short of the area.
   r = __occt__ ('offset2d', 'c', holed, 1, 0, xy);
   assert (lineloop (r{1}.outline) > 100 && lineloop (r{1}.holes{1}) < 0);
+end
+% A hole with no point inside its outline, beside it or around it, is
+% refused rather than kept as area.
+for h = {sq(20, 0, 24, 4), sq(-5, -5, 15, 15)}
+  bad = reg (sq (0, 0, 10, 10), h{1});
+  expect_error (@() __occt__ ('region2d', 'c', 'union', {bad}, xy), ...
+                'c: a hole must lie inside its outline.');
+  expect_error (@() __occt__ ('offset2d', 'c', bad, 1, 1, xy), ...
+                'c: a hole must lie inside its outline.');
 end
 % Regions of both orientations combine as the same sets: two 2 x 2 squares
 % overlapping by 1 x 1, the first one listed clockwise.

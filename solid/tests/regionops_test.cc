@@ -8,9 +8,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <Geom_BezierCurve.hxx>
 #include <GProp_GProps.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -127,6 +130,20 @@ TEST (faces2d, plain_mode_writes_faces_in_the_frame)
   EXPECT_NEAR (hi[1], 5, 1e-12);
 }
 
+TEST (faces2d, faces_facing_down_are_read_from_above)
+{
+  // A box's bottom face faces -Z: its outline, like the top's, comes out
+  // counter-clockwise; its four sides have no area seen along Z.
+  const std::vector<regionout> r =
+    facesof (BRepPrimAPI_MakeBox (gp_Pnt (1, 1, 0), 2, 3, 4).Shape (), false, "c");
+  ASSERT_EQ (r.size (), 6u);
+  std::vector<double> areas;
+  for (const regionout &q : r)
+    if (std::fabs (lineloop (q.outline)) > 1e-9)
+      areas.push_back (lineloop (q.outline));
+  EXPECT_EQ (areas, std::vector<double> ({6, 6}));
+}
+
 TEST (chamferwire, only_arcs_between_lines_become_chamfers)
 {
   // A square with a round corner at (2, 0) of radius 1 centred on a vertex
@@ -212,6 +229,51 @@ TEST (joinstraight, runs_of_collinear_edges)
   const TopoDS_Face j = joinstraight (h.Face (), 1e-6);
   EXPECT_EQ (edgesof (j), 8);
   EXPECT_NEAR (faceareas (j), 15, 1e-6);
+}
+
+TEST (joinstraight, opposite_senses_stay_apart_and_straight_curves_become_lines)
+{
+  auto lines = [] (const TopoDS_Face &f, int &all) {
+    int n = 0;
+    all = 0;
+    for (TopExp_Explorer ex (f, TopAbs_EDGE); ex.More (); ex.Next (), all++)
+      n += BRepAdaptor_Curve (TopoDS::Edge (ex.Current ())).GetType () == GeomAbs_Line;
+    return n;
+  };
+  // A square with a slit from the top down to its middle and back, and its
+  // bottom in two collinear pieces: the bottom joins, the slit's two sides
+  // (collinear, opposite senses) stay two edges.
+  const TopoDS_Face slit =
+    BRepBuilderAPI_MakeFace (
+      polygon ({gp_Pnt (0, 0, 0), gp_Pnt (5, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0),
+                gp_Pnt (5, 10, 0), gp_Pnt (5, 5, 0), gp_Pnt (5, 10, 0), gp_Pnt (0, 10, 0)}),
+      true)
+      .Face ();
+  TopoDS_Face j;
+  ASSERT_NO_THROW (j = joinstraight (slit, 1e-6));
+  int all = 0;
+  EXPECT_EQ (lines (j, all), 7);
+  EXPECT_EQ (all, 7);
+  EXPECT_NEAR (faceareas (j), 100, 1e-9);
+
+  // A square whose sides are straight cubic Bezier curves: each side alone
+  // is rebuilt as a line.
+  const gp_Pnt c[] = {gp_Pnt (0, 0, 0), gp_Pnt (3, 0, 0), gp_Pnt (3, 3, 0), gp_Pnt (0, 3, 0)};
+  BRepBuilderAPI_MakeWire m;
+  for (int i = 0; i < 4; i++)
+    {
+      const gp_Pnt &a = c[i], &b = c[(i + 1) % 4];
+      TColgp_Array1OfPnt poles (1, 4);
+      for (int k = 0; k < 4; k++)
+        poles.SetValue (k + 1, gp_Pnt (a.XYZ () + k / 3.0 * (b.XYZ () - a.XYZ ())));
+      m.Add (BRepBuilderAPI_MakeEdge (Handle (Geom_Curve) (new Geom_BezierCurve (poles))).Edge ());
+    }
+  const TopoDS_Face bent = BRepBuilderAPI_MakeFace (m.Wire (), true).Face ();
+  ASSERT_EQ (lines (bent, all), 0);
+  const TopoDS_Face g = joinstraight (bent, 1e-6);
+  EXPECT_EQ (lines (g, all), 4);
+  EXPECT_EQ (all, 4);
+  EXPECT_NEAR (faceareas (g), 9, 1e-9);
 }
 
 TEST (polyhedron, solids_apart_come_in_the_order_of_their_first_triangles)

@@ -73,7 +73,8 @@ expect_error (@() __occt__ ('section', 'c', damaged), "__occt__: too few argumen
 expect_error (@() __occt__ ('section', 'c', damaged, xy), ...
               'c: shape data is damaged, or was not made by this version of the package.');
 expect_error (@() __occt__ ('section', 'c', cube, eye (3)), 'c: a frame must be a 4x3 matrix.');
-for axes = {[1 0 0; 0 1 0; 0 0 0], [Inf 0 0; 0 1 0; 0 0 1], [1 0 0; 0 1 0; 0 0 -Inf]}
+for axes = {[1 0 0; 0 1 0; 0 0 0], "normal"; [Inf 0 0; 0 1 0; 0 0 1], "x axis"; ...
+            [1 0 0; 0 1 0; 0 0 -Inf], "normal"}'
   expect_error (@() __occt__ ('section', 'c', cube, [0 0 0.5; axes{1}]), ...
-                'c: Open CASCADE failed: gp_Dir() - input vector has zero norm (Standard_ConstructionError).');
+                sprintf ("c: the frame's %s must be a finite direction, not zero.", axes{2}));
 end

@@ -58,7 +58,7 @@ TEST (checksettings, refusesBadParametersSetCountFirst)
     {pitched (makesettings ({-90}), 1, 179.999), ""},
     {makesettings ({90 + 1e-13}), ""},
     {makesettings ({-90 - 1e-13, 0}), ""},
-    {pitched (makesettings ({0}), inf), ""},
+    {pitched (makesettings ({0}), inf), "f: the pitch must be finite."},
   };
   for (const auto &c : cases)
     {
