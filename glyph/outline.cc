@@ -2,6 +2,7 @@
 
 #include "filetexts.h"
 #include "fontfile.h"
+#include "validutf8.h"
 
 #include <limits>
 
@@ -57,39 +58,14 @@ void checkstyle (const std::string &caller, int style)
 
 void checktext (const std::string &caller, const std::string &text)
 {
-  const auto *p = reinterpret_cast<const unsigned char *> (text.data ());
-  const std::size_t n = text.size ();
+  // The text ends at its first NUL, as the font code reads it.
   std::size_t i = 0;
-  while (i < n && p[i] != 0)
+  while (i < text.size () && text[i] != 0)
     {
-      const unsigned c = p[i];
-      int more;
-      unsigned lo = 0x80, hi = 0xbf;  // allowed range of the second byte
-      if (c < 0x80)
-        more = 0;
-      else if (c >= 0xc2 && c <= 0xdf)
-        more = 1;
-      else if (c >= 0xe0 && c <= 0xef)
-        {
-          more = 2;
-          lo = c == 0xe0 ? 0xa0 : 0x80;  // no overlong forms
-          hi = c == 0xed ? 0x9f : 0xbf;  // no surrogates
-        }
-      else if (c >= 0xf0 && c <= 0xf4)
-        {
-          more = 3;
-          lo = c == 0xf0 ? 0x90 : 0x80;
-          hi = c == 0xf4 ? 0x8f : 0xbf;  // nothing above U+10FFFF
-        }
-      else
+      const std::size_t len = utf8at (text, i);
+      if (! len)
         callerfails (caller, "TEXT is not valid UTF-8.");
-      for (int k = 1; k <= more; k++)
-        {
-          const unsigned b = i + k < n ? p[i + k] : 0;
-          if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xbf))
-            callerfails (caller, "TEXT is not valid UTF-8.");
-        }
-      i += 1 + more;
+      i += len;
     }
   if (i > static_cast<std::size_t> (std::numeric_limits<int>::max () / 4))
     callerfails (caller, "TEXT is too long.");

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "validutf8.h"
+
 namespace dxf {
 
 // The replacement character, U+FFFD, as UTF-8.
@@ -14,12 +16,6 @@ extern const char replacement[];
 // Appends code point cp as UTF-8; a surrogate or a value past U+10FFFF,
 // which UTF-8 cannot hold, as the replacement character.
 void pututf8 (std::string &out, unsigned long cp);
-
-// The length of the well-formed UTF-8 sequence at text[i] (shortest form,
-// no surrogate, at most U+10FFFF), or 0 when none starts there.
-std::size_t utf8at (std::string_view text, std::size_t i);
-
-bool validutf8 (std::string_view text);
 
 // text with each byte that starts no well-formed sequence replaced by the
 // replacement character; text itself when it is valid.

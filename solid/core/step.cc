@@ -1,5 +1,6 @@
 #include "step.h"
 #include "interrupt.h"
+#include "validutf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -76,45 +77,6 @@ struct scratch
   }
 };
 
-// Well-formed UTF-8: no overlong forms, surrogates or code points past
-// U+10FFFF.
-bool isutf8 (std::string_view text)
-{
-  const auto *p = reinterpret_cast<const unsigned char *> (text.data ());
-  const std::size_t n = text.size ();
-  for (std::size_t i = 0; i < n;)
-    {
-      const unsigned c = p[i];
-      int more;
-      unsigned lo = 0x80, hi = 0xbf;  // the second byte's range
-      if (c < 0x80)
-        more = 0;
-      else if (c >= 0xc2 && c <= 0xdf)
-        more = 1;
-      else if (c >= 0xe0 && c <= 0xef)
-        {
-          more = 2;
-          lo = c == 0xe0 ? 0xa0 : 0x80;
-          hi = c == 0xed ? 0x9f : 0xbf;
-        }
-      else if (c >= 0xf0 && c <= 0xf4)
-        {
-          more = 3;
-          lo = c == 0xf0 ? 0x90 : 0x80;
-          hi = c == 0xf4 ? 0x8f : 0xbf;
-        }
-      else
-        return false;
-      if (n - i <= std::size_t (more))
-        return false;
-      for (int k = 1; k <= more; k++)
-        if (p[i + k] < (k == 1 ? lo : 0x80) || p[i + k] > (k == 1 ? hi : 0xbf))
-          return false;
-      i += 1 + more;
-    }
-  return true;
-}
-
 void checkname (const std::string &name, const std::string &caller)
 {
   // Open CASCADE ends a name at a NUL; a carriage return goes into the file
@@ -122,7 +84,7 @@ void checkname (const std::string &name, const std::string &caller)
   if (name.find_first_of (std::string ("\0\r", 2)) != std::string::npos)
     callerfails (caller, "a name holds a NUL or a carriage return, which a STEP file cannot "
                          "store.");
-  if (! isutf8 (name))
+  if (! validutf8 (name))
     callerfails (caller, "a name is not valid UTF-8.");
 }
 
