@@ -59,15 +59,10 @@ void checkstyle (const std::string &caller, int style)
 void checktext (const std::string &caller, const std::string &text)
 {
   // The text ends at its first NUL, as the font code reads it.
-  std::size_t i = 0;
-  while (i < text.size () && text[i] != 0)
-    {
-      const std::size_t len = utf8at (text, i);
-      if (! len)
-        callerfails (caller, "TEXT is not valid UTF-8.");
-      i += len;
-    }
-  if (i > static_cast<std::size_t> (std::numeric_limits<int>::max () / 4))
+  const std::string_view t (text.c_str ());
+  if (! validutf8 (t))
+    callerfails (caller, "TEXT is not valid UTF-8.");
+  if (t.size () > static_cast<std::size_t> (std::numeric_limits<int>::max () / 4))
     callerfails (caller, "TEXT is too long.");
 }
 

@@ -2,7 +2,11 @@
 
 namespace dxf {
 
+namespace {
+
 const char replacement[] = "\xEF\xBF\xBD";
+
+}
 
 void pututf8 (std::string &out, unsigned long cp)
 {
@@ -46,6 +50,28 @@ std::string mendutf8 (std::string t)
       i += n ? n : 1;
     }
   return out;
+}
+
+bool escapeat (std::string_view t, std::size_t i, unsigned &v)
+{
+  if (t.compare (i, 3, "\\U+") != 0 || i + 7 > t.size ())
+    return false;
+  v = 0;
+  for (std::size_t k = i + 3; k < i + 7; k++)
+    {
+      const char c = t[k];
+      unsigned d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return false;
+      v = v * 16 + d;
+    }
+  return true;
 }
 
 }

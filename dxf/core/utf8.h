@@ -10,9 +10,6 @@
 
 namespace dxf {
 
-// The replacement character, U+FFFD, as UTF-8.
-extern const char replacement[];
-
 // Appends code point cp as UTF-8; a surrogate or a value past U+10FFFF,
 // which UTF-8 cannot hold, as the replacement character.
 void pututf8 (std::string &out, unsigned long cp);
@@ -20,5 +17,9 @@ void pututf8 (std::string &out, unsigned long cp);
 // text with each byte that starts no well-formed sequence replaced by the
 // replacement character; text itself when it is valid.
 std::string mendutf8 (std::string text);
+
+// Whether a "\U+hhhh" escape starts at t[i], as readers take one; its
+// value in v. The writer escapes a backslash that would start one.
+bool escapeat (std::string_view t, std::size_t i, unsigned &v);
 
 }

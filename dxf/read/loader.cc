@@ -32,28 +32,6 @@ bool is (std::string_view value, std::string_view word)
   throw failure (said (caller, m));
 }
 
-bool hexval (const std::string &t, std::size_t at, unsigned &v)
-{
-  if (at + 4 > t.size ())
-    return false;
-  v = 0;
-  for (std::size_t k = at; k < at + 4; k++)
-    {
-      const char c = t[k];
-      unsigned d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F')
-        d = c - 'A' + 10;
-      else
-        return false;
-      v = v * 16 + d;
-    }
-  return true;
-}
-
 bool highbytes (std::string_view t)
 {
   for (char c : t)
@@ -65,11 +43,6 @@ bool highbytes (std::string_view t)
 bool escaped (std::string_view t)
 {
   return t.find ("\\U+") != std::string_view::npos;
-}
-
-bool escapeat (const std::string &t, std::size_t i, unsigned &v)
-{
-  return t.compare (i, 3, "\\U+") == 0 && hexval (t, i + 3, v);
 }
 
 // The Western code page (Windows 1252): Latin-1 but for 0x80 to 0x9F. The

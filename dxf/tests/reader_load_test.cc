@@ -497,8 +497,10 @@ TEST (ReaderLoad, AlwaysUTF8)
       EXPECT_EQ (l.r.decode (text.str (1, "")), row.text) << row.version << " " << row.page;
       ASSERT_EQ (l.warnings.size (), std::size_t (row.warnings)) << row.page;
       if (row.warnings)
-        EXPECT_EQ (l.warnings[0], "geom.read: 't.dxf' declares $DWGCODEPAGE DOS999, which is not "
-                                  "a known code page; its texts are read as ANSI_1252.");
+        {
+          EXPECT_EQ (l.warnings[0], "geom.read: 't.dxf' declares $DWGCODEPAGE DOS999, which is "
+                                    "not a known code page; its texts are read as ANSI_1252.");
+        }
     }
   // A file without high bytes asks nothing and warns of nothing.
   Loaded l;

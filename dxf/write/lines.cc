@@ -25,20 +25,6 @@ bool hascontrol (std::string_view v)
   return false;
 }
 
-// Four hexadecimal digits at text[i], as readers take an escape.
-bool hex4 (std::string_view text, std::size_t i)
-{
-  if (i + 4 > text.size ())
-    return false;
-  for (std::size_t k = i; k < i + 4; k++)
-    {
-      const char c = text[k];
-      if (! ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-        return false;
-    }
-  return true;
-}
-
 void escape (std::string &out, std::uint32_t unit)
 {
   static const char hex[] = "0123456789ABCDEF";
@@ -141,7 +127,8 @@ void appendencoded (std::string &out, std::string_view text)
   while (i < n)
     {
       const unsigned char lead = text[i];
-      if (lead == '\\' && text.compare (i + 1, 2, "U+") == 0 && hex4 (text, i + 3))
+      unsigned escaped;
+      if (lead == '\\' && escapeat (text, i, escaped))
         {
           escape (out, lead);
           i++;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "reporting.h"
+#include "validutf8.h"
 #include "filetexts.h"
 #include "files.h"
 #include "hugepages.h"
@@ -77,30 +78,15 @@ bool hollow (const nodeout &d)
 // Valid UTF-8 of the characters an XML 1.0 attribute can hold.
 bool xmlname (const std::string &name)
 {
-  const auto *p = reinterpret_cast<const unsigned char *> (name.data ());
-  const auto *end = p + name.size ();
-  while (p < end)
+  for (std::size_t i = 0, n; i < name.size (); i += n)
     {
-      const unsigned b = *p++;
-      if (b < 0x80)
-        {
-          if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            return false;
-          continue;
-        }
-      const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-      if (more < 0 || b > 0xF4 || end - p < more)
+      const unsigned char b = name[i];
+      if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
         return false;
-      std::uint32_t cp = b & (0x3F >> more);
-      for (int i = 0; i < more; i++, p++)
-        {
-          if ((*p & 0xC0) != 0x80)
-            return false;
-          cp = cp << 6 | (*p & 0x3F);
-        }
-      const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-      if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE
-          || cp == 0xFFFF)
+      // U+FFFE and U+FFFF are no characters of XML.
+      if (! (n = utf8at (name, i))
+          || (n == 3 && name.compare (i, 2, "\xEF\xBF") == 0
+              && static_cast<unsigned char> (name[i + 2]) >= 0xBE))
         return false;
     }
   return true;

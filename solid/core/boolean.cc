@@ -86,8 +86,7 @@ void checkcut (BRepAlgoAPI_BooleanOperation &op, const TopoDS_Shape &result,
 
 TopoDS_Shape boolean (BRepAlgoAPI_BooleanOperation &op, const std::string &caller, const char *word)
 {
-  op.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (op);
   if (! op.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! op.IsDone ())
     callerfails (caller, "Open CASCADE could not compute the %s.", word);
   if (op.Operation () == BOPAlgo_CUT)

@@ -112,8 +112,7 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
     }
   BRepOffsetAPI_MakeThickSolid thick;
   thick.MakeThickSolidBySimple (base, t1 > 0 ? t1 + t2 : -t2);
-  thick.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (thick);
   if (! thick.IsDone () || thick.Shape ().IsNull () || thick.Shape ().ShapeType () != TopAbs_SOLID)
     callerfails (caller, "Open CASCADE could not thicken the surface.");
   TopoDS_Solid solid = TopoDS::Solid (thick.Shape ());

@@ -34,8 +34,17 @@ public:
   void Show (const Message_ProgressScope &, const Standard_Boolean) override { }
 };
 
-// A progress range whose break test is the host's; the indicator lives for
-// the whole command (one per thread that starts work).
+// A progress range whose break test is the host's; one indicator serves the
+// whole process.
 Message_ProgressRange stoppable ();
+
+// Builds an algorithm with a stoppable range, then stops if a stop was asked,
+// so that no partial result goes on.
+template <class A>
+void buildstoppably (A &algo)
+{
+  algo.Build (stoppable ());
+  breakpoint ();
+}
 
 }

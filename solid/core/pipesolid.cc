@@ -22,7 +22,7 @@ namespace {
 
 // An end's face faces out when its first edge runs the other way round in
 // the shell's face beside it.
-bool facesout (const TopoDS_Face &end, const TopTools_IndexedDataMapOfShapeListOfShape &faces)
+bool outward (const TopoDS_Face &end, const TopTools_IndexedDataMapOfShapeListOfShape &faces)
 {
   TopExp_Explorer ex (end, TopAbs_EDGE);
   const TopoDS_Shape edge = ex.Current ();
@@ -82,7 +82,7 @@ TopoDS_Shape pipesolid (BRepOffsetAPI_MakePipeShell &pipe)
       shell.Free (true);
       for (TopoDS_Face end : {first, last})
         if (! end.IsNull ())
-          b.Add (shell, facesout (end, faces) ? end : TopoDS::Face (end.Reversed ()));
+          b.Add (shell, outward (end, faces) ? end : TopoDS::Face (end.Reversed ()));
       shell.Closed (true);
     }
   TopoDS_Solid solid;

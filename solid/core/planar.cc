@@ -138,23 +138,28 @@ TopoDS_Face planarface (const region &r)
   return make.Face ();
 }
 
-gp_XYZ vectorarea (const TopoDS_Wire &wire)
+std::vector<std::vector<gp_Pnt>> alongwire (const TopoDS_Wire &wire, int n)
 {
-  gp_XYZ area (0, 0, 0);
+  std::vector<std::vector<gp_Pnt>> out;
   for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
     {
       const TopoDS_Edge &e = ex.Current ();
       const BRepAdaptor_Curve c (e);
       const double f = c.FirstParameter (), l = c.LastParameter ();
       const bool back = e.Orientation () == TopAbs_REVERSED;
-      gp_XYZ p0 = c.Value (back ? l : f).XYZ ();
-      for (int i = 1; i <= 64; i++)
-        {
-          const gp_XYZ p1 = c.Value (back ? l - i * (l - f) / 64 : f + i * (l - f) / 64).XYZ ();
-          area += p0.Crossed (p1) / 2;
-          p0 = p1;
-        }
+      std::vector<gp_Pnt> &points = out.emplace_back ();
+      for (int i = 0; i <= n; i++)
+        points.push_back (c.Value (back ? l - i * (l - f) / n : f + i * (l - f) / n));
     }
+  return out;
+}
+
+gp_XYZ vectorarea (const TopoDS_Wire &wire)
+{
+  gp_XYZ area (0, 0, 0);
+  for (const std::vector<gp_Pnt> &edge : alongwire (wire, 64))
+    for (std::size_t i = 1; i < edge.size (); i++)
+      area += edge[i - 1].XYZ ().Crossed (edge[i].XYZ ()) / 2;
   return area;
 }
 
@@ -166,19 +171,15 @@ bool meetsinside (const TopoDS_Wire &wire, const TopoDS_Face &face)
 {
   BRepClass_FaceClassifier classify;
   bool off = false;
-  for (BRepTools_WireExplorer ex (wire); ex.More (); ex.Next ())
-    {
-      const BRepAdaptor_Curve c (ex.Current ());
-      const double f = c.FirstParameter (), l = c.LastParameter ();
-      for (int i = 0; i < 8; i++)
-        {
-          classify.Perform (face, c.Value (f + i * (l - f) / 8), 1e-7);
-          const TopAbs_State state = classify.State ();
-          if (state == TopAbs_IN)
-            return true;
-          off = off || state == TopAbs_OUT;
-        }
-    }
+  for (const std::vector<gp_Pnt> &edge : alongwire (wire, 8))
+    for (const gp_Pnt &p : edge)
+      {
+        classify.Perform (face, p, 1e-7);
+        const TopAbs_State state = classify.State ();
+        if (state == TopAbs_IN)
+          return true;
+        off = off || state == TopAbs_OUT;
+      }
   return ! off;
 }
 

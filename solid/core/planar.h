@@ -65,6 +65,10 @@ TopoDS_Wire chain (const path &p);
 // The planar face bounded by the outline, holes cut out as they come.
 TopoDS_Face planarface (const region &r);
 
+// n + 1 points along each edge of the wire, both ends included, in the
+// order and the sense in which the wire runs.
+std::vector<std::vector<gp_Pnt>> alongwire (const TopoDS_Wire &wire, int n);
+
 // Half the sum of p0 x p1 over 64 chords of each edge, in the order the wire
 // runs: a vector square to a planar wire's plane, as long as the area the
 // wire encloses, pointing the way the wire turns counter-clockwise about it.

@@ -275,8 +275,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
         tools.Append (solids[i]);
       fuse.SetArguments (args);
       fuse.SetTools (tools);
-      fuse.Build (stoppable ());
-      breakpoint ();
+      buildstoppably (fuse);
       if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
         callerfails (caller, "Open CASCADE could not unite the pieces of the mesh.");
       result = fuse.Shape ();

@@ -373,8 +373,7 @@ std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string 
   split.SetArguments (args);
   split.SetTools (tools);
   split.SetFuzzyValue (t);
-  split.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (split);
   if (! split.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! split.IsDone ())
     throw failure (failed);
 

@@ -170,8 +170,7 @@ outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, dou
       b.Append (outward ? shape : r);
       cut.SetArguments (a);
       cut.SetTools (b);
-      cut.Build (stoppable ());
-      breakpoint ();
+      buildstoppably (cut);
       if (! cut.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! cut.IsDone ())
         r.Nullify ();
       else

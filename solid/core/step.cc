@@ -218,7 +218,6 @@ void writedoc (xdedoc &d, const std::string &file, const std::string &name,
   // Only a built writer knows these parameters.
   Interface_Static::SetCVal ("write.step.unit", "MM");
   Interface_Static::SetIVal ("write.stepcaf.subshapes.name", 1);
-  checkname (name, caller);
   const bool translated = w.Transfer (d.doc, STEPControl_AsIs, nullptr, stoppable ());
   breakpoint ();
   if (! translated)

@@ -12,7 +12,6 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -24,7 +23,6 @@
 #include <Geom2d_Line.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <GProp_GProps.hxx>
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -38,6 +36,7 @@
 
 #include "boolean.h"
 #include "finite.h"
+#include "planar.h"
 #include "reporting.h"
 #include "taper.h"
 #include "transforms.h"
@@ -94,32 +93,16 @@ const TopoDS_Wire *wireof (const region &r, int hole)
   return nullptr;
 }
 
-// Points along the wire in its own order, a few per edge.
-std::vector<gp_Pnt> wirepoints (const TopoDS_Wire &w)
-{
-  const int samples = 8;
-  std::vector<gp_Pnt> out;
-  for (BRepTools_WireExplorer ex (w); ex.More (); ex.Next ())
-    {
-      const BRepAdaptor_Curve c (ex.Current ());
-      const double t0 = c.FirstParameter (), t1 = c.LastParameter ();
-      const bool reversed = ex.Current ().Orientation () == TopAbs_REVERSED;
-      for (int i = 0; i < samples; i++)
-        {
-          const double f = double (i) / samples;
-          out.push_back (c.Value (reversed ? t1 - (t1 - t0) * f : t0 + (t1 - t0) * f));
-        }
-    }
-  return out;
-}
-
 // What keeps a region's wire from a loft: coordinates beyond what Open
 // CASCADE takes for finite, a wire beside the frame's plane (the loft reads
 // the coordinates, never the frame), or one that encloses no area. Null
 // when there is nothing.
 const char *loftfault (const TopoDS_Wire &w, const gp_Pnt &origin, const gp_Dir &normal)
 {
-  const std::vector<gp_Pnt> points = wirepoints (w);
+  // A few points per edge, in the wire's order.
+  std::vector<gp_Pnt> points;
+  for (const std::vector<gp_Pnt> &edge : alongwire (w, 8))
+    points.insert (points.end (), edge.begin (), edge.end () - 1);
   for (const gp_Pnt &p : points)
     for (int k = 1; k <= 3; k++)
       if (! (std::abs (p.Coord (k)) < Precision::Infinite ()))
@@ -155,8 +138,7 @@ TopoDS_Shape loftthrough (const std::vector<region> &regions, int hole, bool isr
         throw failure (failed);
       loft.AddWire (*w);
     }
-  loft.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (loft);
   if (! loft.IsDone ())
     throw failure (failed);
   return loft.Shape ();
@@ -307,8 +289,7 @@ TopoDS_Shape pipe (const TopoDS_Wire &spine, const TopoDS_Wire &profile, bool fr
   else
     ps.SetTransitionMode (BRepBuilderAPI_RightCorner);
   ps.Add (profile, false, false);
-  ps.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (ps);
   const TopoDS_Shape solid = ps.IsDone () ? pipesolid (ps) : TopoDS_Shape ();
   if (solid.IsNull ())
     nosweep (caller);

@@ -106,8 +106,7 @@ TopoDS_Shape ruled (const TopoDS_Wire &first, const TopoDS_Wire &second, const s
   BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
   loft.AddWire (first);
   loft.AddWire (second);
-  loft.Build (stoppable ());
-  breakpoint ();
+  buildstoppably (loft);
   if (! loft.IsDone ())
     notaper (caller);
   return loft.Shape ();
