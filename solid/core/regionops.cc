@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -22,6 +23,7 @@
 #include <gp_Vec.hxx>
 
 #include "boolean.h"
+#include "interrupt.h"
 #include "planar.h"
 #include "reporting.h"
 #include "shapes.h"
@@ -75,13 +77,53 @@ void sortwires (const std::vector<TopoDS_Wire> &wires, sorted &into)
     }
 }
 
-std::vector<regionout> regionsof (const sorted &s, const std::string &caller, const char *word)
+// The fused outlines less the holes; a null shape when there is no outline.
+TopoDS_Shape regionshape (const sorted &s, const std::string &caller, const char *word)
 {
   if (s.outlines.empty ())
+    return TopoDS_Shape ();
+  return booleanof<BRepAlgoAPI_Cut> (fuseall (s.outlines, caller, word), s.holes, caller, word);
+}
+
+std::vector<regionout> regionsof (const sorted &s, const std::string &caller, const char *word)
+{
+  const TopoDS_Shape r = regionshape (s, caller, word);
+  if (r.IsNull ())
     return {};
-  const TopoDS_Shape r =
-    booleanof<BRepAlgoAPI_Cut> (fuseall (s.outlines, caller, word), s.holes, caller, word);
   return facesout (r, areascale (r), caller);
+}
+
+// The face offset by distance as Open CASCADE does it, outlines fused and
+// holes cut; null when nothing is left.
+TopoDS_Shape offsetshape (const TopoDS_Face &face, double distance, int corner,
+                          const std::string &caller)
+{
+  BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc, false);
+  offset.Perform (distance, 0);
+  // The offset takes no progress range: stop between offsets at least.
+  breakpoint ();
+  if (! offset.IsDone ())
+    callerfails (caller, "Open CASCADE could not compute the offset.");
+  std::vector<TopoDS_Wire> wires;
+  for (TopExp_Explorer ex (offset.Shape (), TopAbs_WIRE); ex.More (); ex.Next ())
+    {
+      const TopoDS_Wire w = TopoDS::Wire (ex.Current ());
+      wires.push_back (corner == 2 ? chamferwire (w, face, std::fabs (distance)) : w);
+    }
+  // The sign of the largest wire tells outlines from holes, whichever way
+  // the face's outline ran.
+  sorted s;
+  sortwires (wires, s);
+  return regionshape (s, caller, "offset");
+}
+
+// The face that the wire alone bounds.
+TopoDS_Face filled (const TopoDS_Wire &wire, const std::string &caller)
+{
+  const BRepBuilderAPI_MakeFace make (wire, true);
+  if (! make.IsDone ())
+    callerfails (caller, "Open CASCADE could not compute the offset.");
+  return make.Face ();
 }
 
 }
@@ -219,21 +261,27 @@ TopoDS_Shape combined (const std::string &op, const std::vector<TopoDS_Face> &fa
 std::vector<regionout> offsetregions (const TopoDS_Face &face, double distance, int corner,
                                       const std::string &caller)
 {
-  BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc, false);
-  offset.Perform (distance, 0);
-  if (! offset.IsDone ())
-    callerfails (caller, "Open CASCADE could not compute the offset.");
-  std::vector<TopoDS_Wire> wires;
-  for (TopExp_Explorer ex (offset.Shape (), TopAbs_WIRE); ex.More (); ex.Next ())
+  const TopoDS_Wire outer = BRepTools::OuterWire (face);
+  std::vector<TopoDS_Wire> holes;
+  for (TopExp_Explorer ex (face, TopAbs_WIRE); ex.More (); ex.Next ())
+    if (! ex.Current ().IsSame (outer))
+      holes.push_back (TopoDS::Wire (ex.Current ()));
+  // Open CASCADE refuses many offsets of faces with holes that exist, and
+  // the offset of a region is that of its outline less those of its holes
+  // the other way: each boundary is offset alone, as the face it bounds.
+  TopoDS_Shape r =
+    offsetshape (holes.empty () ? face : filled (outer, caller), distance, corner, caller);
+  if (r.IsNull ())
+    return {};
+  std::vector<TopoDS_Shape> cut;
+  for (const TopoDS_Wire &h : holes)
     {
-      const TopoDS_Wire w = TopoDS::Wire (ex.Current ());
-      wires.push_back (corner == 2 ? chamferwire (w, face, std::fabs (distance)) : w);
+      const TopoDS_Shape o = offsetshape (filled (h, caller), -distance, corner, caller);
+      if (! o.IsNull ())
+        cut.push_back (o);
     }
-  // The sign of the largest wire tells outlines from holes, whichever way
-  // the region's outline ran.
-  sorted s;
-  sortwires (wires, s);
-  return regionsof (s, caller, "offset");
+  r = booleanof<BRepAlgoAPI_Cut> (r, cut, caller, "offset");
+  return facesout (r, areascale (r), caller);
 }
 
 }

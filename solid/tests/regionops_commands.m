@@ -12,6 +12,24 @@ function a = lineloop (l)
   p = cell2mat (cellfun (@(q) q.points(1,:), l, 'UniformOutput', false)');
   a = sum (p(:,1) .* p([2:end 1],2) - p([2:end 1],1) .* p(:,2)) / 2;
 end
+function a = loopexact (l)
+  % Signed area of a loop of line and arc pieces: the chords' polygon plus
+  % the circular segment of each arc, added when it bulges to the right.
+  a = 0;
+  for i = 1:numel (l)
+    p = l{i}.points(:,1:2);
+    s = p(1,:); e = p(end,:);
+    a += (s(1) * e(2) - e(1) * s(2)) / 2;
+    if (strcmp (l{i}.type, 'arc'))
+      u = e - s; w = p(2,:) - s;
+      turn = u(1) * w(2) - u(2) * w(1);
+      c = norm (u); h = abs (turn) / c;
+      R = (c ^ 2 / 4 + h ^ 2) / (2 * h);
+      t = 2 * atan2 (c / 2, R - h);
+      a -= sign (turn) * R ^ 2 / 2 * (t - sin (t));
+    end
+  end
+end
 
 % region2d: one region, union, one cut of two, intersection by any word.
 r = __occt__ ('region2d', 'c', 'union', {reg(sq (0, 0, 10, 10))}, xy);
@@ -91,6 +109,51 @@ k = kinds (r{1}.outline);
 assert (sum (strcmp (k, 'line')), 1);
 assert (sum (strcmp (k, 'arc')), numel (k) - 1);
 assert (box2 (r{1}.outline), [-6 -1 6 6], 1e-9);
+
+% Regions with holes offset either way, each corner kind: exact areas, each
+% outline counter-clockwise and each hole clockwise, also in a frame seen
+% from below. Holes that grow may cut the region apart or take it all.
+circle = @(r) struct ('vertices', [r 0 0; -r 0 0], 'midpoints', [0 r 0; 0 -r 0], ...
+                      'splines', {cell(1, 2)}, 'closed', true);
+ring = reg (circle (5), circle (2));
+holed = reg (sq (0, 0, 10, 10), sq (3, 3, 7, 7));
+small = reg (sq (0, 0, 10, 10), sq (4.5, 4.5, 5.5, 5.5));
+slot = reg (sq (0, 0, 10, 10), sq (1, 4.5, 9, 5.5));
+pair = reg (sq (0, 0, 10, 10), sq (2, 3, 4, 7), sq (6, 3, 8, 7));
+cut = 2 * (1 - tan (pi / 8)) ^ 2;  % what chamfering a square's four unit corners takes
+cases = {holed, -1, 1, 1, 28
+         holed, -0.5, 1, 1, 56
+         holed, -1, 0, 1, 28 + 4 - pi
+         holed, -1, 2, 1, 28 + cut
+         holed, 1, 1, 1, 140
+         holed, 1, 2, 1, 140 - cut
+         holed, 3, 1, 1, 256
+         holed, 3, 0, 1, 220 + 9 * pi
+         holed, -2, 1, 0, 0
+         holed, -3, 0, 0, 0
+         small, -1, 1, 1, 55
+         ring, -1, 0, 1, 7 * pi
+         ring, -1, 1, 1, 7 * pi
+         ring, 1, 0, 1, 35 * pi
+         ring, 2, 0, 1, 49 * pi
+         ring, -2, 0, 0, 0
+         slot, -1, 1, 2, 40
+         pair, -0.75, 1, 1, 72.25 - 2 * 3.5 * 5.5
+         pair, -1.25, 1, 2, 7.5};
+for f = {xy, [0 0 0; 1 0 0; 0 0 0; 0 0 -1]}
+  for i = 1:rows (cases)
+    r = __occt__ ('offset2d', 'c', cases{i,1}, cases{i,2}, cases{i,3}, f{1});
+    assert (iscell (r) && isequal (size (r), [1 cases{i,4}]), 'row %d', i);
+    area = 0;
+    for k = 1:numel (r)
+      outline = loopexact (r{k}.outline);
+      holes = cellfun (@loopexact, r{k}.holes);
+      assert (outline > 0 && all (holes < 0), 'row %d', i);
+      area += outline + sum (holes);
+    end
+    assert (area, cases{i,5}, 1e-9);
+  end
+end
 
 % An outline listed clockwise offsets as well as one listed the other way.
 r = __occt__ ('offset2d', 'c', reg (polypath (flipud (corners))), 1, 1, xy);

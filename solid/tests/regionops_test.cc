@@ -20,6 +20,7 @@
 #include <gp_Circ.hxx>
 
 #include "guard.h"
+#include "interrupt.h"
 #include "shapes.h"
 #include "planar.h"
 #include "polyhedron.h"
@@ -274,6 +275,22 @@ TEST (joinstraight, opposite_senses_stay_apart_and_straight_curves_become_lines)
   EXPECT_EQ (lines (g, all), 4);
   EXPECT_EQ (all, 4);
   EXPECT_NEAR (faceareas (g), 9, 1e-9);
+}
+
+TEST (offsetregions, stops_when_asked)
+{
+  // A plain face needs no boolean, whose own range would stop it; one with
+  // a hole is offset boundary by boundary.
+  BRepBuilderAPI_MakeFace holed (square (0, 0, 10, 10), true);
+  holed.Add (reversed (square (3, 3, 7, 7)));
+  const TopoDS_Face faces[] = {BRepBuilderAPI_MakeFace (square (0, 0, 10, 10)).Face (),
+                               holed.Face ()};
+  setbreaktest ([] { return true; });
+  for (const TopoDS_Face &f : faces)
+    for (int corner : {0, 1, 2})
+      EXPECT_THROW (offsetregions (f, -1, corner, "c"), interruption) << corner;
+  setbreaktest (nullptr);
+  EXPECT_EQ (offsetregions (faces[1], -1, 1, "c").size (), 1u);
 }
 
 TEST (polyhedron, solids_apart_come_in_the_order_of_their_first_triangles)
