@@ -36,18 +36,26 @@ struct piece
 
 const double straight = NAN;
 
-region flat (const std::vector<piece> &outline)
+// The first wire is the outline, the others its holes.
+region flat (const std::vector<std::vector<piece>> &wires)
 {
-  BRepBuilderAPI_MakeWire w;
-  for (const piece &p : outline)
-    w.Add (segmentedge (gp_Pnt (p.a.X (), p.a.Y (), 0), gp_Pnt (p.m.X (), p.m.Y (), 0),
-                        gp_Pnt (p.b.X (), p.b.Y (), 0)));
-  return region {w.Wire (),       {}, gp_Pnt (0, 0, 0), gp_Dir (1, 0, 0), gp_Dir (0, 1, 0),
-                 gp_Dir (0, 0, 1)};
+  std::vector<TopoDS_Wire> made;
+  for (const std::vector<piece> &pieces : wires)
+    {
+      BRepBuilderAPI_MakeWire w;
+      for (const piece &p : pieces)
+        w.Add (segmentedge (gp_Pnt (p.a.X (), p.a.Y (), 0), gp_Pnt (p.m.X (), p.m.Y (), 0),
+                            gp_Pnt (p.b.X (), p.b.Y (), 0)));
+      made.push_back (w.Wire ());
+    }
+  return region {made[0],          {made.begin () + 1, made.end ()},
+                 gp_Pnt (0, 0, 0), gp_Dir (1, 0, 0),
+                 gp_Dir (0, 1, 0), gp_Dir (0, 0, 1)};
 }
 
-// How far q lies off the wall that p's edge of a counter-clockwise outline
-// sweeps when it moves inward by d: the plane through the moved line, or
+// How far q lies off the wall that p's edge sweeps when it moves by d to
+// its left, into the material of a counter-clockwise outline or clockwise
+// hole: the plane through the moved line, or
 // the cone through the moved arc (a concave arc's radius grows).
 double offwall (const piece &p, const gp_Pnt &q, double d)
 {
@@ -93,9 +101,12 @@ double volume (const TopoDS_Shape &s)
 // Every wall is a plane or a cone lying within 1e-7 on the wall of an edge
 // that sweeps that kind, and each edge has its wall; the mesh nodes include
 // each wall's boundary, so walls meet where their surfaces do.
-void expectdrafted (const TopoDS_Shape &s, const std::vector<piece> &outline, const taper &t,
-                    const std::string &what)
+void expectdrafted (const TopoDS_Shape &s, const std::vector<std::vector<piece>> &wires,
+                    const taper &t, const std::string &what)
 {
+  std::vector<piece> outline;
+  for (const std::vector<piece> &w : wires)
+    outline.insert (outline.end (), w.begin (), w.end ());
   BRepMesh_IncrementalMesh (s, 0.05, false, 0.2);
   size_t planes = 0, cones = 0, lines = 0;
   for (const piece &p : outline)
@@ -159,21 +170,22 @@ TEST (taper, halfdisc)
       const std::string what = "up " + std::to_string (c.up) + " down " + std::to_string (c.down)
                                + " taper " + std::to_string (c.t.up) + "/"
                                + std::to_string (c.t.down);
-      const TopoDS_Shape s = extrusion (flat (half), c.up, c.down, c.t.up, c.t.down, "c");
+      const TopoDS_Shape s = extrusion (flat ({half}), c.up, c.down, c.t.up, c.t.down, "c");
       EXPECT_TRUE (BRepCheck_Analyzer (s).IsValid ()) << what;
       const double lo = std::min (-c.down, c.up), hi = std::max (-c.down, c.up);
       const double exact = integral ([&] (double z) { return area (c.t.at (z)); }, lo, hi);
       EXPECT_NEAR (volume (s), exact, 1e-7 * exact) << what;
-      expectdrafted (s, half, c.t, what);
+      expectdrafted (s, {half}, c.t, what);
     }
   // The figure an integral of the exact sections gives.
-  EXPECT_NEAR (volume (extrusion (flat (half), 5, 0, 5, 0, "c")), 169.381434, 1e-6);
+  EXPECT_NEAR (volume (extrusion (flat ({half}), 5, 0, 5, 0, "c")), 169.381434, 1e-6);
 }
 
 // Mixes of lines and arcs: arcs of one circle joined by flats at x = -4 and
 // 4 (section: that circle's disc between the flats), a rectangle with one
 // corner cut by a bulging arc that meets both sides sharply, a square with
-// a concave side, and a slot whose arcs are tangent to its sides.
+// a concave side, a slot whose arcs are tangent to its sides, and a square
+// with a hole that is half a disc, whose walls lean the other way.
 TEST (taper, linesandarcs)
 {
   const double s = std::sqrt (14.5);
@@ -181,30 +193,34 @@ TEST (taper, linesandarcs)
                                     {{4, 3}, {0, 5}, {-4, 3}},
                                     {{-4, 3}, {straight, 0}, {-4, -3}},
                                     {{-4, -3}, {0, -5}, {4, -3}}};
-  const std::vector<std::vector<piece>> outlines = {
-    flats,
-    {{{0, 0}, {straight, 0}, {10, 0}},
-     {{10, 0}, {straight, 0}, {10, 3}},
-     {{10, 3}, {5 + s, 1 + s}, {7, 6}},
-     {{7, 6}, {straight, 0}, {0, 6}},
-     {{0, 6}, {straight, 0}, {0, 0}}},
-    {{{0, 0}, {straight, 0}, {10, 0}},
-     {{10, 0}, {straight, 0}, {10, 10}},
-     {{10, 10}, {5, 8}, {0, 10}},
-     {{0, 10}, {straight, 0}, {0, 0}}},
-    {{{0, -2}, {straight, 0}, {10, -2}},
-     {{10, -2}, {12, 0}, {10, 2}},
-     {{10, 2}, {straight, 0}, {0, 2}},
-     {{0, 2}, {-2, 0}, {0, -2}}},
+  const std::vector<std::vector<std::vector<piece>>> regions = {
+    {flats},
+    {{{{0, 0}, {straight, 0}, {10, 0}},
+      {{10, 0}, {straight, 0}, {10, 3}},
+      {{10, 3}, {5 + s, 1 + s}, {7, 6}},
+      {{7, 6}, {straight, 0}, {0, 6}},
+      {{0, 6}, {straight, 0}, {0, 0}}}},
+    {{{{0, 0}, {straight, 0}, {10, 0}},
+      {{10, 0}, {straight, 0}, {10, 10}},
+      {{10, 10}, {5, 8}, {0, 10}},
+      {{0, 10}, {straight, 0}, {0, 0}}}},
+    {{{{0, -2}, {straight, 0}, {10, -2}},
+      {{10, -2}, {12, 0}, {10, 2}},
+      {{10, 2}, {straight, 0}, {0, 2}},
+      {{0, 2}, {-2, 0}, {0, -2}}}},
+    {{{{0, 0}, {straight, 0}, {10, 0}},
+      {{10, 0}, {straight, 0}, {10, 10}},
+      {{10, 10}, {straight, 0}, {0, 10}},
+      {{0, 10}, {straight, 0}, {0, 0}}},
+     {{{2, 4}, {5, 7}, {8, 4}}, {{8, 4}, {straight, 0}, {2, 4}}}},
   };
-  for (size_t k = 0; k < outlines.size (); k++)
+  for (size_t k = 0; k < regions.size (); k++)
     for (const taper t : {taper {5, 0}, taper {-5, 0}})
       {
-        const std::string what =
-          "outline " + std::to_string (k) + " taper " + std::to_string (t.up);
-        const TopoDS_Shape shape = extrusion (flat (outlines[k]), 5, 0, t.up, 0, "c");
+        const std::string what = "region " + std::to_string (k) + " taper " + std::to_string (t.up);
+        const TopoDS_Shape shape = extrusion (flat (regions[k]), 5, 0, t.up, 0, "c");
         EXPECT_TRUE (BRepCheck_Analyzer (shape).IsValid ()) << what;
-        expectdrafted (shape, outlines[k], t, what);
+        expectdrafted (shape, regions[k], t, what);
       }
   const auto area = [] (double d) {
     const double a = 4 - d, r = 5 - d;
@@ -213,7 +229,7 @@ TEST (taper, linesandarcs)
   for (const taper t : {taper {5, 0}, taper {-5, 0}})
     {
       const double exact = integral ([&] (double z) { return area (t.at (z)); }, 0, 5);
-      EXPECT_NEAR (volume (extrusion (flat (flats), 5, 0, t.up, 0, "c")), exact, 1e-7 * exact)
+      EXPECT_NEAR (volume (extrusion (flat ({flats}), 5, 0, t.up, 0, "c")), exact, 1e-7 * exact)
         << t.up;
     }
 }
