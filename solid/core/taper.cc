@@ -1,18 +1,24 @@
 #include "taper.h"
 #include "interrupt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include "boolean.h"
@@ -69,6 +75,70 @@ std::optional<TopoDS_Shape> cone (const TopoDS_Wire &w, double d0, const gp_Vec 
     .Shape ();
 }
 
+// Every wall of the region is drafted when each edge is a line or an arc
+// whose axis is the normal, and there are few enough of them: the draft's
+// cost grows with the square of the walls and it does not answer a stop.
+bool draftable (const region &r)
+{
+  const int most = 256;
+  int edges = 0;
+  std::vector<TopoDS_Wire> wires = r.holes;
+  wires.push_back (r.outline);
+  for (const TopoDS_Wire &w : wires)
+    for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+      {
+        const BRepAdaptor_Curve e (TopoDS::Edge (ex.Current ()));
+        if (++edges > most)
+          return false;
+        if (e.GetType () == GeomAbs_Circle
+            && ! e.Circle ().Axis ().Direction ().IsParallel (r.normal, 1e-9))
+          return false;
+        if (e.GetType () != GeomAbs_Line && e.GetType () != GeomAbs_Circle)
+          return false;
+      }
+  return true;
+}
+
+// The prism of the region between h0 and h1 with every wall turned about its
+// trace in the region's plane: a line's wall stays a plane, an arc's becomes
+// a cone, and each meets its neighbours where those surfaces meet, which
+// the ruled lofts between offset wires miss at sharp corners of an arc.
+// Nothing when Open CASCADE cannot draft it, as when an edge would vanish
+// on the way.
+std::optional<TopoDS_Shape> drafted (const region &r, double h0, double h1, double a)
+{
+  const gp_Vec n (r.normal);
+  gp_Trsf lift;
+  lift.SetTranslation (h0 * n);
+  BRepPrimAPI_MakePrism prism (transform (planarface (r), lift), (h1 - h0) * n, false, true);
+  const TopoDS_Shape body = prism.Shape ();
+  BRepOffsetAPI_DraftAngle draft (body);
+  try
+    {
+      OCC_CATCH_SIGNALS
+      const gp_Pln neutral (r.origin, r.normal);
+      for (TopExp_Explorer ex (body, TopAbs_FACE); ex.More (); ex.Next ())
+        {
+          if (ex.Current ().IsSame (prism.FirstShape ())
+              || ex.Current ().IsSame (prism.LastShape ()))
+            continue;
+          draft.Add (TopoDS::Face (ex.Current ()), r.normal, a, neutral);
+          if (! draft.AddDone ())
+            return {};
+        }
+      buildstoppably (draft);
+    }
+  catch (const Standard_Failure &)
+    {
+      // A stop asked meanwhile is what broke it.
+      breakpoint ();
+      return {};
+    }
+  if (! draft.IsDone () || ! BRepCheck_Analyzer (draft.Shape (), true, false).IsValid ())
+    return {};
+  return draft.Shape ();
+}
+
 // The wire offset by d0 and moved by v0 ruled to it offset by d1 and moved
 // by v1; a zero d0 and v0 start from the wire itself.
 TopoDS_Shape tapered (const TopoDS_Wire &w, double d0, const gp_Vec &v0, double d1,
@@ -123,6 +193,14 @@ TopoDS_Shape taperedside (const region &r, double h0, double h1, double a,
       return BRepPrimAPI_MakePrism (transform (planarface (r), lift), (h1 - h0) * n, false, true)
         .Shape ();
     }
+  // Circles keep their cones from one piece, whose seam a chamfer follows.
+  const bool circles =
+    circleof (r.outline, r.normal)
+    && std::all_of (r.holes.begin (), r.holes.end (),
+                    [&] (const TopoDS_Wire &w) { return circleof (w, r.normal).has_value (); });
+  if (! circles && std::fabs (a) < M_PI / 2 && draftable (r))
+    if (const std::optional<TopoDS_Shape> s = drafted (r, h0, h1, a))
+      return *s;
   const double t = std::tan (a);
   const double d0 = t * h0, d1 = t * h1;
   std::vector<TopoDS_Shape> holes;

@@ -1,6 +1,7 @@
 // One side of a tapered extrusion: the region pushed along its normal with
-// its walls leaning, built from ruled lofts between each wire and its
-// offset copy at the far end.
+// its walls leaning. Walls of lines and arcs are drafted from a prism; other
+// edges take ruled lofts between each wire and its offset copy at the far
+// end.
 #pragma once
 
 #include <string>
