@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -40,6 +39,7 @@
 
 #include "filetexts.h"
 #include "shapes.h"
+#include "stepload.h"
 #include "stepscan.h"
 #include "wholefile.h"
 
@@ -284,10 +284,8 @@ stepfile::stepfile (const std::string &file, const std::string &caller)
   if (scanstep (bytes).damaged)
     throw failure (cannot);
   unwrapstrings (bytes);
-  std::istringstream in (bytes);
-  if (reader.ChangeReader ().ReadStream (file.c_str (), in) != IFSelect_RetDone)
+  if (loadstep (reader.ChangeReader (), file.c_str (), bytes) != IFSelect_RetDone)
     throw failure (cannot);
-  breakpoint ();
   const bool transferred = reader.Transfer (d.doc, stoppable ());
   breakpoint ();
   if (! transferred)
@@ -348,6 +346,8 @@ solidset dress (xdedoc &d, const TopoDS_Shape &kept, const namedsolids &bodies)
   s.names.assign (n, "");
   for (int i = 1; i <= n; i++)
     {
+      // Each solid looks through all bodies: long for many named solids.
+      breakpoint ();
       Quantity_Color c;
       if (colourof (d, solids (i), c))
         {

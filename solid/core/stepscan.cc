@@ -1,4 +1,5 @@
 #include "stepscan.h"
+#include "interrupt.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,9 @@
 namespace solid {
 
 namespace {
+
+// Bytes between two looks whether to stop: a few milliseconds of work.
+constexpr std::size_t checkevery = std::size_t (1) << 20;
 
 bool digit (char c)
 {
@@ -205,8 +209,14 @@ stepscan scanstep (std::string_view t)
     out.damaged = true;
     return out;
   };
+  std::size_t stop = 0;  // where to look again whether to stop
   while (i < n)
     {
+      if (i >= stop)
+        {
+          breakpoint ();
+          stop = i + checkevery;
+        }
       const char c = t[i];
       if (c == '\'')
         {
@@ -336,8 +346,13 @@ void unwrapstrings (std::string &t)
   const std::size_t n = t.size ();
   std::string out;
   out.reserve (n);
-  for (std::size_t i = 0; i < n;)
-    if (t[i] == '\'')
+  for (std::size_t i = 0, stop = 0; i < n;)
+    if (i >= stop)
+      {
+        breakpoint ();
+        stop = i + checkevery;
+      }
+    else if (t[i] == '\'')
       i = std::min (walkstring (t, i, [&] (char c) { out += c; }), n);
     else if (t[i] == '/' && i + 1 < n && t[i + 1] == '*')
       {

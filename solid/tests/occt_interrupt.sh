@@ -18,22 +18,26 @@ setup="addpath ('$build'); addpath ('$here'); o = @(varargin) __occt__ (varargin
 xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 square = struct ('frame', xy, 'outline', polypath ([9.5 -0.5 0; 10.5 -0.5 0; 10.5 0.5 0; 9.5 0.5 0]), 'holes', {{}});"
 
-# run NAME SIGNAL SETUP LONG
+# run NAME SIGNAL SETUP LONG [DELAY]: the signal goes DELAY seconds (2 by
+# default) into the long command.
 run () {
-  local name=$1 sig=$2 prep=$3 long=$4
+  local name=$1 sig=$2 prep=$3 long=$4 delay=${5:-2}
   printf '%s\n%s\ndisp (%s);\n%s printf ("finished\\n");\nprintf ("next %%g\\n", o (%s, %s, o (%s, %s, 1, 2, 3), 1e-9));\n' \
     "$setup" "$prep" "'ready'" "$long" "'volume'" "'c'" "'box'" "'c'" > in.m
   octave-cli -q --norc --no-history < in.m > out.txt 2>&1 &
   local pid=$! i
   for i in $(seq 1200); do grep -q '^ready' out.txt && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   # Well inside the long command.
-  sleep 2
+  sleep "$delay"
   kill -"$sig" $pid
-  local ended=0 answered=0
-  for i in $(seq $((wait_s * 10))); do
+  # The wait is wall-clock time: on a loaded machine the polls themselves
+  # take long.
+  local ended=0 answered=0 deadline=$(($(date +%s%N) + wait_s * 1000000000))
+  for (( ; ; )); do
     # Look for the answer first: the session ends soon after giving it.
     grep -q '^next' out.txt && { answered=1; break; }
     if ! kill -0 $pid 2>/dev/null; then ended=1; break; fi
+    [ "$(date +%s%N)" -lt $deadline ] || break
     sleep 0.1
   done
   # The session then ends at the end of its input; one that hangs is killed.
@@ -64,4 +68,14 @@ run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
+# A STEP file of a box and 1.5 million points that nothing uses: Open CASCADE
+# spends seconds in its parse and model loading, which take no progress
+# range, before the transfer, which does. The signal comes once our own
+# text pass, which takes a second or two, is over.
+octave-cli -q --norc --no-history --eval "addpath ('$build'); __occt__ ('writestep', 'c', __occt__ ('box', 'c', 1, 2, 3), 'box.step', 'box', [], {});" \
+  && { head -n -2 box.step
+       awk 'BEGIN { for (i = 1000000; i < 2500000; i++) printf "#%d=CARTESIAN_POINT(\x27\x27,(%d.,2.,3.));\n", i, i }'
+       tail -n 2 box.step; } > big.step || { echo "FAIL cannot write big.step"; exit 1; }
+run readstep INT "" "r = o ('readstep', 'c', 'big.step');" 5
+run readassembly INT "" "r = o ('readassembly', 'c', 'big.step', 'top');" 5
 exit $failed

@@ -18,6 +18,7 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 
@@ -26,6 +27,7 @@
 #include "guard.h"
 #include "shapes.h"
 #include "step.h"
+#include "stepload.h"
 #include "stepscan.h"
 
 using namespace solid;
@@ -382,4 +384,53 @@ TEST (stepscan, unwrap)
       unwrapstrings (t);
       EXPECT_EQ (t, want);
     }
+}
+
+// A break test that answers yes from its stopfrom-th call on (never for 0).
+int breakcalls = 0, stopfrom = 0;
+bool countedbreak ()
+{
+  return stopfrom > 0 && ++breakcalls >= stopfrom;
+}
+
+TEST (stepload, stops)
+{
+  tempdir dir;
+  const std::string file = dir.path + "/b.step";
+  writestep (box (0), file, "b", {}, {}, "c");
+  std::ifstream in (file);
+  std::stringstream text;
+  text << in.rdbuf ();
+  // The file is smaller than one window: the lexer asks once, when it first
+  // fills its buffer, then each entity loaded asks, then the end of the read.
+  // A stop asked at the first question ends the parse, and the end of the
+  // read asks the second; one asked at the second question ends the loading
+  // at its first entity. Either leaves the reader with no model.
+  setbreaktest (countedbreak);
+  for (const int from : {0, 1, 2})
+    {
+      breakcalls = 0;
+      stopfrom = from;
+      STEPControl_Reader reader;
+      if (from == 0)
+        {
+          EXPECT_EQ (loadstep (reader, "b.step", text.str ()), IFSelect_RetDone);
+          EXPECT_GT (reader.WS ()->Model ()->NbEntities (), 100);
+          continue;
+        }
+      EXPECT_THROW (loadstep (reader, "b.step", text.str ()), interruption) << from;
+      EXPECT_TRUE (reader.WS ()->Model ().IsNull ()) << from;
+      EXPECT_EQ (breakcalls, 2) << from;
+    }
+  setbreaktest (nullptr);
+}
+
+TEST (stepscan, stops)
+{
+  // The text pass over a large file asks too.
+  setbreaktest ([] { return true; });
+  std::string text = "#1=A();";
+  EXPECT_THROW (scanstep (text), interruption);
+  EXPECT_THROW (unwrapstrings (text), interruption);
+  setbreaktest (nullptr);
 }
