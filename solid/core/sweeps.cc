@@ -9,6 +9,8 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -26,6 +28,8 @@
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 #include <gp_Ax1.hxx>
@@ -202,6 +206,30 @@ TopoDS_Wire helixwire (double pitch, double turns, double radius)
   return wire.Wire ();
 }
 
+// Whether the holes lie apart from each other inside the outline, so that
+// whatever moves the region rigidly keeps their solids inside its solid.
+bool nested (const region &r)
+{
+  return r.holes.empty () || BRepCheck_Analyzer (planarface (r), true, false).IsValid ();
+}
+
+// One solid of the body's shell with each hole solid's shell turned inside
+// out as a void: what the cut gives when the holes lie inside the body
+// apart, without the boolean, which on a long pipe costs many times the
+// pipes themselves.
+TopoDS_Shape hollowed (const TopoDS_Shape &body, const std::vector<TopoDS_Shape> &holes)
+{
+  BRep_Builder b;
+  TopoDS_Solid solid;
+  b.MakeSolid (solid);
+  for (TopoDS_Iterator s (body); s.More (); s.Next ())
+    b.Add (solid, s.Value ());
+  for (const TopoDS_Shape &hole : holes)
+    for (TopoDS_Iterator s (hole); s.More (); s.Next ())
+      b.Add (solid, s.Value ().Reversed ());
+  return solid;
+}
+
 // Hole solids first, so that a failing hole is the one reported.
 TopoDS_Shape piped (const region &r, const TopoDS_Wire &spine, bool frenet,
                     const std::string &caller)
@@ -209,7 +237,8 @@ TopoDS_Shape piped (const region &r, const TopoDS_Wire &spine, bool frenet,
   std::vector<TopoDS_Shape> holes;
   for (const TopoDS_Wire &hole : r.holes)
     holes.push_back (pipe (spine, hole, frenet, caller));
-  return cutall (pipe (spine, r.outline, frenet, caller), holes, caller);
+  const TopoDS_Shape body = pipe (spine, r.outline, frenet, caller);
+  return nested (r) ? hollowed (body, holes) : cutall (body, holes, caller);
 }
 
 }

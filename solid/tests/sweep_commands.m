@@ -208,6 +208,20 @@ assert (vol (s), 45 * pi, 1e-3);
 b = bbox (o ('helix', 'c', region (xy, square), 2, 0.25, 10));
 assert (b([3 6]), [-10.5 0], 1e-3);
 
+% Holes inside the outline become voids of the outline's solid; a hole
+% across the outline is cut from it. Each volume is turns * 2 pi times the
+% first moment of the region about the axis.
+inner = hole (9.75, -0.25, 10.25, 0.25, 0);
+for c = {{{inner}, 60, 60 * 2 * pi * 7.5}, ...
+         {{hole(9.6, -0.4, 9.9, -0.1, 0), hole(10.1, 0.1, 10.4, 0.4, 0)}, 20, 20 * 2 * pi * 8.2}, ...
+         {{hole(10.25, -0.25, 10.75, 0.25, 0)}, 3, 3 * 2 * pi * 8.703125}}
+  [holes, t, v] = c{1}{:};
+  s = o ('helix', 'c', region (xy, square, holes{:}), 2, t, 10);
+  assert (o ('valid', 'c', s));
+  assert (o ('count', 'c', s, 'solid'), 1);
+  assert (vol (s), v, 1e-5 * v);
+end
+
 % Many turns: the volume and the radius hold (a helix in one edge came out
 % inside out at 38 turns and lost half its volume at 60).
 for t = [38 60 200]
