@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <gp_Quaternion.hxx>
 #include <gp_Mat.hxx>
@@ -40,6 +41,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
@@ -313,37 +315,76 @@ public:
     gp_Trsf last = move.back ();
     last.SetTranslationPart (last.TranslationPart () + (corners[n].XYZ () - corners[n - 1].XYZ ()));
     move.push_back (last);
-    normal = gp_Vec (r.normal);
-    planes.push_back ({r.origin, normal});
-    for (size_t j = 1; j < n; j++)
-      planes.push_back ({corners[j], (dir[j - 1] + dir[j]).Normalized ()});
-    planes.push_back ({r.origin.Transformed (last), normal.Transformed (last)});
     std::vector<gp_Pnt> hull = hullof (r.outline);
     for (const TopoDS_Wire &h : r.holes)
       {
         const std::vector<gp_Pnt> more = hullof (h);
         hull.insert (hull.end (), more.begin (), more.end ());
       }
+    // The profile's own plane, whatever the region's frame says: the pipe
+    // takes the wires where they are.
+    const gp_XYZ area = vectorarea (r.outline);
+    if (hull.empty () || ! (area.Modulus () > 0))
+      {
+        dir.clear ();
+        return;
+      }
+    normal = gp_Vec (area).Normalized ();
+    const gp_Pnt at = hull[0];
+    for (const gp_Pnt &p : hull)
+      if (! (std::abs (gp_Vec (at, p).Dot (normal))
+             <= Precision::Confusion () + 1e-9 * at.Distance (p)))
+        {
+          dir.clear ();
+          return;
+        }
+    planes.push_back ({at, normal});
+    for (size_t j = 1; j < n; j++)
+      planes.push_back ({corners[j], (dir[j - 1] + dir[j]).Normalized ()});
+    planes.push_back ({at.Transformed (last), normal.Transformed (last)});
     if (! reaches (hull))
       dir.clear ();
   }
 
   bool empty () const { return dir.empty (); }
 
+  // The loft takes no stop and costs more per section the more it has: it
+  // lofts a few hundred sections at a time through shared wires, and the
+  // sides of the pieces with the two ends make one shell.
   TopoDS_Shape solidof (const TopoDS_Wire &profile, const std::string &caller) const
   {
-    BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
-    loft.CheckCompatibility (false);
     const TopoDS_Wire nurbs = TopoDS::Wire (BRepBuilderAPI_NurbsConvert (profile, true).Shape ());
+    std::vector<TopoDS_Wire> sections;
     for (size_t j = 0; j < planes.size (); j++)
       {
         breakpoint ();
-        loft.AddWire (section (nurbs, j));
+        sections.push_back (section (nurbs, j));
       }
-    buildstoppably (loft);
-    if (! loft.IsDone ())
-      nosweep (caller);
-    return loft.Shape ();
+    const size_t n = dir.size (), most = 200;
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell (shell);
+    for (size_t first = 0; first < n; first += most)
+      {
+        const size_t last = std::min (first + most, n);
+        BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
+        loft.CheckCompatibility (false);
+        for (size_t j = first; j <= last; j++)
+          loft.AddWire (sections[j]);
+        buildstoppably (loft);
+        if (! loft.IsDone ())
+          nosweep (caller);
+        const TopoDS_Shape piece = outward (loft, dir[first]);
+        for (TopExp_Explorer f (piece, TopAbs_FACE); f.More (); f.Next ())
+          if (! (first > 0 && f.Current ().IsSame (loft.FirstShape ()))
+              && ! (last < n && f.Current ().IsSame (loft.LastShape ())))
+            b.Add (shell, f.Current ());
+      }
+    shell.Closed (true);
+    TopoDS_Solid solid;
+    b.MakeSolid (solid);
+    b.Add (solid, shell);
+    return solid;
   }
 
 private:
@@ -356,6 +397,25 @@ private:
   std::vector<gp_Trsf> move;  // the profile's place on segment j; the last at the spine's end
   std::vector<plane> planes;  // one per corner, ends included
   gp_Vec normal;              // the profile's
+
+  // The loft orients its solid by a ray from afar, which long pipes have
+  // fooled; its first end must face back along its first segment.
+  static TopoDS_Shape outward (BRepOffsetAPI_ThruSections &loft, const gp_Vec &along)
+  {
+    const TopoDS_Shape solid = loft.Shape ();
+    for (TopExp_Explorer f (solid, TopAbs_FACE); f.More (); f.Next ())
+      if (f.Current ().IsSame (loft.FirstShape ()))
+        {
+          const BRepAdaptor_Surface end (TopoDS::Face (f.Current ()));
+          if (end.GetType () != GeomAbs_Plane)
+            break;
+          gp_Vec out (end.Plane ().Axis ().Direction ());
+          if (f.Current ().Orientation () == TopAbs_REVERSED)
+            out.Reverse ();
+          return out.Dot (along) > 0 ? solid.Reversed () : solid;
+        }
+    return solid;
+  }
 
   // Where along segment j's direction the line through p meets plane k.
   double along (size_t j, const gp_Pnt &p, size_t k) const
