@@ -6,9 +6,23 @@
 #include <cmath>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <gp_Quaternion.hxx>
+#include <gp_Mat.hxx>
+#include <gp_GTrsf.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopExp.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <GeomConvert.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -26,6 +40,9 @@
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 #include <gp_Ax1.hxx>
@@ -202,16 +219,274 @@ TopoDS_Wire helixwire (double pitch, double turns, double radius)
   return wire.Wire ();
 }
 
+// Whether the holes lie apart from each other inside the outline, so that
+// whatever moves the region rigidly keeps their solids inside its solid.
+bool nested (const region &r)
+{
+  return r.holes.empty () || BRepCheck_Analyzer (planarface (r), true, false).IsValid ();
+}
+
+// One solid of the body's shell with each hole solid's shell turned inside
+// out as a void: what the cut gives when the holes lie inside the body
+// apart, without the boolean, which on a long pipe costs many times the
+// pipes themselves.
+TopoDS_Shape hollowed (const TopoDS_Shape &body, const std::vector<TopoDS_Shape> &holes)
+{
+  BRep_Builder b;
+  TopoDS_Solid solid;
+  b.MakeSolid (solid);
+  for (TopoDS_Iterator s (body); s.More (); s.Next ())
+    b.Add (solid, s.Value ());
+  for (const TopoDS_Shape &hole : holes)
+    for (TopoDS_Iterator s (hole); s.More (); s.Next ())
+      b.Add (solid, s.Value ().Reversed ());
+  return solid;
+}
+
 // Hole solids first, so that a failing hole is the one reported.
-TopoDS_Shape piped (const region &r, const TopoDS_Wire &spine, bool frenet,
-                    const std::string &caller)
+template <class F>
+TopoDS_Shape eachwire (const region &r, F solidof, const std::string &caller)
 {
   std::vector<TopoDS_Shape> holes;
   for (const TopoDS_Wire &hole : r.holes)
-    holes.push_back (pipe (spine, hole, frenet, caller));
-  return cutall (pipe (spine, r.outline, frenet, caller), holes, caller);
+    holes.push_back (solidof (hole));
+  const TopoDS_Shape body = solidof (r.outline);
+  return nested (r) ? hollowed (body, holes) : cutall (body, holes, caller);
 }
 
+TopoDS_Shape piped (const region &r, const TopoDS_Wire &spine, bool frenet,
+                    const std::string &caller)
+{
+  return eachwire (
+    r, [&] (const TopoDS_Wire &w) { return pipe (spine, w, frenet, caller); }, caller);
+}
+
+// The corners of an open spine of straight edges, in order; empty for any
+// other spine.
+std::vector<gp_Pnt> corners (const TopoDS_Wire &spine)
+{
+  std::vector<gp_Pnt> c;
+  for (BRepTools_WireExplorer ex (spine); ex.More (); ex.Next ())
+    {
+      if (BRepAdaptor_Curve (ex.Current ()).GetType () != GeomAbs_Line)
+        return {};
+      TopoDS_Vertex v0, v1;
+      TopExp::Vertices (ex.Current (), v0, v1, true);
+      if (c.empty ())
+        c.push_back (BRep_Tool::Pnt (v0));
+      c.push_back (BRep_Tool::Pnt (v1));
+      if (c.back ().Distance (c[c.size () - 2]) <= Precision::Confusion ())
+        return {};
+    }
+  if (c.size () < 2 || c.front ().Distance (c.back ()) <= Precision::Confusion ())
+    return {};
+  return c;
+}
+
+// What the pipe with right corners makes of a spine of straight segments:
+// segment j moves the profile rigidly by the rotations that take each
+// segment's direction to the next by the shortest arc, and sweeps it
+// straight from one plane to the next. Consecutive segments meet in the
+// plane through their corner square to the sum of their directions, where
+// both cut the same section; the first and last planes are the profile's
+// own. Built as a ruled loft through those sections, which costs a small
+// part of the pipe's trimming of every corner.
+class mitres
+{
+public:
+  // Empty (no segments) when the profile is beside the spine's plane at an
+  // end or a segment would not reach from one plane to the next at some
+  // point of a profile: the pipe takes those.
+  mitres (const std::vector<gp_Pnt> &corners, const region &r)
+  {
+    const size_t n = corners.size () - 1;
+    gp_Quaternion turn;
+    for (size_t j = 0; j < n; j++)
+      {
+        const gp_Vec d = gp_Vec (corners[j], corners[j + 1]).Normalized ();
+        if (j > 0)
+          turn = gp_Quaternion (dir.back (), d) * turn;
+        dir.push_back (d);
+        gp_Trsf m;
+        m.SetTransformation (turn, gp_Vec (corners[j].XYZ ())
+                                     - turn.Multiply (gp_Vec (corners[0].XYZ ())));
+        move.push_back (m);
+      }
+    gp_Trsf last = move.back ();
+    last.SetTranslationPart (last.TranslationPart () + (corners[n].XYZ () - corners[n - 1].XYZ ()));
+    move.push_back (last);
+    std::vector<gp_Pnt> hull = hullof (r.outline);
+    for (const TopoDS_Wire &h : r.holes)
+      {
+        const std::vector<gp_Pnt> more = hullof (h);
+        hull.insert (hull.end (), more.begin (), more.end ());
+      }
+    // The profile's own plane, whatever the region's frame says: the pipe
+    // takes the wires where they are.
+    const gp_XYZ area = vectorarea (r.outline);
+    if (hull.empty () || ! (area.Modulus () > 0))
+      {
+        dir.clear ();
+        return;
+      }
+    normal = gp_Vec (area).Normalized ();
+    const gp_Pnt at = hull[0];
+    for (const gp_Pnt &p : hull)
+      if (! (std::abs (gp_Vec (at, p).Dot (normal))
+             <= Precision::Confusion () + 1e-9 * at.Distance (p)))
+        {
+          dir.clear ();
+          return;
+        }
+    planes.push_back ({at, normal});
+    for (size_t j = 1; j < n; j++)
+      planes.push_back ({corners[j], (dir[j - 1] + dir[j]).Normalized ()});
+    planes.push_back ({at.Transformed (last), normal.Transformed (last)});
+    if (! reaches (hull))
+      dir.clear ();
+  }
+
+  bool empty () const { return dir.empty (); }
+
+  // The loft takes no stop and costs more per section the more it has: it
+  // lofts a few hundred sections at a time through shared wires, and the
+  // sides of the pieces with the two ends make one shell.
+  TopoDS_Shape solidof (const TopoDS_Wire &profile, const std::string &caller) const
+  {
+    const TopoDS_Wire nurbs = TopoDS::Wire (BRepBuilderAPI_NurbsConvert (profile, true).Shape ());
+    std::vector<TopoDS_Wire> sections;
+    for (size_t j = 0; j < planes.size (); j++)
+      {
+        breakpoint ();
+        sections.push_back (section (nurbs, j));
+      }
+    const size_t n = dir.size (), most = 200;
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell (shell);
+    for (size_t first = 0; first < n; first += most)
+      {
+        const size_t last = std::min (first + most, n);
+        BRepOffsetAPI_ThruSections loft (true, true, 1e-6);
+        loft.CheckCompatibility (false);
+        for (size_t j = first; j <= last; j++)
+          loft.AddWire (sections[j]);
+        buildstoppably (loft);
+        if (! loft.IsDone ())
+          nosweep (caller);
+        const TopoDS_Shape piece = outward (loft, dir[first]);
+        for (TopExp_Explorer f (piece, TopAbs_FACE); f.More (); f.Next ())
+          if (! (first > 0 && f.Current ().IsSame (loft.FirstShape ()))
+              && ! (last < n && f.Current ().IsSame (loft.LastShape ())))
+            b.Add (shell, f.Current ());
+      }
+    shell.Closed (true);
+    TopoDS_Solid solid;
+    b.MakeSolid (solid);
+    b.Add (solid, shell);
+    return solid;
+  }
+
+private:
+  struct plane
+  {
+    gp_Pnt at;
+    gp_Vec normal;
+  };
+  std::vector<gp_Vec> dir;    // unit, one per segment
+  std::vector<gp_Trsf> move;  // the profile's place on segment j; the last at the spine's end
+  std::vector<plane> planes;  // one per corner, ends included
+  gp_Vec normal;              // the profile's
+
+  // The loft orients its solid by a ray from afar, which long pipes have
+  // fooled; its first end must face back along its first segment.
+  static TopoDS_Shape outward (BRepOffsetAPI_ThruSections &loft, const gp_Vec &along)
+  {
+    const TopoDS_Shape solid = loft.Shape ();
+    for (TopExp_Explorer f (solid, TopAbs_FACE); f.More (); f.Next ())
+      if (f.Current ().IsSame (loft.FirstShape ()))
+        {
+          const BRepAdaptor_Surface end (TopoDS::Face (f.Current ()));
+          if (end.GetType () != GeomAbs_Plane)
+            break;
+          gp_Vec out (end.Plane ().Axis ().Direction ());
+          if (f.Current ().Orientation () == TopAbs_REVERSED)
+            out.Reverse ();
+          return out.Dot (along) > 0 ? solid.Reversed () : solid;
+        }
+    return solid;
+  }
+
+  // Where along segment j's direction the line through p meets plane k.
+  double along (size_t j, const gp_Pnt &p, size_t k) const
+  {
+    return gp_Vec (p, planes[k].at).Dot (planes[k].normal) / dir[j].Dot (planes[k].normal);
+  }
+
+  // Each segment's length between its planes is affine on the profile's
+  // plane, so the corners of its wires' control polygons bound it.
+  bool reaches (const std::vector<gp_Pnt> &hull) const
+  {
+    for (size_t j = 0; j < dir.size (); j++)
+      {
+        const double a = std::abs (dir[j].Dot (planes[j].normal));
+        const double b = std::abs (dir[j].Dot (planes[j + 1].normal));
+        if (! (a > 1e-6 && b > 1e-6))
+          return false;
+        for (const gp_Pnt &x : hull)
+          {
+            const gp_Pnt p = x.Transformed (move[j]);
+            if (! (along (j, p, j + 1) - along (j, p, j) > Precision::Confusion ()))
+              return false;
+          }
+      }
+    return true;
+  }
+
+  static std::vector<gp_Pnt> hullof (const TopoDS_Wire &w)
+  {
+    std::vector<gp_Pnt> out;
+    for (TopExp_Explorer ex (w, TopAbs_EDGE); ex.More (); ex.Next ())
+      {
+        const TopoDS_Edge &e = TopoDS::Edge (ex.Current ());
+        double first, last;
+        TopLoc_Location where;
+        const Handle (Geom_Curve) c = BRep_Tool::Curve (e, where, first, last);
+        if (c.IsNull ())
+          continue;
+        const Handle (Geom_BSplineCurve) b =
+          GeomConvert::CurveToBSplineCurve (new Geom_TrimmedCurve (c, first, last));
+        for (int i = 1; i <= b->NbPoles (); i++)
+          out.push_back (b->Pole (i).Transformed (where.Transformation ()));
+      }
+    return out;
+  }
+
+  // The profile moved to segment j (the last segment for the end) and
+  // slid along it into plane j. The slide is affine but flat; the profile's
+  // own normal, sent along the plane's, makes it a map Open CASCADE takes.
+  TopoDS_Wire section (const TopoDS_Wire &profile, size_t j) const
+  {
+    if (j == 0 || j == dir.size ())
+      return TopoDS::Wire (BRepBuilderAPI_Transform (profile, move[j], true).Shape ());
+    const gp_Vec &d = dir[j];
+    const gp_XYZ m = planes[j].normal.XYZ (), o = planes[j].at.XYZ ();
+    const double dm = d.Dot (planes[j].normal);
+    auto slide = [&] (const gp_XYZ &v) { return v - d.XYZ () * (v.Dot (m) / dm); };
+    gp_Mat linear;
+    for (int k = 1; k <= 3; k++)
+      {
+        gp_XYZ e (0, 0, 0);
+        e.SetCoord (k, 1);
+        linear.SetCol (k, slide (move[j].HVectorialPart () * e) + m * normal.XYZ ().Coord (k));
+      }
+    gp_GTrsf g;
+    g.SetVectorialPart (linear);
+    g.SetTranslationPart (slide (move[j].TranslationPart () - o) + o
+                          - m * normal.XYZ ().Dot (planes[0].at.XYZ ()));
+    return TopoDS::Wire (BRepBuilderAPI_GTransform (profile, g, true).Shape ());
+  }
+};
 }
 
 TopoDS_Shape extrusion (const region &r, double up, double down, double taperup, double taperdown,
@@ -315,6 +590,14 @@ TopoDS_Shape sweep (const region &r, const TopoDS_Wire &spine, const std::string
           && before.Dot (start) <= -(1 - 1e-12) * before.Magnitude () * start.Magnitude ())
         callerfails (caller, "the spine must not turn back on itself.");
       before = end;
+    }
+  const std::vector<gp_Pnt> c = corners (spine);
+  if (! c.empty ())
+    {
+      const mitres m (c, r);
+      if (! m.empty ())
+        return eachwire (
+          r, [&] (const TopoDS_Wire &w) { return m.solidof (w, caller); }, caller);
     }
   return piped (r, spine, false, caller);
 }

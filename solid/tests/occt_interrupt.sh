@@ -67,6 +67,9 @@ run helix INT "" "$helix"
 run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
+run sweep INT "n = 8000; k = (0:n)'; spine = polypath ([0.364 * mod(k, 2), 0 * k, 2 * k], false);
+c = struct ('vertices', [0.5 0 0; -0.5 0 0], 'midpoints', [0 0.5 0; 0 -0.5 0], 'splines', {cell(1, 2)}, 'closed', true);" \
+  "s = o ('sweep', 'c', struct ('frame', xy, 'outline', c, 'holes', {{}}), spine);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 # A STEP file of a box and 1.5 million points that nothing uses: Open CASCADE
 # spends seconds in its parse and model loading, which take no progress

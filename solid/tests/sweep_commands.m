@@ -190,6 +190,43 @@ s = o ('sweep', 'c', tube, ell);
 assert (vol (s), 12 * 40, 1e-6);
 assert (bbox (s), [-2 -2 0 20 2 22], 1e-6);
 
+% Along straight segments the profile turns with the spine from segment to
+% segment and meets the next segment in the plane that halves their corner.
+% A zigzag of 402 segments 30 degrees off the profile's normal has level
+% corner planes: 402 slabs of the region's area, 2 high, the last one cut
+% by the turned profile's plane instead, which adds cos 30 times the
+% region's first moment about x = 0. On a coil of 24 segments the pipe
+% gave the same volumes for polygons (and for the D, 1e-4 too much).
+k = (0:402)';
+zigzag = polypath ([2 * tand(30) * mod(k, 2), 0 * k, 2 * k], false);
+a = (0:24)' * pi / 6;
+coil = polypath ([3 * cos(a) - 3, 3 * sin(a), 2 * a / pi], false);
+% The D: the chord x = 0.2 from y = -0.4 to 0.4 closed by the arc through
+% (0.8, 0), less the circle's segment left of the chord.
+cx = 0.44 / 1.2; r = hypot (0.2 - cx, 0.4); al = acos ((cx - 0.2) / r);
+segarea = r^2 * (al - sin (al) * cos (al));
+segx = cx - 4 * r * sin (al)^3 / (3 * (2 * al - sin (2 * al)));
+D = struct ('vertices', [0.2 -0.4 0; 0.2 0.4 0], 'midpoints', [NaN NaN NaN; 0.8 0 0], ...
+            'splines', {cell(1, 2)}, 'closed', true);
+% region, area, first moment about x = 0, volume along the coil
+for c = {{region(xy, rect (-0.5, -0.5, 0.5, 0.5, 0), hole (-0.25, -0.25, 0.25, 0.25, 0)), ...
+          0.75, 0, 6}, ...
+         {region(xy, rect (0.2, -0.3, 1, 0.5, 0), hole (0.4, -0.1, 0.7, 0.2, 0)), ...
+          0.55, 0.3345, 4.564070927}, ...
+         {region(xy, rect (-0.9, 0.1, -0.2, 0.6, 0)), 0.35, -0.1925, 2.78399444}, ...
+         {region(xy, D), pi * r^2 - segarea, pi * r^2 * cx - segarea * segx, 3.567365768}}
+  [reg, area, moment, coiled] = c{1}{:};
+  s = o ('sweep', 'c', reg, zigzag);
+  assert (o ('valid', 'c', s));
+  assert (o ('count', 'c', s, 'solid'), 1);
+  assert (vol (s), 804 * area + cosd (30) * moment, 1e-9);
+  s = o ('sweep', 'c', reg, coil);
+  assert (o ('valid', 'c', s));
+  assert (vol (s), coiled, 1e-8);
+end
+assert (bbox (o ('sweep', 'c', region (xy, rect (0.2, -0.3, 1, 0.5, 0)), zigzag)), ...
+        [0.1 -0.3 0 2.1547005 0.5 804.866025], 1e-6);
+
 % A spine that turns right back has no pipe.
 back = struct ('vertices', [0 0 0; 0 0 20; 0 0 10], 'midpoints', NaN (2, 3), ...
                'splines', {cell(1, 2)}, 'closed', false);
@@ -207,6 +244,20 @@ assert (vol (s), 45 * pi, 1e-3);
 % Counter-clockwise seen from the tip of y: a quarter turn goes to -z.
 b = bbox (o ('helix', 'c', region (xy, square), 2, 0.25, 10));
 assert (b([3 6]), [-10.5 0], 1e-3);
+
+% Holes inside the outline become voids of the outline's solid; a hole
+% across the outline is cut from it. Each volume is turns * 2 pi times the
+% first moment of the region about the axis.
+inner = hole (9.75, -0.25, 10.25, 0.25, 0);
+for c = {{{inner}, 60, 60 * 2 * pi * 7.5}, ...
+         {{hole(9.6, -0.4, 9.9, -0.1, 0), hole(10.1, 0.1, 10.4, 0.4, 0)}, 20, 20 * 2 * pi * 8.2}, ...
+         {{hole(10.25, -0.25, 10.75, 0.25, 0)}, 3, 3 * 2 * pi * 8.703125}}
+  [holes, t, v] = c{1}{:};
+  s = o ('helix', 'c', region (xy, square, holes{:}), 2, t, 10);
+  assert (o ('valid', 'c', s));
+  assert (o ('count', 'c', s, 'solid'), 1);
+  assert (vol (s), v, 1e-5 * v);
+end
 
 % Many turns: the volume and the radius hold (a helix in one edge came out
 % inside out at 38 turns and lost half its volume at 60).

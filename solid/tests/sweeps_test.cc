@@ -16,6 +16,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <gp_Lin2d.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -127,6 +128,26 @@ TEST (sweeps, pipeisneverinsideout)
                                    p, 1e-6);
       EXPECT_NEAR (p.Mass (), turns * 20 * M_PI, 1e-3 * turns) << turns << " turns";
     }
+}
+
+// Along straight segments: a zigzag of 202 segments 30 degrees off the
+// profile's normal has level corner planes, so 202 slabs of the region's
+// area 2 high, the last one cut by the turned profile's plane instead,
+// which adds cos 30 times the region's first moment about x = 0. The
+// region lies beside the spine and holds a hole.
+TEST (sweeps, sweepalongsegments)
+{
+  path spine;
+  for (int k = 0; k <= 202; k++)
+    spine.vertices.push_back (gp_Pnt (2 * std::tan (M_PI / 6) * (k % 2), 0, 2 * k));
+  spine.midpoints.assign (202, gp_Pnt (NAN, NAN, NAN));
+  spine.splines.resize (202);
+  const region r = flat (square (0.2, -0.3, 1, 0.5), {square (0.4, -0.1, 0.7, 0.2, true)});
+  const TopoDS_Shape s = sweep (r, chain (spine), "c");
+  EXPECT_TRUE (BRepCheck_Analyzer (s).IsValid ());
+  GProp_GProps p;
+  BRepGProp::VolumeProperties (s, p, 1e-9);
+  EXPECT_NEAR (p.Mass (), 404 * 0.55 + std::cos (M_PI / 6) * 0.3345, 1e-9);
 }
 
 // A smooth loft through three squares has one side face per edge; a ruled
