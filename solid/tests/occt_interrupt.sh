@@ -18,16 +18,17 @@ setup="addpath ('$build'); addpath ('$here'); o = @(varargin) __occt__ (varargin
 xy = [0 0 0; 1 0 0; 0 1 0; 0 0 1];
 square = struct ('frame', xy, 'outline', polypath ([9.5 -0.5 0; 10.5 -0.5 0; 10.5 0.5 0; 9.5 0.5 0]), 'holes', {{}});"
 
-# run NAME SIGNAL SETUP LONG
+# run NAME SIGNAL SETUP LONG [DELAY]: the signal goes DELAY seconds (2 by
+# default) after the long command starts.
 run () {
-  local name=$1 sig=$2 prep=$3 long=$4
+  local name=$1 sig=$2 prep=$3 long=$4 delay=${5:-2}
   printf '%s\n%s\ndisp (%s);\n%s printf ("finished\\n");\nprintf ("next %%g\\n", o (%s, %s, o (%s, %s, 1, 2, 3), 1e-9));\n' \
     "$setup" "$prep" "'ready'" "$long" "'volume'" "'c'" "'box'" "'c'" > in.m
   octave-cli -q --norc --no-history < in.m > out.txt 2>&1 &
   local pid=$! i
   for i in $(seq 1200); do grep -q '^ready' out.txt && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   # Well inside the long command.
-  sleep 2
+  sleep "$delay"
   kill -"$sig" $pid
   local ended=0 answered=0
   for i in $(seq $((wait_s * 10))); do
@@ -64,4 +65,9 @@ run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
+# A fine straight knurl runs for half a minute: at 2 s it lays out and
+# builds the skin, from about 10 s on it checks the rebuilt solid.
+knurl="k = o ('knurl', 'c', o ('cylinder', 'c', 10, 20), 1, 0.022, 0, 0, false, 90, zeros (0, 3));"
+run knurl INT "" "$knurl"
+run "knurl's check" INT "" "$knurl" 15
 exit $failed
