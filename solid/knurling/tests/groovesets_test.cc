@@ -258,6 +258,9 @@ TEST (checkwork, tooManyFacesRefusedBeforeAnyWork)
     {{0}, 1e-4, 20, pitch ("0.0001")},
     {{0}, 0.002, 20, pitch ("0.002")},
     {{0}, 0.01, 20, pitch ("0.01")},
+    {{0}, 0.021, 20, pitch ("0.021")},
+    {{90}, 0.04, 20, pitch ("0.04")},
+    {{0, 90}, 0.59, 20, pitch ("0.59")},
     {{30, -30}, 0.01, 10, pitch ("0.01")},
     {{90}, 0.001, 20, pitch ("0.001")},
     // One helical groove that winds round ever more steeply: its pitch is
@@ -281,14 +284,16 @@ TEST (checkwork, tooManyFacesRefusedBeforeAnyWork)
                  c.text)
         << c.pitch;
     }
-  // Fine but sane knurls pass: 2094 straight grooves and rings of pitch 0.2
-  // round a cylinder of radius 10 and length 20, a diamond of pitch 0.5
-  // round one of radius 5 and length 6.
+  // Fine but sane knurls pass: straight grooves, rings and squares just
+  // coarser than the bound round a cylinder of radius 10 and length 20 (the
+  // straight one is the bench's slowest accepted knurl), a diamond of pitch
+  // 0.5 round one of radius 5 and length 6.
   struct
   {
     double R, L, pitch;
     std::vector<double> angles;
-  } sane[] = {{10, 20, 0.03, {0}}, {10, 20, 0.2, {90}}, {5, 6, 0.5, {30, -30}}};
+  } sane[] = {
+    {10, 20, 0.0215, {0}}, {10, 20, 0.041, {90}}, {10, 20, 0.6, {0, 90}}, {5, 6, 0.5, {30, -30}}};
   for (const auto &c : sane)
     {
       const knurlsettings s = pitched (makesettings (c.angles), c.pitch);
