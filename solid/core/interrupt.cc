@@ -1,12 +1,19 @@
 #include "interrupt.h"
 
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
 #include <BRepCheck_Shell.hxx>
 #include <BRepCheck_Solid.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 
 namespace solid {
@@ -34,10 +41,95 @@ bool noerror (const BRepCheck_ListOfStatus &list)
   return true;
 }
 
+// A face of more edges than this takes the analyzer's checks one sub-shape
+// at a time: the analyzer looks for each vertex among all the face's edges,
+// and an end of a fine knurl with thousands of edges takes seconds so.
+const int edgesatonce = 64;
+
+// The analyzer's checks of a face and all it holds, with a stop seen
+// between sub-shapes: each vertex in its edges and in the face, each edge
+// and wire in the face, then the face's wires against each other.
+bool facevalid (const TopoDS_Face &F)
+{
+  TopTools_IndexedDataMapOfShapeListOfShape holders;
+  TopExp::MapShapesAndAncestors (F, TopAbs_VERTEX, TopAbs_EDGE, holders);
+  for (int i = 1; i <= holders.Extent (); i++)
+    {
+      breakpoint ();
+      BRepCheck_Vertex v (TopoDS::Vertex (holders.FindKey (i)));
+      if (! noerror (v.Status ()))
+        return false;
+      TopTools_MapOfShape seen;
+      for (const TopoDS_Shape &E : holders (i))
+        if (seen.Add (E))
+          {
+            v.InContext (E);
+            if (! noerror (v.StatusOnShape (E)))
+              return false;
+          }
+      v.InContext (F);
+      if (! noerror (v.StatusOnShape (F)))
+        return false;
+    }
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes (F, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent (); i++)
+    {
+      breakpoint ();
+      const TopoDS_Edge &E = TopoDS::Edge (edges (i));
+      BRepCheck_Edge e (E);
+      if (e.CheckPolygonOnTriangulation (E) != BRepCheck_NoError || ! noerror (e.Status ()))
+        return false;
+      e.InContext (F);
+      if (! noerror (e.StatusOnShape (F)))
+        return false;
+    }
+  BRepCheck_Face face (F);
+  if (! noerror (face.Status ()))
+    return false;
+  for (TopoDS_Iterator it (F); it.More (); it.Next ())
+    {
+      breakpoint ();
+      BRepCheck_Wire w (TopoDS::Wire (it.Value ()));
+      if (! noerror (w.Status ()))
+        return false;
+      w.InContext (F);
+      if (! noerror (w.StatusOnShape (F)))
+        return false;
+    }
+  breakpoint ();
+  return face.IntersectWires () == BRepCheck_NoError && face.ClassifyWires () == BRepCheck_NoError
+         && face.OrientationOfWires () == BRepCheck_NoError;
+}
+
+bool facechecked (const TopoDS_Face &F)
+{
+  try
+    {
+      int edges = 0;
+      for (TopoDS_Iterator w (F); w.More (); w.Next ())
+        {
+          if (w.Value ().ShapeType () != TopAbs_WIRE)
+            return BRepCheck_Analyzer (F, true, false).IsValid ();
+          for (TopoDS_Iterator e (w.Value ()); e.More (); e.Next ())
+            edges++;
+        }
+      if (edges > edgesatonce)
+        return facevalid (F);
+    }
+  catch (const Standard_Failure &)
+    {
+      return false;
+    }
+  return BRepCheck_Analyzer (F, true, false).IsValid ();
+}
+
 }
 
 bool validstoppably (const TopoDS_Shape &shape)
 {
+  if (! shape.IsNull () && shape.ShapeType () == TopAbs_FACE)
+    return facechecked (TopoDS::Face (shape));
   if (shape.IsNull () || shape.ShapeType () != TopAbs_SOLID)
     return BRepCheck_Analyzer (shape, true, false).IsValid ();
   // The analyzer checks a vertex, an edge or a wire only in the context of
@@ -50,7 +142,7 @@ bool validstoppably (const TopoDS_Shape &shape)
   for (int i = 1; i <= faces.Extent (); i++)
     {
       breakpoint ();
-      if (! BRepCheck_Analyzer (faces (i), true, false).IsValid ())
+      if (! facechecked (TopoDS::Face (faces (i))))
         return false;
     }
   breakpoint ();

@@ -39,10 +39,11 @@ void buildstoppably (A &algo)
 
 // BRepCheck_Analyzer (shape, true, false).IsValid () with a stop seen between
 // faces: it takes no progress range, and on a solid with thousands of faces
-// it runs for tens of seconds. Each face is checked with all it holds, then
-// what lies beyond single faces (each shell, alone and in its solid, and
-// each solid), which is the same verdict. Shapes other than a solid are
-// checked whole.
+// it runs for tens of seconds. Each face is checked with all it holds (a
+// face of many edges one sub-shape at a time), then what lies beyond single
+// faces (each shell, alone and in its solid, and each solid), which is the
+// same verdict. A face is checked as in a solid; other shapes are checked
+// whole.
 bool validstoppably (const TopoDS_Shape &shape);
 
 }

@@ -734,12 +734,26 @@ TEST (knurl, finalCheckFaceByFaceKeepsTheAnalyzersVerdict)
   b.Add (twoshells,
          TopExp_Explorer (BRepPrimAPI_MakeBox (gp_Pnt (5, 0, 0), 1, 1, 1).Shape (), TopAbs_SHELL)
            .Current ());
+  // Faces of many edges, checked one sub-shape at a time: a 100-gon, the
+  // same on a plane moved off its edges, and a star that crosses itself.
+  const auto polygonface = [] (int step) {
+    BRepBuilderAPI_MakePolygon p;
+    for (int i = 0; i < 100; i++)
+      p.Add (
+        gp_Pnt (5 * std::cos (2 * pi * step * i / 100), 5 * std::sin (2 * pi * step * i / 100), 0));
+    p.Close ();
+    return BRepBuilderAPI_MakeFace (gp_Pln (), p.Wire ()).Face ();
+  };
+  const TopoDS_Face gon = polygonface (1);
   struct
   {
     const char *name;
     TopoDS_Shape shape;
     bool expect;
   } cases[] = {
+    {"100-gon", gon, true},
+    {"100-gon off its plane", moved (gon), false},
+    {"star of 100 corners", polygonface (3), false},
     {"box", box, true},
     {"knurled", knurled (cylinder (5, 6), makesettings ({30, -30})), true},
     {"face missing", rebuilt (2, [] (const TopoDS_Face &) { return TopoDS_Shape (); }), false},
