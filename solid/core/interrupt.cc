@@ -7,12 +7,15 @@
 #include <BRepCheck_Solid.hxx>
 #include <BRepCheck_Vertex.hxx>
 #include <BRepCheck_Wire.hxx>
+#include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -102,26 +105,63 @@ bool facevalid (const TopoDS_Face &F)
          && face.OrientationOfWires () == BRepCheck_NoError;
 }
 
-bool facechecked (const TopoDS_Face &F)
+// Whether a face is checked one sub-shape at a time; false too for a face
+// holding more than wires, which the analyzer checks whole.
+bool large (const TopoDS_Face &F)
 {
-  try
+  int edges = 0;
+  for (TopoDS_Iterator w (F); w.More (); w.Next ())
     {
-      int edges = 0;
-      for (TopoDS_Iterator w (F); w.More (); w.Next ())
+      if (w.Value ().ShapeType () != TopAbs_WIRE)
+        return false;
+      for (TopoDS_Iterator e (w.Value ()); e.More (); e.Next ())
+        edges++;
+    }
+  return edges > edgesatonce;
+}
+
+// Small faces go to the analyzer in groups of neighbours, so that an edge
+// and its vertices, checked in each group that holds them, are checked
+// about as often as in one run over the whole shape.
+const int edgespergroup = 1000;
+
+bool groupsvalid (const TopTools_IndexedMapOfShape &faces)
+{
+  BRep_Builder b;
+  TopoDS_Compound group;
+  int edges = 0;
+  const auto flush = [&] () {
+    breakpoint ();
+    const bool ok = edges == 0 || BRepCheck_Analyzer (group, true, false).IsValid ();
+    edges = 0;
+    return ok;
+  };
+  for (int i = 1; i <= faces.Extent (); i++)
+    {
+      const TopoDS_Face &F = TopoDS::Face (faces (i));
+      try
         {
-          if (w.Value ().ShapeType () != TopAbs_WIRE)
-            return BRepCheck_Analyzer (F, true, false).IsValid ();
-          for (TopoDS_Iterator e (w.Value ()); e.More (); e.Next ())
-            edges++;
+          if (large (F))
+            {
+              breakpoint ();
+              if (! facevalid (F))
+                return false;
+              continue;
+            }
         }
-      if (edges > edgesatonce)
-        return facevalid (F);
+      catch (const Standard_Failure &)
+        {
+          return false;
+        }
+      if (edges == 0)
+        b.MakeCompound (group);
+      b.Add (group, F);
+      for (TopExp_Explorer e (F, TopAbs_EDGE); e.More (); e.Next ())
+        edges++;
+      if (edges >= edgespergroup && ! flush ())
+        return false;
     }
-  catch (const Standard_Failure &)
-    {
-      return false;
-    }
-  return BRepCheck_Analyzer (F, true, false).IsValid ();
+  return flush ();
 }
 
 }
@@ -129,7 +169,11 @@ bool facechecked (const TopoDS_Face &F)
 bool validstoppably (const TopoDS_Shape &shape)
 {
   if (! shape.IsNull () && shape.ShapeType () == TopAbs_FACE)
-    return facechecked (TopoDS::Face (shape));
+    {
+      TopTools_IndexedMapOfShape one;
+      one.Add (shape);
+      return groupsvalid (one);
+    }
   if (shape.IsNull () || shape.ShapeType () != TopAbs_SOLID)
     return BRepCheck_Analyzer (shape, true, false).IsValid ();
   // The analyzer checks a vertex, an edge or a wire only in the context of
@@ -139,12 +183,8 @@ bool validstoppably (const TopoDS_Shape &shape)
   // throws counts as a failed one.
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes (shape, TopAbs_FACE, faces);
-  for (int i = 1; i <= faces.Extent (); i++)
-    {
-      breakpoint ();
-      if (! facechecked (TopoDS::Face (faces (i))))
-        return false;
-    }
+  if (! groupsvalid (faces))
+    return false;
   breakpoint ();
   try
     {
