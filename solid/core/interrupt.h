@@ -1,30 +1,20 @@
-// Stopping long work when the user asks. The host installs the test of its
-// own interrupt state; Open CASCADE's algorithms see it through a progress
-// indicator, our own long loops through breakpoint (). The test may run on
-// Open CASCADE's worker threads, so the host's test only reads flags.
+// Stopping Open CASCADE's algorithms when the user asks: they see the
+// host's break test (common's breaktest.h) through a progress indicator.
 #pragma once
+
+#include "breaktest.h"
 
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressRange.hxx>
+#include <TopoDS_Shape.hxx>
 
 namespace solid {
 
-// Must be safe on any thread and must not throw.
-using breaktest = bool (*) ();
-void setbreaktest (breaktest test);
-
-// Whether the host asked the running command to stop.
-bool breakasked ();
-
-// Thrown when a command stops because the host asked; the guard turns any
-// failure that happens while a stop is asked into this too, since a broken
-// algorithm reports "not done" or throws.
-struct interruption
-{ };
-
-// Throws interruption when a stop is asked: in long loops, and after an
-// algorithm that took a progress range, so no partial result goes on.
-void breakpoint ();
+using ::breakasked;
+using ::breakpoint;
+using ::breaktest;
+using ::interruption;
+using ::setbreaktest;
 
 // The indicator handed to Open CASCADE: only its break test matters.
 class breakable : public Message_ProgressIndicator
@@ -46,5 +36,14 @@ void buildstoppably (A &algo)
   algo.Build (stoppable ());
   breakpoint ();
 }
+
+// BRepCheck_Analyzer (shape, true, false).IsValid () with a stop seen between
+// faces: it takes no progress range, and on a solid with thousands of faces
+// it runs for tens of seconds. Each face is checked with all it holds (a
+// face of many edges one sub-shape at a time), then what lies beyond single
+// faces (each shell, alone and in its solid, and each solid), which is the
+// same verdict. A face is checked as in a solid; other shapes are checked
+// whole.
+bool validstoppably (const TopoDS_Shape &shape);
 
 }

@@ -19,15 +19,20 @@ const double maxgrooves = 1e6;
 // The most work a skin may take, counted in faces of a short straight
 // groove, and what a loop of n edges at an end of F costs in such faces
 // (n * n / loopedges: Open CASCADE's check of the rebuilt solid walks the
-// loop once for each of its vertices). Fitted to timings of straight,
-// helical, ring and diamond knurls so that a knurl stays within about a
-// minute of work.
-const double maxwork = 33000;
-const double loopedges = 2400;
+// loop once for each of its vertices). Fitted to the CPU time of straight,
+// helical, ring, square and diamond knurls at the bound, so that what is
+// accepted ends within about a minute (make bench BENCH=full times the
+// slowest).
+const double maxwork = 23000;
+const double loopedges = 2000;
 
 // A face fitted over this much of a turn round F costs as much again as a
 // short one: its surface has one node per quarter degree of its run.
-const double turnperface = 0.4;
+const double turnperface = 0.28;
+
+// Teeth shallower, grooves narrower or a core thinner than this are lost
+// to the sewing's tolerance of 1e-6 or leave no solid inside the teeth.
+const double leastfeature = 1e-5;
 
 std::string toomany (const knurlsettings &settings, const std::string &caller)
 {
@@ -92,9 +97,13 @@ double work (const std::vector<grooveset> &sets, double R, double L, double dept
   else
     {
       // Cells of nearly parallel sets are long slivers along the grooves.
+      // A set near rings makes cells dearer: measured, a square grid's cell
+      // costs a third more than one of a diamond of 30 degrees.
       const grooveset &a = sets[0], &b = sets[1];
       const double across = std::fabs (a.sine * b.cosine - a.cosine * b.sine);
-      faces = 4 * (W * L * across / (a.pitch * b.pitch) + positions (a) + positions (b));
+      const double steep = std::max (a.sine * a.sine, b.sine * b.sine);
+      faces = 4 * (W * L * across / (a.pitch * b.pitch) + positions (a) + positions (b))
+              * (0.9 + 0.4 * steep);
       turn = std::min (W, std::max (std::fabs (a.pitch), std::fabs (b.pitch)) / across) / R;
     }
   return faces * (1 + turn / turnperface) + loop * loop / loopedges;
@@ -176,6 +185,31 @@ void checkwork (const std::vector<grooveset> &sets, double R, double L, double d
                  "choose an angle further from 90 degrees.",
                  settings.angles[finest]);
   throw failure (toomany (settings, caller));
+}
+
+void checkteeth (const std::vector<grooveset> &sets, double R, double depth,
+                 const knurlsettings &settings, const std::string &caller)
+{
+  if (sets.empty ())
+    return;
+  // A tooth angle near 0 makes the full depth huge, one near 180 makes
+  // it vanish, and either can make a groove as narrow as nothing.
+  const double k = 2 * std::tan (settings.tooth * M_PI / 180 / 2);
+  if (! (depth < R - leastfeature))
+    callerfails (caller,
+                 "the teeth, %.4g deep, would reach the axis of F; choose a wider tooth angle"
+                 " or a smaller DEPTH.",
+                 depth);
+  if (depth < leastfeature)
+    callerfails (caller,
+                 "the teeth, %.4g deep, are too shallow to cut; choose a narrower tooth angle"
+                 " or a larger DEPTH.",
+                 depth);
+  if (depth * k < leastfeature)
+    callerfails (caller,
+                 "a tooth angle of %.9g degrees makes grooves too narrow to cut; choose a wider"
+                 " tooth angle or a larger DEPTH.",
+                 settings.tooth);
 }
 
 std::array<knurlend, 2> treatends (const std::vector<endrow> &rows,

@@ -11,7 +11,6 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -27,6 +26,7 @@
 #include <gp.hxx>
 
 #include "boolean.h"
+#include "interrupt.h"
 #include "knurl.h"
 #include "massprops.h"
 #include "reporting.h"
@@ -284,7 +284,9 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
   const double L = zmax - zmin;
   double D;
-  checkwork (groovesets (R, L, settings, D, caller), R, L, D, settings, caller);
+  const std::vector<grooveset> sets = groovesets (R, L, settings, D, caller);
+  checkwork (sets, R, L, D, settings, caller);
+  checkteeth (sets, R, D, settings, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
     callerfails (caller, "the teeth, %.4g deep, would cut into a bore of S.", D);
   for (int e = 0; e < 2; e++)
@@ -335,7 +337,7 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       shell.Closed (true);
       b.Add (result, shell);
     }
-  if (! BRepCheck_Analyzer (result, true, false).IsValid ())
+  if (! solid::validstoppably (result))
     callerfails (caller, "Open CASCADE could not knurl F.");
   return result;
 }

@@ -163,6 +163,11 @@ std::vector<grooveset> groovesets (double R, double L, const knurlsettings &sett
 void checkwork (const std::vector<grooveset> &sets, double R, double L, double depth,
                 const knurlsettings &settings, const std::string &caller);
 
+// Refuses teeth that would reach the axis, teeth too shallow or grooves
+// too narrow to build, whether the tooth angle or DEPTH made them.
+void checkteeth (const std::vector<grooveset> &sets, double R, double depth,
+                 const knurlsettings &settings, const std::string &caller);
+
 // The end treatments asked for by the rows of the ends matrix. endof (e)
 // tells at which end of F edge e lies, 0 or 1, or -1 at neither; it is
 // called only for 1 <= e <= edgecount. shoulder[i] marks an end that meets

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "breaktest.h"
 #include "layout.h"
 
 namespace knurling {
@@ -119,6 +120,7 @@ std::vector<patch> merge (const std::vector<patch> &patches)
   std::map<std::pair<key, key>, std::vector<int>> edges;
   for (int p = 0; p < n; p++)
     {
+      breakpoint ();
       const patch &q = patches[p];
       const size_t m = q.u.size ();
       for (size_t i = 0; i < m; i++)
@@ -161,6 +163,7 @@ std::vector<patch> merge (const std::vector<patch> &patches)
     {
       if (group.empty ())
         continue;
+      breakpoint ();
       patch joined;
       if (group.size () > 1 && outline (patches, group, joined))
         out.push_back (std::move (joined));

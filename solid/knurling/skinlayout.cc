@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "breaktest.h"
 #include "layout.h"
 #include "reporting.h"
 
@@ -136,6 +137,7 @@ struct builder
     const polygon base = {{0, slice.z0}, {twopi, slice.z0}, {twopi, slice.z1}, {0, slice.z1}};
     for (size_t a = 0; a < g0.starts.size (); a++)
       {
+        breakpoint ();
         const polygon PA = strip (base, g0, R, g0.starts[a], g0.stops[a]);
         if (PA.size () < 3)
           continue;

@@ -81,4 +81,9 @@ octave-cli -q --norc --no-history --eval "addpath ('$build'); __occt__ ('writest
        tail -n 2 box.step; } > big.step || { echo "FAIL cannot write big.step"; exit 1; }
 run readstep INT "" "r = o ('readstep', 'c', 'big.step');" 5
 run readassembly INT "" "r = o ('readassembly', 'c', 'big.step', 'top');" 5
+# A fine straight knurl runs for half a minute: at 2 s it lays out and
+# builds the skin, from about 10 s on it checks the rebuilt solid.
+knurl="k = o ('knurl', 'c', o ('cylinder', 'c', 10, 20), 1, 0.022, 0, 0, false, 90, zeros (0, 3));"
+run knurl INT "" "$knurl"
+run "knurl's check" INT "" "$knurl" 15
 exit $failed

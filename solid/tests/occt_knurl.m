@@ -59,6 +59,16 @@ for c = {1e300, 0; 63, 30}'
 end
 expect_error (@() o ('knurl', 'c', cyl, 1, 1, 0.3, 0, false, 0, none), ...
               'c: the tooth angle must lie strictly between 0 and 180 degrees.');
+% Tooth angles so near 0 or 180 that the teeth reach the axis, vanish or
+% cut grooves of no width: refused in the command's words, before Open
+% CASCADE sees them.
+toaxis = ' would reach the axis of F; choose a wider tooth angle or a smaller DEPTH.';
+for c = {1e-9, 0, ['c: the teeth, 5.714e+10 deep,' toaxis]
+         1, 0, ['c: the teeth, 57.14 deep,' toaxis]
+         1e-9, 0.3, 'c: a tooth angle of 1e-09 degrees makes grooves too narrow to cut; choose a wider tooth angle or a larger DEPTH.'
+         179.9999999, 0, 'c: the teeth, 4.352e-10 deep, are too shallow to cut; choose a narrower tooth angle or a larger DEPTH.'}'
+  expect_error (@() o ('knurl', 'c', cyl, 1, 1, c{2}, 0, false, c{1}, none), c{3});
+end
 expect_error (@() o ('knurl', 'c', cyl, 1, 1, 0.3, -90.5, false, 90, none), ...
               'c: the groove angles must lie between -90 and 90 degrees.');
 % Knurls too fine to build in about a minute are refused before any work,

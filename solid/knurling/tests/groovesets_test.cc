@@ -182,6 +182,47 @@ TEST (groovesets, depthLimit)
   EXPECT_NEAR (depth, 0.5 / (2 / std::sqrt (3.0)), 1e-15);
 }
 
+TEST (checkteeth, degenerateTeethRefused)
+{
+  // R 10: teeth that reach the axis, that are too shallow for the sewing's
+  // tolerance, or grooves too narrow for it, whether the tooth angle or
+  // DEPTH made them; the cases beside each limit pass.
+  const std::string axis =
+    " would reach the axis of F; choose a wider tooth angle or a smaller DEPTH.";
+  const std::string shallow =
+    " are too shallow to cut; choose a narrower tooth angle or a larger DEPTH.";
+  const std::string narrow =
+    " degrees makes grooves too narrow to cut; choose a wider tooth angle or a larger DEPTH.";
+  struct
+  {
+    double pitch, tooth, depth;
+    std::string expect;  // empty: accepted
+  } cases[] = {
+    {1, 1e-9, 0, "f: the teeth, 5.714e+10 deep," + axis},
+    {1, 1, 0, "f: the teeth, 57.14 deep," + axis},
+    {25, 90, 0, "f: the teeth, 10.47 deep," + axis},
+    {30, 170, 0, ""},
+    {1, 1e-9, 0.3, "f: a tooth angle of 1e-09" + narrow},
+    {1, 1e-3, 0.3, "f: a tooth angle of 0.001" + narrow},
+    {1, 0.01, 0.3, ""},
+    {1, 179.9999999, 0, "f: the teeth, 4.352e-10 deep," + shallow},
+    {1, 90, 1e-6, "f: the teeth, 1e-06 deep," + shallow},
+    {1, 179.99, 0, ""},
+    {1, 90, 1e-5, ""},
+  };
+  for (const auto &c : cases)
+    {
+      const knurlsettings s = pitched (makesettings ({0}, c.depth), c.pitch, c.tooth);
+      EXPECT_EQ (failtext ([&] {
+                   double depth;
+                   const std::vector<grooveset> sets = groovesets (10, 20, s, depth, "f");
+                   checkteeth (sets, 10, depth, s, "f");
+                 }),
+                 c.expect.empty () ? "(no failure)" : c.expect)
+        << c.pitch << " " << c.tooth << " " << c.depth;
+    }
+}
+
 TEST (groovesets, noAnglesNoSets)
 {
   double depth = 0;
@@ -217,6 +258,9 @@ TEST (checkwork, tooManyFacesRefusedBeforeAnyWork)
     {{0}, 1e-4, 20, pitch ("0.0001")},
     {{0}, 0.002, 20, pitch ("0.002")},
     {{0}, 0.01, 20, pitch ("0.01")},
+    {{0}, 0.021, 20, pitch ("0.021")},
+    {{90}, 0.04, 20, pitch ("0.04")},
+    {{0, 90}, 0.59, 20, pitch ("0.59")},
     {{30, -30}, 0.01, 10, pitch ("0.01")},
     {{90}, 0.001, 20, pitch ("0.001")},
     // One helical groove that winds round ever more steeply: its pitch is
@@ -230,29 +274,33 @@ TEST (checkwork, tooManyFacesRefusedBeforeAnyWork)
   };
   for (const auto &c : cases)
     {
-      double depth;
       const knurlsettings s = pitched (makesettings (c.angles), c.pitch);
       EXPECT_EQ (failtext ([&] {
-                   checkwork (groovesets (10, c.length, s, depth, "f"), 10, c.length, depth, s,
-                              "f");
+                   // Two statements: an argument list may read depth first.
+                   double depth;
+                   const std::vector<grooveset> sets = groovesets (10, c.length, s, depth, "f");
+                   checkwork (sets, 10, c.length, depth, s, "f");
                  }),
                  c.text)
         << c.pitch;
     }
-  // Fine but sane knurls pass: 2513 straight grooves and rings of pitch 0.2
-  // round a cylinder of radius 10 and length 20, a diamond of pitch 0.5
-  // round one of radius 5 and length 6.
+  // Fine but sane knurls pass: straight grooves, rings and squares just
+  // coarser than the bound round a cylinder of radius 10 and length 20 (the
+  // straight one is the bench's slowest accepted knurl), a diamond of pitch
+  // 0.5 round one of radius 5 and length 6.
   struct
   {
     double R, L, pitch;
     std::vector<double> angles;
-  } sane[] = {{10, 20, 0.025, {0}}, {10, 20, 0.2, {90}}, {5, 6, 0.5, {30, -30}}};
+  } sane[] = {
+    {10, 20, 0.0215, {0}}, {10, 20, 0.041, {90}}, {10, 20, 0.6, {0, 90}}, {5, 6, 0.5, {30, -30}}};
   for (const auto &c : sane)
     {
       const knurlsettings s = pitched (makesettings (c.angles), c.pitch);
-      double depth;
       EXPECT_EQ (failtext ([&] {
-                   checkwork (groovesets (c.R, c.L, s, depth, "f"), c.R, c.L, depth, s, "f");
+                   double depth;
+                   const std::vector<grooveset> sets = groovesets (c.R, c.L, s, depth, "f");
+                   checkwork (sets, c.R, c.L, depth, s, "f");
                  }),
                  "(no failure)")
         << c.pitch;

@@ -43,6 +43,7 @@
 
 #include "failtext.h"
 #include "guard.h"
+#include "interrupt.h"
 #include "knurl.h"
 #include "massprops.h"
 #include "settings.h"
@@ -690,4 +691,93 @@ TEST (knurl, sewingWalksLongFreeLoopsFlat)
   ShapeAnalysis_FreeBounds bounds (j.sewn, false, false, false);
   ASSERT_EQ (solid::count (bounds.GetClosedWires (), TopAbs_WIRE), 1);
   EXPECT_EQ (solid::count (bounds.GetClosedWires (), TopAbs_EDGE), n);
+}
+
+TEST (knurl, finalCheckFaceByFaceKeepsTheAnalyzersVerdict)
+{
+  // Solids whose faces, shell or solid are broken in turn, and a knurled
+  // one: the check that stops between faces says what the analyzer says.
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox (2, 3, 4).Shape ();
+  const TopoDS_Shell shell = TopoDS::Shell (TopExp_Explorer (box, TopAbs_SHELL).Current ());
+  BRep_Builder b;
+  // The box's faces, the i-th changed by f, in a new shell and solid.
+  const auto rebuilt = [&] (int i, const std::function<TopoDS_Shape (const TopoDS_Face &)> &f) {
+    TopoDS_Shell s;
+    b.MakeShell (s);
+    int k = 0;
+    for (TopoDS_Iterator it (shell); it.More (); it.Next (), k++)
+      {
+        const TopoDS_Shape g = k == i ? f (TopoDS::Face (it.Value ())) : it.Value ();
+        if (! g.IsNull ())
+          b.Add (s, g);
+      }
+    s.Closed (true);
+    TopoDS_Solid out;
+    b.MakeSolid (out);
+    b.Add (out, s);
+    return TopoDS_Shape (out);
+  };
+  // A face on a plane moved off its edges.
+  const auto moved = [&] (const TopoDS_Face &f) {
+    TopoDS_Face g = TopoDS::Face (f.EmptyCopied ());
+    for (TopoDS_Iterator it (f); it.More (); it.Next ())
+      b.Add (g, it.Value ());
+    TopLoc_Location loc;
+    const Handle (Geom_Surface) s = BRep_Tool::Surface (f, loc);
+    b.UpdateFace (g, Handle (Geom_Surface)::DownCast (s->Translated (gp_Vec (0.3, 0.2, 0.1))), loc,
+                  1e-7);
+    return TopoDS_Shape (g);
+  };
+  TopoDS_Solid twoshells;
+  b.MakeSolid (twoshells);
+  b.Add (twoshells, shell);
+  b.Add (twoshells,
+         TopExp_Explorer (BRepPrimAPI_MakeBox (gp_Pnt (5, 0, 0), 1, 1, 1).Shape (), TopAbs_SHELL)
+           .Current ());
+  // Faces of many edges, checked one sub-shape at a time: a 100-gon, the
+  // same on a plane moved off its edges, and a star that crosses itself.
+  const auto polygonface = [] (int step) {
+    BRepBuilderAPI_MakePolygon p;
+    for (int i = 0; i < 100; i++)
+      p.Add (
+        gp_Pnt (5 * std::cos (2 * pi * step * i / 100), 5 * std::sin (2 * pi * step * i / 100), 0));
+    p.Close ();
+    return BRepBuilderAPI_MakeFace (gp_Pln (), p.Wire ()).Face ();
+  };
+  const TopoDS_Face gon = polygonface (1);
+  struct
+  {
+    const char *name;
+    TopoDS_Shape shape;
+    bool expect;
+  } cases[] = {
+    {"100-gon", gon, true},
+    {"100-gon off its plane", moved (gon), false},
+    {"star of 100 corners", polygonface (3), false},
+    {"box", box, true},
+    {"knurled", knurled (cylinder (5, 6), makesettings ({30, -30})), true},
+    {"face missing", rebuilt (2, [] (const TopoDS_Face &) { return TopoDS_Shape (); }), false},
+    {"face reversed", rebuilt (3, [] (const TopoDS_Face &f) { return f.Reversed (); }), false},
+    {"face off its edges", rebuilt (1, moved), false},
+    {"two shells side by side", twoshells, false},
+    {"inside out", box.Reversed (), true},
+  };
+  for (const auto &c : cases)
+    {
+      EXPECT_EQ (valid (c.shape), c.expect) << c.name;
+      EXPECT_EQ (solid::validstoppably (c.shape), c.expect) << c.name;
+    }
+  // A stop asked for ends the check.
+  solid::setbreaktest ([] { return true; });
+  bool stopped = false;
+  try
+    {
+      solid::validstoppably (box);
+    }
+  catch (const solid::interruption &)
+    {
+      stopped = true;
+    }
+  solid::setbreaktest (nullptr);
+  EXPECT_TRUE (stopped);
 }
