@@ -63,5 +63,8 @@ run helix INT "" "$helix"
 run helix TERM "" "$helix"
 run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate', 'c', o ('box', 'c', 1, 420, 1), [9.75 -10 -0.25]);" \
   "r = o ('fuse', 'c', h, bar);"
+# 2000 overlapping tetrahedra, fused two at a time.
+run polyhedron INT "n = 2000; rand ('seed', 1); V = repmat (xy, n, 1) + kron (10 * rand (n, 3), ones (4, 1)); T = repmat ([1 3 2; 1 2 4; 2 3 4; 1 4 3], n, 1) + kron (4 * (0:n-1)', ones (4, 3));" \
+  "s = o ('polyhedron', 'c', V, T, false);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 exit $failed
