@@ -97,6 +97,14 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
                                       const TopoDS_Face &f3, int row, const std::string &caller)
 {
   const TopoDS_Face faces[3] = {f1, f2, f3};
+  // A face named twice has no axis, and a face that is not a plane (a
+  // round already made) has no plane to read: both end in Open CASCADE's
+  // words otherwise.
+  if (f1.IsSame (f2) || f2.IsSame (f3) || f3.IsSame (f1))
+    callerfails (caller, "row %d of F must name three different faces.", row);
+  for (const TopoDS_Face &f : faces)
+    if (BRepAdaptor_Surface (f, false).GetType () != GeomAbs_Plane)
+      callerfails (caller, "the faces in row %d of F must be planar.", row);
   const plane pl[3] = {planeof (f1), planeof (f2), planeof (f3)};
 
   // Cross refuses parallel faces 1 and 2 with Open CASCADE's own error.

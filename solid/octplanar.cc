@@ -139,7 +139,7 @@ solid::path topath (const octave_value &value, const std::string &caller)
 
 TopoDS_Wire chain (const octave_value &value, const std::string &caller)
 {
-  return solid::chain (topath (value, caller));
+  return solid::chain (topath (value, caller), caller);
 }
 
 solid::region toregion (const octave_value &value, const std::string &caller)

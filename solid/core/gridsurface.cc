@@ -4,6 +4,7 @@
 #include "finite.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepLib.hxx>
@@ -12,11 +13,13 @@
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Precision.hxx>
 #include <StdFail_NotDone.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gp_Vec.hxx>
 
 #include "reporting.h"
 
@@ -30,6 +33,28 @@ std::string tight (const std::string &caller, const char *side, double radius)
                      "the surface curves more tightly than the thickness %s allows; its tightest"
                      " radius on that side is %.3g.",
                      side, radius);
+}
+
+// Whether every point lies within Open CASCADE's tolerance of one line.
+bool onaline (const TColgp_Array2OfPnt &grid)
+{
+  std::vector<gp_Pnt> points;
+  for (int i = grid.LowerRow (); i <= grid.UpperRow (); i++)
+    for (int j = grid.LowerCol (); j <= grid.UpperCol (); j++)
+      points.push_back (grid.Value (i, j));
+  const gp_Pnt o = points.front ();
+  gp_Pnt far = o;
+  for (const gp_Pnt &p : points)
+    if (p.SquareDistance (o) > far.SquareDistance (o))
+      far = p;
+  const double length = far.Distance (o);
+  if (length <= Precision::Confusion ())
+    return true;
+  const gp_Vec along = gp_Vec (o, far) / length;
+  for (const gp_Pnt &p : points)
+    if (gp_Vec (o, p).Crossed (along).Magnitude () > Precision::Confusion ())
+      return false;
+  return true;
 }
 
 }
@@ -54,6 +79,10 @@ TopoDS_Shape gridsurface (const matview &x, const matview &y, const matview &z, 
         finite ({x (i, j), y (i, j), z (i, j)}, caller, "X, Y and Z");
         grid.SetValue (int (j) + 1, int (i) + 1, gp_Pnt (x (i, j), y (i, j), z (i, j)));
       }
+  // Points all on one line (or all in one place) fit a surface without
+  // area: a face of none, and a normal Open CASCADE cannot thicken along.
+  if (r >= 2 && c >= 2 && onaline (grid))
+    callerfails (caller, "the grid's points must not all lie on one line.");
   GeomAPI_PointsToBSplineSurface fit;
   Handle (Geom_BSplineSurface) surface;
   // The approximation raises "not done" itself for a grid one point wide.

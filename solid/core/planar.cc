@@ -11,6 +11,7 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomConvert.hxx>
+#include <Precision.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <StdFail_NotDone.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -104,23 +105,72 @@ TopoDS_Edge segmentedge (const gp_Pnt &a, const gp_Pnt &m, const gp_Pnt &b)
   return edgeon (GC_MakeArcOfCircle (a, m, b).Value ());
 }
 
-TopoDS_Wire chain (const path &p)
+namespace {
+
+// Open CASCADE takes a line parameter from 1e100 up for infinite; with every
+// coordinate within 1e99 no segment comes near that.
+const double reach = 1e99;
+
+void within (const gp_Pnt &p, const std::string &caller)
+{
+  for (int k = 1; k <= 3; k++)
+    if (! (std::abs (p.Coord (k)) <= reach))
+      callerfails (caller, "path coordinates must stay within %g.", reach);
+}
+
+}
+
+TopoDS_Wire chain (const path &p, const std::string &caller)
 {
   const std::size_t n = p.vertices.size ();
   const std::size_t segments = p.closed ? n : (n > 0 ? n - 1 : 0);
+  if (segments == 0)
+    callerfails (caller, "a path must have at least one segment.");
   BRepBuilderAPI_MakeWire wire;
   for (std::size_t i = 0; i < segments; i++)
     {
       const std::optional<spline> &s = p.splines.at (i);
       if (s)
         {
+          for (const gp_Pnt &q : s->poles)
+            within (q, caller);
           for (const TopoDS_Edge &e : splineedges (*s))
-            wire.Add (e);
+            {
+              wire.Add (e);
+              if (! wire.IsDone ())
+                callerfails (caller, "the segments of a path must meet end to end.");
+            }
           continue;
         }
       const gp_Pnt &a = p.vertices[i];
       const gp_Pnt &b = p.vertices[(i + 1) % n];
-      wire.Add (segmentedge (a, p.midpoints.at (i), b));
+      const gp_Pnt &m = p.midpoints.at (i);
+      within (a, caller);
+      within (b, caller);
+      if (! std::isnan (m.X ()))
+        within (m, caller);
+      // Open CASCADE builds no edge between points this close, straight or
+      // round.
+      if (a.Distance (b) <= Precision::Confusion ())
+        callerfails (caller, "the ends of a path segment must lie more than %g apart.",
+                     Precision::Confusion ());
+      TopoDS_Edge e;
+      try
+        {
+          e = segmentedge (a, m, b);
+        }
+      catch (const StdFail_NotDone &)
+        {
+          // Far from the origin the rounding of a slanted line's points
+          // exceeds the fixed tolerance with which its ends are checked.
+          callerfails (caller,
+                       "segment %zu of a path lies too far out for Open CASCADE's "
+                       "tolerance of %g.",
+                       i + 1, Precision::Confusion ());
+        }
+      wire.Add (e);
+      if (! wire.IsDone ())
+        callerfails (caller, "the segments of a path must meet end to end.");
     }
   return wire.Wire ();
 }

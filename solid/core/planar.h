@@ -59,8 +59,11 @@ std::vector<TopoDS_Edge> splineedges (const spline &s);
 // The straight edge from a to b, or the arc from a through m to b.
 TopoDS_Edge segmentedge (const gp_Pnt &a, const gp_Pnt &m, const gp_Pnt &b);
 
-// One wire with one or more edges per segment, in segment order.
-TopoDS_Wire chain (const path &p);
+// One wire with one or more edges per segment, in segment order. A path
+// without segments, with coordinates beyond 1e99, with a segment whose ends
+// Open CASCADE takes for one point, or with segments that do not meet is
+// refused under the caller's name.
+TopoDS_Wire chain (const path &p, const std::string &caller);
 
 // The planar face bounded by the outline, holes cut out as they come.
 TopoDS_Face planarface (const region &r);

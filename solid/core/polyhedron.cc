@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <Bnd_Box.hxx>
 #include <Geom_Plane.hxx>
 #include <Message_Report.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -48,6 +51,89 @@ bool hasside (const tri &t, std::size_t p, std::size_t q)
   return (t[0] == p && t[1] == q) || (t[1] == p && t[2] == q) || (t[2] == p && t[0] == q);
 }
 
+// Every coordinate within 1e99 keeps the mesh's edges short of 1e100,
+// where Open CASCADE's parameters turn infinite.
+const double reach = 1e99;
+
+// Scaled by a power of two so that its largest coordinate lies in
+// [0.5, 1): nothing overflows or underflows on the way to a direction.
+gp_XYZ scaled (const gp_XYZ &x)
+{
+  const double big = std::max ({std::abs (x.X ()), std::abs (x.Y ()), std::abs (x.Z ())});
+  if (! (big > 0) || ! std::isfinite (big))
+    return x;
+  int e;
+  std::frexp (big, &e);
+  return x * std::ldexp (1.0, -e);
+}
+
+// (p2 - p1) x (p3 - p1), scaled: sides up to 1e99 do not overflow, and it
+// is zero exactly when the corners are collinear.
+gp_XYZ normalof (const gp_Pnt &p1, const gp_Pnt &p2, const gp_Pnt &p3)
+{
+  const gp_XYZ u = scaled (p2.XYZ () - p1.XYZ ()), w = scaled (p3.XYZ () - p1.XYZ ());
+  return scaled (u.Crossed (w));
+}
+
+// The solids fused two at a time, neighbours first, up a balanced tree.
+// One fuse of them all meets every overlap of every pair at once, which on
+// many overlapping pieces runs for minutes and gigabytes; here each fuse
+// drops the faces inside before the next sees them.
+TopoDS_Shape united (const std::vector<TopoDS_Solid> &solids, const std::vector<Bnd_Box> &boxes,
+                     bool unify, const std::string &caller)
+{
+  // Neighbours by the Morton order of their boxes' centres in the whole box.
+  Bnd_Box all;
+  for (const Bnd_Box &b : boxes)
+    all.Add (b);
+  const gp_XYZ lo = all.CornerMin ().XYZ (), span = all.CornerMax ().XYZ () - lo;
+  auto code = [&] (const Bnd_Box &b) {
+    const gp_XYZ c = (b.CornerMin ().XYZ () + b.CornerMax ().XYZ ()) / 2 - lo;
+    std::uint64_t m = 0;
+    for (int k = 1; k <= 3; k++)
+      {
+        const double f = span.Coord (k) > 0 ? c.Coord (k) / span.Coord (k) : 0;
+        const auto q = std::uint64_t (std::clamp (f, 0.0, 1.0) * 1023);
+        for (int bit = 0; bit < 10; bit++)
+          m |= ((q >> bit) & 1) << (3 * bit + k - 1);
+      }
+    return m;
+  };
+  std::vector<std::pair<std::uint64_t, std::size_t>> order;
+  for (std::size_t i = 0; i < solids.size (); i++)
+    order.push_back ({code (boxes[i]), i});
+  std::stable_sort (order.begin (), order.end (),
+                    [] (const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<TopoDS_Shape> level;
+  for (const auto &o : order)
+    level.push_back (solids[o.second]);
+  while (level.size () > 1)
+    {
+      std::vector<TopoDS_Shape> next;
+      for (std::size_t i = 0; i + 1 < level.size (); i += 2)
+        {
+          BRepAlgoAPI_Fuse fuse;
+          TopTools_ListOfShape args, tools;
+          args.Append (level[i]);
+          tools.Append (level[i + 1]);
+          fuse.SetArguments (args);
+          fuse.SetTools (tools);
+          buildstoppably (fuse);
+          if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
+            callerfails (caller, "Open CASCADE could not unite the pieces of the mesh.");
+          // Merged faces are asked for in the end anyway; merged now, they
+          // spare the fuses above the pieces that overlapping faces cut.
+          if (unify)
+            fuse.SimplifyResult (true, true);
+          next.push_back (fuse.Shape ());
+        }
+      if (level.size () % 2)
+        next.push_back (level.back ());
+      level.swap (next);
+    }
+  return level.front ();
+}
+
 }
 
 TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
@@ -73,16 +159,25 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     {
       const std::size_t a = std::size_t (t (r, 0)) - 1, b = std::size_t (t (r, 1)) - 1,
                         c = std::size_t (t (r, 2)) - 1;
+      const std::size_t corner[3] = {a, b, c};
       // A corner that is not finite would drop its triangle as degenerate
       // and the mesh would be reported open, which it is not.
       for (std::size_t i : {a, b, c})
-        finite ({v (i, 0), v (i, 1), v (i, 2)}, caller, "the vertices");
+        {
+          finite ({v (i, 0), v (i, 1), v (i, 2)}, caller, "the vertices");
+          // Farther out, Open CASCADE takes the edges' ends for infinite.
+          for (int k = 0; k < 3; k++)
+            if (! (std::abs (v (i, k)) <= reach))
+              callerfails (caller, "the vertices must stay within %g.", reach);
+        }
       if (c == a || a == b || b == c)
         continue;
-      const gp_Pnt pa = point (a);
-      const double len = gp_Vec (pa, point (b)).Crossed (gp_Vec (pa, point (c))).Magnitude ();
-      if (! (len > 0))
+      if (! (normalof (point (a), point (b), point (c)).SquareModulus () > 0))
         continue;
+      for (int s = 0; s < 3; s++)
+        if (point (corner[s]).Distance (point (corner[(s + 1) % 3])) <= Precision::Confusion ())
+          callerfails (caller, "the edges of the mesh must be longer than %g.",
+                       Precision::Confusion ());
       tris.push_back ({a, b, c});
     }
   if (tris.empty ())
@@ -182,7 +277,17 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
   auto edge = [&] (std::size_t p, std::size_t q) {
     TopoDS_Edge &e = made[key (p, q)];
     if (e.IsNull ())
-      e = BRepBuilderAPI_MakeEdge (vertex (std::min (p, q)), vertex (std::max (p, q))).Edge ();
+      {
+        BRepBuilderAPI_MakeEdge make (vertex (std::min (p, q)), vertex (std::max (p, q)));
+        // Far out, the rounding of a slanted line's points passes the fixed
+        // tolerance with which Open CASCADE checks its ends.
+        if (! make.IsDone ())
+          callerfails (caller,
+                       "an edge of the mesh lies too far out for Open CASCADE's "
+                       "tolerance of %g.",
+                       Precision::Confusion ());
+        e = make.Edge ();
+      }
     return p < q ? e : TopoDS::Edge (e.Reversed ());
   };
 
@@ -200,7 +305,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
         b.Add (w, edge (k[s], k[(s + 1) % 3]));
       w.Closed (true);
       const gp_Pnt p1 = point (k[0]), p2 = point (k[1]), p3 = point (k[2]);
-      const gp_Dir normal (gp_Vec (p1, p2).Crossed (gp_Vec (p1, p3)));
+      const gp_Dir normal (normalof (p1, p2, p3));
       TopoDS_Face f;
       b.MakeFace (f, new Geom_Plane (gp_Pln (p1, normal)), 1e-7);
       b.Add (f, w);
@@ -267,19 +372,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
       result = c;
     }
   else
-    {
-      BRepAlgoAPI_Fuse fuse;
-      TopTools_ListOfShape args, tools;
-      args.Append (solids.front ());
-      for (std::size_t i = 1; i < solids.size (); i++)
-        tools.Append (solids[i]);
-      fuse.SetArguments (args);
-      fuse.SetTools (tools);
-      buildstoppably (fuse);
-      if (! fuse.GetReport ()->GetAlerts (Message_Fail).IsEmpty () || ! fuse.IsDone ())
-        callerfails (caller, "Open CASCADE could not unite the pieces of the mesh.");
-      result = fuse.Shape ();
-    }
+    result = united (solids, solidboxes, unify, caller);
   if (unify)
     {
       ShapeUpgrade_UnifySameDomain u (result, true, true, false);

@@ -297,11 +297,22 @@ bool walkable (const TopoDS_Face &face)
 
 }
 
+void checkreach (const Bnd_Box &box, const std::string &caller)
+{
+  const double reach = 1e99;
+  double lo[3], hi[3];
+  box.Get (lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+  for (int k = 0; k < 3; k++)
+    if (! (lo[k] >= -reach && hi[k] <= reach))
+      callerfails (caller, "the shape's coordinates must stay within %g.", reach);
+}
+
 std::vector<regionout> projection (const TopoDS_Shape &shape, const std::string &caller)
 {
   const std::optional<Bnd_Box> box = tolerantbox (shape);
   if (! box)
     return {};
+  checkreach (*box, caller);
   double xmin, ymin, zmin, xmax, ymax, zmax;
   box->Get (xmin, ymin, zmin, xmax, ymax, zmax);
   const double t = 1e-5 * ((xmax - xmin) + (ymax - ymin) + (zmax - zmin));

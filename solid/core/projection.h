@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <Bnd_Box.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include "regions.h"
 
 namespace solid {
+
+// Refuses a box reaching beyond 1e99 from the origin: the plane that the
+// projection and the section cut around it would reach past 1e100, which
+// Open CASCADE takes for infinite.
+void checkreach (const Bnd_Box &box, const std::string &caller);
 
 // The regions the shape (in frame coordinates) covers when projected along
 // Z; none for a shape without geometry.

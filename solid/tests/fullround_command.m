@@ -57,6 +57,17 @@ expect_error (@() o ('fullround', 'f', two, [10 7 12]), ...
               'f: no round is tangent to all three faces in row 1 of F.');
 expect_error (@() o ('fullround', 'f', two, [9 11 10; 12 14 5]), ...
               'f: no round is tangent to all three faces in row 2 of F.');
+% A face named twice; a face that is not planar, such as the round just
+% made (face 9 of r), or a cylinder's side.
+for row = {[10 10 10], [8 8 9], [8 10 8]}
+  expect_error (@() o ('fullround', 'f', part, row{1}), ...
+                'f: row 1 of F must name three different faces.');
+end
+r = o ('fullround', 'c', part, [8 10 9]);
+expect_error (@() o ('fullround', 'f', r{1}, [8 10 9]), 'f: the faces in row 1 of F must be planar.');
+expect_error (@() o ('fullround', 'f', r{1}, [8 9 10]), 'f: the faces in row 1 of F must be planar.');
+expect_error (@() o ('fullround', 'f', o ('cylinder', 'c', 5, 10), [1 2 3]), ...
+              'f: the faces in row 1 of F must be planar.');
 expect_error (@() o ('fullround', 'f', part, [8 10 11]), 'f: there is no face number 11.');
 expect_error (@() o ('fullround', 'f', part, [8 10 9; 0 10 9]), 'f: there is no face number 0.');
 expect_error (@() o ('fullround', 'f', part, [8 10]), 'f: F needs three face numbers in each row.');

@@ -31,6 +31,15 @@ table = {
   sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0; 0 Inf 5]));', sq), 'c: path vertices must be finite.'
   sprintf('%s __occt__ (''loft'', ''c'', {r(1), r(NaN)}, true);', sq), 'c: path vertices must be finite.'
   sprintf('%s __occt__ (''extrude'', ''c'', setfield (r(1), ''frame'', [NaN 0 0; 1 0 0; 0 1 0; 0 0 1]), 1, 0, 0, 0);', sq), 'c: positions must be finite.'
+  % paths Open CASCADE builds no wire of: no segment, a segment of no
+  % length (two equal vertices, a profile of 1e-300), a spine of 1e300
+  sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0]));', sq), 'c: a path must have at least one segment.'
+  sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0; 0 0 0]));', sq), 'c: the ends of a path segment must lie more than 1e-07 apart.'
+  sprintf('%s __occt__ (''sweep'', ''c'', setfield (r(1), ''outline'', p(1e-300 * [1 0 0; 2 0 0; 2 1 0; 1 1 0])), p([0 0 0; 0 0 5]));', sq), 'c: the ends of a path segment must lie more than 1e-07 apart.'
+  sprintf('%s __occt__ (''sweep'', ''c'', r(1), p([0 0 0; 0 0 1e300]));', sq), 'c: path coordinates must stay within 1e+99.'
+  % a shape so far out that the plane cut around it reaches past 1e100
+  'b = __occt__ (''box'', ''c'', 5e99, 1, 1); __occt__ (''projection'', ''c'', b, [0 0 0; 1 0 0; 0 1 0; 0 0 1]);', 'c: the shape''s coordinates must stay within 1e+99.'
+  'b = __occt__ (''box'', ''c'', 1, 1, 1); __occt__ (''section'', ''c'', b, [0 -2e99 0.5; 1 0 0; 0 1 0; 0 0 1]);', 'c: the shape''s coordinates must stay within 1e+99.'
   % results that would carry numbers that are not finite: a face of no area,
   % a solid of NaN volume, no region, a placement written as NaN
   '[x, y] = meshgrid (0:3); z = x .* y; z(2, 2) = NaN; __occt__ (''surface'', ''c'', x, y, z, 0, 0);', 'c: X, Y and Z must be finite.'

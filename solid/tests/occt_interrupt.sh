@@ -70,6 +70,9 @@ run boolean INT "h = o ('helix', 'c', square, 2, 200, 10); bar = o ('translate',
 run sweep INT "n = 8000; k = (0:n)'; spine = polypath ([0.364 * mod(k, 2), 0 * k, 2 * k], false);
 c = struct ('vertices', [0.5 0 0; -0.5 0 0], 'midpoints', [0 0.5 0; 0 -0.5 0], 'splines', {cell(1, 2)}, 'closed', true);" \
   "s = o ('sweep', 'c', struct ('frame', xy, 'outline', c, 'holes', {{}}), spine);"
+# 2000 overlapping tetrahedra, fused two at a time.
+run polyhedron INT "n = 2000; rand ('seed', 1); V = repmat (xy, n, 1) + kron (10 * rand (n, 3), ones (4, 1)); T = repmat ([1 3 2; 1 2 4; 2 3 4; 1 4 3], n, 1) + kron (4 * (0:n-1)', ones (4, 3));" \
+  "s = o ('polyhedron', 'c', V, T, false);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 # A STEP file of a box and 1.5 million points that nothing uses: Open CASCADE
 # spends seconds in its parse and model loading, which take no progress

@@ -132,10 +132,10 @@ TEST (planar, paths_give_open_or_closed_wires)
 {
   const std::vector<gp_Pnt> square {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0),
                                     gp_Pnt (0, 1, 0)};
-  const TopoDS_Wire closed = chain (polyline (square, true));
+  const TopoDS_Wire closed = chain (polyline (square, true), "c");
   EXPECT_EQ (edges (closed), 4);
   EXPECT_TRUE (BRep_Tool::IsClosed (closed));
-  const TopoDS_Wire open = chain (polyline (square, false));
+  const TopoDS_Wire open = chain (polyline (square, false), "c");
   EXPECT_EQ (edges (open), 3);
   EXPECT_FALSE (BRep_Tool::IsClosed (open));
   EXPECT_NEAR (length (open), 3, 1e-12);
@@ -143,18 +143,67 @@ TEST (planar, paths_give_open_or_closed_wires)
   // Two vertices and midpoints on either side of the chord: a full circle.
   path circle = polyline ({gp_Pnt (-1, 0, 0), gp_Pnt (1, 0, 0)}, true);
   circle.midpoints = {gp_Pnt (0, 1, 0), gp_Pnt (0, -1, 0)};
-  const TopoDS_Wire round = chain (circle);
+  const TopoDS_Wire round = chain (circle, "c");
   EXPECT_EQ (edges (round), 2);
   EXPECT_TRUE (BRep_Tool::IsClosed (round));
   EXPECT_NEAR (length (round), 2 * M_PI, 1e-9);
+}
 
-  // Without segments there is no wire.
-  EXPECT_THROW (chain (polyline ({gp_Pnt (0, 0, 0)}, false)), Standard_Failure);
-  EXPECT_THROW (chain (polyline ({}, true)), Standard_Failure);
-  // Segments must meet.
+TEST (planar, paths_open_cascade_cannot_build_are_refused_in_words)
+{
+  const std::vector<gp_Pnt> square {gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0),
+                                    gp_Pnt (0, 1, 0)};
   path gap = polyline (square, false);
   gap.splines[1] = corner (gp_Pnt (2, 1, 0), gp_Pnt (2, 2, 0), 2);
-  EXPECT_THROW (chain (gap), Standard_Failure);
+  path roundpoint = polyline ({gp_Pnt (0, 0, 0)}, true);
+  roundpoint.midpoints[0] = gp_Pnt (1, 0, 0);
+  path farmid = polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0)}, false);
+  farmid.midpoints[0] = gp_Pnt (0.5, 1e300, 0);
+  path farpole = gap;
+  farpole.splines[1]->poles[1] = gp_Pnt (2, 1e100, 0);
+  const std::string none = "c: a path must have at least one segment.",
+                    ends = "c: the ends of a path segment must lie more than 1e-07 apart.",
+                    far = "c: path coordinates must stay within 1e+99.";
+  const std::pair<path, std::string> cases[] = {
+    {polyline ({gp_Pnt (0, 0, 0)}, false), none},
+    {polyline ({}, true), none},
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (0, 0, 0)}, false), ends},
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (0, 0, 1e-300)}, false), ends},
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (0, 0, 9e-8)}, false), ends},
+    {polyline ({gp_Pnt (0, 0, 0)}, true), ends},
+    {roundpoint, ends},
+    // The zero-length segment sits between two good ones.
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 0)}, false),
+     ends},
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (0, 0, 1e300)}, false), far},
+    {polyline ({gp_Pnt (-1e99, -1e99, -1e99), gp_Pnt (1e99, 1e99, 1.1e99)}, false), far},
+    // Within reach, but the rounding of the line's end passes 1e-7.
+    {polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1e9, 1e9, 7e8)}, false),
+     "c: segment 2 of a path lies too far out for Open CASCADE's tolerance of 1e-07."},
+    {farmid, far},
+    {farpole, far},
+    {gap, "c: the segments of a path must meet end to end."},
+  };
+  for (const auto &[p, expected] : cases)
+    {
+      std::string seen;
+      try
+        {
+          chain (p, "c");
+        }
+      catch (const failure &e)
+        {
+          seen = e.what ();
+        }
+      catch (const Standard_Failure &e)
+        {
+          seen = std::string ("Open CASCADE: ") + e.GetMessageString ();
+        }
+      EXPECT_EQ (seen, expected);
+    }
+  // The largest reach and the shortest segment still make wires.
+  EXPECT_EQ (edges (chain (polyline ({gp_Pnt (-1e99, 0, 0), gp_Pnt (1e99, 0, 0)}, false), "c")), 1);
+  EXPECT_EQ (edges (chain (polyline ({gp_Pnt (0, 0, 0), gp_Pnt (0, 0, 2e-7)}, false), "c")), 1);
 }
 
 TEST (planar, a_spline_segment_ignores_its_midpoint)
@@ -170,7 +219,7 @@ TEST (planar, a_spline_segment_ignores_its_midpoint)
     {
       p.midpoints[0] = m;
       p.splines[0] = s;
-      const TopoDS_Wire w = chain (p);
+      const TopoDS_Wire w = chain (p, "c");
       ASSERT_EQ (edges (w), 1);
       TopExp_Explorer ex (w, TopAbs_EDGE);
       const BRepAdaptor_Curve c (TopoDS::Edge (ex.Current ()));
@@ -256,7 +305,8 @@ TEST (planar, faces_carry_their_holes)
 {
   region r;
   r.outline = chain (
-    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0), gp_Pnt (0, 10, 0)}, true));
+    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (10, 0, 0), gp_Pnt (10, 10, 0), gp_Pnt (0, 10, 0)}, true),
+    "c");
   GProp_GProps g;
   BRepGProp::SurfaceProperties (planarface (r), g);
   EXPECT_NEAR (g.Mass (), 100, 1e-9);
@@ -264,9 +314,10 @@ TEST (planar, faces_carry_their_holes)
   // Holes run the other way round, as the Octave side sends them.
   path hole = polyline ({gp_Pnt (4, 5, 0), gp_Pnt (6, 5, 0)}, true);
   hole.midpoints = {gp_Pnt (5, 6, 0), gp_Pnt (5, 4, 0)};
-  r.holes.push_back (chain (hole));
+  r.holes.push_back (chain (hole, "c"));
   r.holes.push_back (chain (
-    polyline ({gp_Pnt (1, 1, 0), gp_Pnt (1, 2, 0), gp_Pnt (2, 2, 0), gp_Pnt (2, 1, 0)}, true)));
+    polyline ({gp_Pnt (1, 1, 0), gp_Pnt (1, 2, 0), gp_Pnt (2, 2, 0), gp_Pnt (2, 1, 0)}, true),
+    "c"));
   const TopoDS_Face f = planarface (r);
   GProp_GProps h;
   BRepGProp::SurfaceProperties (f, h);
@@ -279,7 +330,7 @@ TEST (planar, faces_carry_their_holes)
   // An outline off any plane makes no face.
   region bent;
   bent.outline = chain (
-    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1), gp_Pnt (0, 1, 0)}, true));
+    polyline ({gp_Pnt (0, 0, 0), gp_Pnt (1, 0, 0), gp_Pnt (1, 1, 1), gp_Pnt (0, 1, 0)}, true), "c");
   EXPECT_THROW (planarface (bent), Standard_Failure);
 }
 
@@ -295,8 +346,8 @@ TEST (planar, holes_run_against_their_outline)
   for (bool flip : {false, true})
     {
       region r;
-      r.outline = chain (yz (0, 0, 10, 10));
-      TopoDS_Wire hole = chain (yz (3, 3, 7, 7));
+      r.outline = chain (yz (0, 0, 10, 10), "c");
+      TopoDS_Wire hole = chain (yz (3, 3, 7, 7), "c");
       if (flip)
         hole.Reverse ();
       r.holes.push_back (hole);
@@ -313,8 +364,8 @@ TEST (planar, holes_run_against_their_outline)
   for (const auto &[hole, expected] : cases)
     {
       region r;
-      r.outline = chain (yz (0, 0, 10, 10));
-      r.holes.push_back (chain (hole));
+      r.outline = chain (yz (0, 0, 10, 10), "c");
+      r.holes.push_back (chain (hole, "c"));
       std::string seen;
       try
         {

@@ -54,6 +54,30 @@ s = __occt__ ('polyhedron', 'c', [v1; v4], [t1; t4 + 8], true);
 assert (solids (s), 1);
 assert (__occt__ ('volume', 'c', s, 1e-9), 28, 1e-9);
 
+% Five cubes in a row, each overlapping the next, and one apart: one
+% union of the five (an odd count, fused two at a time) beside the sixth.
+v = []; t = [];
+for x = [0 1 2 3 4 10]
+  [vc, tc] = cube ([x 0 0], [x + 2 1 1]);
+  t = [t; tc + rows(v)];
+  v = [v; vc];
+end
+for unify = [false true]
+  s = __occt__ ('polyhedron', 'c', v, t, unify);
+  assert (solids (s), 2);
+  assert (__occt__ ('volume', 'c', s, 1e-9), 8, 1e-9);
+  assert (__occt__ ('valid', 'c', s));
+end
+assert (faces (s), 12);
+
+% Coordinates as far out as Open CASCADE takes, and beyond; edges it
+% takes for points.
+s = __occt__ ('polyhedron', 'c', 1e99 * tv, out, false);
+assert (__occt__ ('volume', 'c', s, 1e-9), 1e297 / 6, 1e285);
+expect_error (@() __occt__ ('polyhedron', 'c', 1e300 * tv, out, false), 'c: the vertices must stay within 1e+99.');
+expect_error (@() __occt__ ('polyhedron', 'c', 1e-50 * tv, out, false), ...
+              'c: the edges of the mesh must be longer than 1e-07.');
+
 % The message table, singular and plural.
 expect_error (@() __occt__ ('polyhedron', 'c', tv, zeros (0, 3), false), 'c: the mesh has no triangles.');
 expect_error (@() __occt__ ('polyhedron', 'c', tv, [1 1 2; 1 2 2], false), 'c: the mesh has no triangles.');

@@ -58,3 +58,15 @@ expect_error (@() __occt__ ('surface', 'c', x(1,:), y(1,:), z(1,:), 1, 0), unfit
 expect_error (@() __occt__ ('surface', 'c', x(:,1), y(:,1), z(:,1), 0, 1), unfit);
 expect_error (@() __occt__ ('surface', 'c', x(:,1), y(:,1), z(:,1), 0, 0), unfit);
 expect_error (@() __occt__ ('surface', 'c', [], [], [], 0, 0), unfit);
+% Points all in one place, or all on one line (slanted, or one row
+% repeated), span no surface.
+line = 'c: the grid''s points must not all lie on one line.';
+[u, v] = meshgrid (0:3, 0:2);
+for g = {{ones(3), ones(3), ones(3)}, {u, 2 * u, -u}, {u, zeros(3, 4), 1e-8 * v}}
+  for t = [0 1]
+    expect_error (@() __occt__ ('surface', 'c', g{1}{:}, t, 0), line);
+  end
+end
+% Off the line by more than 1e-7 is a surface.
+assert (__occt__ ('area', 'c', __occt__ ('surface', 'c', u, zeros (3, 4), 1e-6 * v, 0, 0)), ...
+        6e-6, 1e-9);

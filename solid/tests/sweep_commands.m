@@ -170,9 +170,10 @@ expect_error (@() o ('loft', 'f', {waist{1}, region(at (10), rect (0, 0, 10, 10,
 expect_error (@() o ('loft', 'f', {ends{1}, region(at (10), rect (0, 0, 10, 10, 10), ...
                                                hole (3, 3, 7, 7, 9))}, true), ...
               'f: region 2 does not lie in its frame''s plane.');
-% Coordinates Open CASCADE takes for infinite; a region of no area.
+% Coordinates Open CASCADE takes for infinite (refused as the path is
+% read); a region of no area.
 expect_error (@() o ('loft', 'f', {waist{1}, region(at (1e300), rect (0, 0, 10, 10, 1e300))}, ...
-                     true), 'f: region 2 lies too far out: coordinates must stay within 1e100.');
+                     true), 'f: path coordinates must stay within 1e+99.');
 flat = region (at (10), polypath ([0 0 10; 10 0 10; 5 0 10]));
 expect_error (@() o ('loft', 'f', {waist{1}, flat}, true), 'f: region 2 encloses no area.');
 % Fewer than two regions; a later region with fewer holes than the first.
