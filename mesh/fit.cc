@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fitoutline.h"
-#include "octmesh.h"
+#include "commands.h"
 
 using namespace mesh;
 

@@ -6,7 +6,7 @@
 
 #include "entry.h"
 #include "octcatch.h"
-#include "octmesh.h"
+#include "commands.h"
 
 namespace {
 
