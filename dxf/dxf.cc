@@ -21,5 +21,5 @@ DEFUN_DLD (__dxf__, args, ,
            "Read and write ASCII DXF for the tavorine package.  Internal.\n"
            "@end deftypefn")
 {
-  return dispatch (args, commands);
+  return enter (args, dxfpolicy, commands);
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data, std::size_t siz
   bytes in {data, size};
   const unsigned flags = in.byte ();
   const bool closed = flags & 1;
-  const int mode = 1 + (flags >> 1) % 3;
+  const mesh::fitmode mode = mesh::tofitmode (1 + (flags >> 1) % 3);
   const double tol = std::ldexp (1.0, -int (in.byte () % 24));
   const double angle = (1 + in.byte () % 179) * M_PI / 180;
   const double length = std::ldexp (1.0, int (in.byte () % 16) - 8);

@@ -42,6 +42,21 @@ const cmdrow table[] = {
   {"__glyphcut__", exactly (6), glyphcut},
 };
 
+// Measuring the result and writing its bytes can fail inside Open CASCADE
+// too: they run under the same guard as the building.
+octave_value_list guarded (command run, const arglist &a, const std::string &caller)
+{
+  return octcaught (caller, [&] () {
+    octave_value_list out;
+    solid::shielded (
+      caller, [&] () { out = run (a, caller); }, glyph::couldnot);
+    return out;
+  });
+}
+
+// CALLER, ...: no word, and a count other than six is Octave's usage message.
+const entrypolicy policy = {"__glyphcut__", -1, 0, 0, refusal::usage, refusal::usage, guarded};
+
 }
 
 DEFUN_DLD (__glyphcut__, args, ,
@@ -50,18 +65,5 @@ DEFUN_DLD (__glyphcut__, args, ,
            "Undocumented internal function.\n"
            "@end deftypefn")
 {
-  const cmdrow &row = table[0];
-  if (! row.rule.fits (args.length ()))
-    print_usage ();
-  const std::string caller = args (0).string_value ();
-  const arglist a (args, "__glyphcut__", row.word);
-
-  // Measuring the result and writing its bytes can fail inside Open
-  // CASCADE too: they run under the same guard as the building.
-  return octcaught (caller, [&] () {
-    octave_value_list out;
-    solid::shielded (
-      caller, [&] () { out = row.run (a, caller); }, glyph::couldnot);
-    return out;
-  });
+  return enter (args, policy, table);
 }

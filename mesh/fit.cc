@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fitoutline.h"
-#include "octmesh.h"
+#include "commands.h"
 
 using namespace mesh;
 
@@ -63,7 +63,7 @@ octave_value_list fit (const arglist &args, const std::string &caller)
 {
   const Matrix p = args (2).matrix_value ();
   const bool closed = args (3).bool_value ();
-  const int mode = args (4).int_value ();
+  const fitmode mode = tofitmode (args (4).int_value ());
   const double tol = args (5).double_value ();
   const double angle = args (6).double_value ();
   const double length = args (7).double_value ();

@@ -1,12 +1,10 @@
-// __mesh__: the entry of the mesh plug-in. It checks the call, finds the
-// command word and runs its command inside the guard.
+// __mesh__: the entry of the mesh plug-in, its command words.
 #include <string>
 
 #include <octave/oct.h>
 
 #include "entry.h"
-#include "octcatch.h"
-#include "octmesh.h"
+#include "commands.h"
 
 namespace {
 
@@ -25,6 +23,10 @@ const cmdrow commands[] = {
   {"alive", exactly (3), cmd::alive},
 };
 
+// WORD, CALLER, ...: a short call and a count a command does not take are
+// Octave's usage message; no foreign exception leaves the catch rule.
+const entrypolicy policy = {"__mesh__", 0, 1, 2, refusal::usage, refusal::usage, nullptr};
+
 }
 
 DEFUN_DLD (__mesh__, args, ,
@@ -33,15 +35,5 @@ DEFUN_DLD (__mesh__, args, ,
            "Undocumented internal function.\n"
            "@end deftypefn")
 {
-  if (args.length () < 2)
-    print_usage ();
-  const std::string word = args (0).string_value ();
-  const std::string caller = args (1).string_value ();
-  const cmdrow *row = findrow (commands, word);
-  if (! row)
-    error ("__mesh__: unknown command '%s'.", word.c_str ());
-  if (! row->rule.fits (args.length ()))
-    print_usage ();
-  const arglist list (args, "__mesh__", word);
-  return octcaught (caller, [&] () { return row->run (list, caller); });
+  return enter (args, policy, commands);
 }

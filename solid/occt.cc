@@ -70,6 +70,22 @@ const cmdrow table[] = {
   {"version", atleast (2), cmd::version},
 };
 
+// Open CASCADE's failures and crashes take the caller's name inside the
+// shield; whatever else escapes a command is worded by the catch rule.
+octave_value_list guarded (command run, const arglist &a, const std::string &caller)
+{
+  solid::quiet ();
+  return octcaught (caller, [&] () {
+    octave_value_list out;
+    interruptible ([&] () { solid::shielded (caller, [&] () { out = run (a, caller); }); });
+    return out;
+  });
+}
+
+// WORD, CALLER, ...: a short call is refused before anything is read, a
+// command's operands missing as too few for its word.
+const entrypolicy policy = {"__occt__", 0, 1, 2, refusal::invalid, refusal::toofew, guarded};
+
 }
 
 DEFUN_DLD (__occt__, args, ,
@@ -89,23 +105,5 @@ DEFUN_DLD (__occt__, args, ,
            "\n"
            "@end deftypefn")
 {
-  if (args.length () < 2 || ! args (0).is_string () || ! args (1).is_string ())
-    error ("__occt__: invalid number of input arguments.");
-  const std::string word = args (0).string_value ();
-  const std::string caller = args (1).string_value ();
-  const cmdrow *row = findrow (table, word);
-  if (! row)
-    error ("__occt__: unknown command '%s'.", word.c_str ());
-  if (! row->rule.fits (args.length ()))
-    error ("__occt__: too few arguments for '%s'.", word.c_str ());
-  const arglist a (args, "__occt__", word);
-  solid::quiet ();
-
-  // Open CASCADE's failures and crashes take the caller's name inside the
-  // shield; whatever else escapes a command is worded by the catch rule.
-  return octcaught (caller, [&] () {
-    octave_value_list out;
-    interruptible ([&] () { solid::shielded (caller, [&] () { out = row->run (a, caller); }); });
-    return out;
-  });
+  return enter (args, policy, table);
 }

@@ -98,7 +98,7 @@ DEFUN_DLD (__dxftest__, args, , "Test module of __dxf__.")
       const octave_value_list rest = args.slice (1, args.length () - 1);
       try
         {
-          dispatch (rest, table);
+          enter (rest, dxfpolicy, table);
           return ovl ("nothing", "");
         }
       catch (const octave::execution_exception &e)
@@ -127,5 +127,5 @@ DEFUN_DLD (__dxftest__, args, , "Test module of __dxf__.")
           return ovl ("foreign", "");
         }
     }
-  return dispatch (args, table);
+  return enter (args, dxfpolicy, table);
 }

@@ -38,7 +38,7 @@ struct stretch
 struct fitter
 {
   const run &r;
-  int mode;
+  fitmode mode;
   double tol, extent;
   std::size_t last;
   coverindex index;
@@ -48,7 +48,7 @@ struct fitter
   std::optional<stretch> pending;
   std::vector<piece> out;
 
-  fitter (const run &rr, int m, double t, double e)
+  fitter (const run &rr, fitmode m, double t, double e)
     : r (rr), mode (m), tol (t), extent (e), last (rr.points.size () - 1), index (makeindex (rr))
   {
     at.r = &r;
@@ -132,7 +132,7 @@ struct fitter
       {
         t.reset ();
         l = grow (false, t);
-        if (mode >= 2)
+        if (mode >= witharcs)
           a = grow (true, t);
       }
     std::size_t far = floor;
@@ -318,7 +318,7 @@ struct fitter
 
 }
 
-std::vector<piece> fitrun (const run &r, int mode, double tol, double extent, std::size_t most)
+std::vector<piece> fitrun (const run &r, fitmode mode, double tol, double extent, std::size_t most)
 {
   if (r.points.size () < 2 || r.lengths.size () != r.points.size ())
     return {};

@@ -10,12 +10,12 @@
 
 namespace mesh {
 
-// mode: 1 lines, 2 lines and arcs, 3 also splines with minimum sizes for
+// mode: lines, lines and arcs, or also splines with minimum sizes for
 // lines and arcs (2 % of extent, the shortest line that stands on its own).
 // With most given, the fit stops after the step that made its most-th piece:
 // those are the first pieces of the whole fit, which has more only when the
 // last of them ends before the run's end.
-std::vector<piece> fitrun (const run &r, int mode, double tol, double extent,
+std::vector<piece> fitrun (const run &r, fitmode mode, double tol, double extent,
                            std::size_t most = std::size_t (-1));
 
 }

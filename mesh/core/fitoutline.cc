@@ -79,7 +79,7 @@ run around (const std::vector<pt> &p, std::size_t k)
 
 // A closed chain without corners: fitted from its sharpest point, then again
 // from the end of the first piece so that the seam falls on a piece boundary.
-std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, double extent)
+std::vector<piece> closedloop (const std::vector<pt> &p, fitmode mode, double tol, double extent)
 {
   std::vector<piece> out;
   if (mode >= witharcs && fullcircle (p, tol, out))
@@ -120,10 +120,9 @@ std::vector<piece> closedloop (const std::vector<pt> &p, int mode, double tol, d
 
 }
 
-std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, double tol,
+std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, fitmode mode, double tol,
                                double angle, double length)
 {
-  mode = mode < witharcs ? lineonly : mode > withsplines ? witharcs : mode;
   const double near = 1e-9 * tol;
   std::size_t kept = 0;
   for (std::size_t k = 0; k < points.size (); k++)

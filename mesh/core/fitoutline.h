@@ -9,10 +9,9 @@
 
 namespace mesh {
 
-// mode: 1 lines only, 2 lines and arcs, 3 all three (below 2 acts as 1,
-// above 3 as 2); angle in radians; length is the feature length over which
-// turning is measured.
-std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, int mode, double tol,
+// mode: lines only, lines and arcs, or all three; angle in radians; length
+// is the feature length over which turning is measured.
+std::vector<piece> fitpolygon (std::vector<pt> points, bool closed, fitmode mode, double tol,
                                double angle, double length);
 
 // Refuses a chain with a coordinate that is not finite, under the caller's name.

@@ -15,6 +15,12 @@ enum fitmode : int {
   withsplines = 3,
 };
 
+// The mode a user's number asks for: below 2 acts as 1, above 3 as 2.
+constexpr fitmode tofitmode (int n)
+{
+  return n < witharcs ? lineonly : n > withsplines ? witharcs : fitmode (n);
+}
+
 struct pt
 {
   double x = 0, y = 0;

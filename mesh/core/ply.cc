@@ -272,9 +272,13 @@ bool plytypeof (std::string_view name, plytype &type)
   return false;
 }
 
-facelist plyfaces (std::string_view bytes, const std::string &caller, const warnsink &warn)
+namespace {
+
+// The header up to end_header: the form of the body and its elements; p is
+// left at the body's first byte.
+form plyheader (const char *&p, const char *end, std::vector<plyelement> &elements,
+                const std::string &caller)
 {
-  const char *p = bytes.data (), *end = p + bytes.size ();
   std::vector<std::string_view> w;
   auto nextline = [&] () {
     const char *nl = static_cast<const char *> (std::memchr (p, '\n', std::size_t (end - p)));
@@ -287,7 +291,6 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
   if (w.size () != 1 || w[0] != "ply")
     unreadable (caller);
   form f = form::none;
-  std::vector<plyelement> elements;
   for (;;)
     {
       nextline ();
@@ -341,7 +344,16 @@ facelist plyfaces (std::string_view bytes, const std::string &caller, const warn
     }
   if (f == form::none)
     unreadable (caller);
+  return f;
+}
 
+}
+
+facelist plyfaces (std::string_view bytes, const std::string &caller, const warnsink &warn)
+{
+  const char *p = bytes.data (), *end = p + bytes.size ();
+  std::vector<plyelement> elements;
+  const form f = plyheader (p, end, elements, caller);
   body b {p, end, f, caller};
   facelist out;
   bigvec<double> &vertices = out.vertices, &vertexcolours = out.vertexcolours,

@@ -433,13 +433,13 @@ TEST (fitgreedy, fastfitmatchesplainfitbitforbit)
             }
           const double extent = dist (lo, hi);
           const std::vector<piece> want = plain (r, mode, tol, extent);
-          const std::vector<piece> got = fitrun (r, mode, tol, extent);
+          const std::vector<piece> got = fitrun (r, tofitmode (mode), tol, extent);
           EXPECT_EQ (differs (got, want), "") << c.name << ", tol " << tol << ", mode " << mode;
           // Stopped early, the fit has made the first pieces of the whole
           // fit, and more follow just when the last of them ends short.
           for (std::size_t most : {1, 2})
             {
-              const std::vector<piece> head = fitrun (r, mode, tol, extent, most);
+              const std::vector<piece> head = fitrun (r, tofitmode (mode), tol, extent, most);
               ASSERT_LE (head.size (), want.size ()) << c.name;
               EXPECT_GE (head.size (), std::min (most, want.size ())) << c.name;
               EXPECT_EQ (differs (head, std::vector<piece> (want.begin (),

@@ -213,7 +213,7 @@ TEST (fitgreedy, tworunpoints)
   const run r = makerun ({{1, 2}, {4, 6}});
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> p = fitrun (r, mode, 0.01, 100);
+      const std::vector<piece> p = fitrun (r, tofitmode (mode), 0.01, 100);
       ASSERT_EQ (types (p), "l") << mode;
       EXPECT_EQ (p[0].points[0], (pt {1, 2}));
       EXPECT_EQ (p[0].points[1], (pt {4, 6}));
@@ -227,7 +227,7 @@ TEST (fitgreedy, straightpointsonelineeverymode)
     p.push_back ({k * 0.3, 2 - k * 0.1});
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitrun (makerun (p), mode, 1e-6, 20);
+      const std::vector<piece> f = fitrun (makerun (p), tofitmode (mode), 1e-6, 20);
       ASSERT_EQ (types (f), "l") << mode;
       EXPECT_EQ (f[0].points[1], p.back ());
     }
@@ -237,7 +237,7 @@ TEST (fitgreedy, tiesgotothelineandcontinuitycarries)
 {
   // A gentle bow that a line covers as far as an arc: the line wins.
   const run bow = makerun ({{0, 0}, {1, 0.004}, {2, 0.006}, {3, 0.004}, {4, 0}});
-  EXPECT_EQ (types (fitrun (bow, 2, 0.01, 4)), "l");
+  EXPECT_EQ (types (fitrun (bow, witharcs, 0.01, 4)), "l");
 
   // A line, then an arc leaving along it: two pieces joined smoothly.
   std::vector<pt> p;
@@ -248,14 +248,14 @@ TEST (fitgreedy, tiesgotothelineandcontinuitycarries)
       const double a = -pi / 2 + k * (pi / 2) / 50;
       p.push_back ({10 + 5 * std::cos (a), 5 + 5 * std::sin (a)});
     }
-  const std::vector<piece> f = fitrun (makerun (p), 2, 0.01, 20);
+  const std::vector<piece> f = fitrun (makerun (p), witharcs, 0.01, 20);
   ASSERT_EQ (types (f), "la");
   EXPECT_EQ (f[0].to, 100u);
   EXPECT_EQ (f[1].points[0], f[0].points[1]);
   EXPECT_NEAR (cross (endtangent (f[0]), starttangent (f[1])), 0, 1e-9);
   EXPECT_EQ (f[1].points[2], p.back ());
   // Lines only: the arc becomes a polygon, and no piece is an arc.
-  EXPECT_EQ (types (fitrun (makerun (p), 1, 0.01, 20)).find ('a'), std::string::npos);
+  EXPECT_EQ (types (fitrun (makerun (p), lineonly, 0.01, 20)).find ('a'), std::string::npos);
 }
 
 TEST (fitgreedy, sharpturnretriedwithouttangent)
@@ -269,7 +269,7 @@ TEST (fitgreedy, sharpturnretriedwithouttangent)
     p.push_back ({10, k * 0.5});
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitrun (makerun (p), mode, 0.01, 20);
+      const std::vector<piece> f = fitrun (makerun (p), tofitmode (mode), 0.01, 20);
       ASSERT_EQ (types (f), "ll") << mode;
       EXPECT_EQ (f[0].points[1], (pt {10, 0}));
     }
@@ -286,7 +286,7 @@ TEST (fitgreedy, straightrowafterakink)
     p.push_back ({k * 0.2, 0});
   for (int mode = 2; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitpolygon (p, false, mode, 0.01, 3, 0.3);
+      const std::vector<piece> f = fitpolygon (p, false, tofitmode (mode), 0.01, 3, 0.3);
       ASSERT_GE (f.size (), 2u) << mode;
       EXPECT_LE (f.size (), 3u) << types (f) << " mode " << mode;
       EXPECT_EQ (f.back ().type, piece::line) << mode;
@@ -308,7 +308,7 @@ TEST (fitgreedy, splittunedbyreach)
       const double a = -pi / 2 + k * pi / 120;
       p.push_back ({10 + 20 * std::cos (a), 20 + 20 * std::sin (a)});
     }
-  const std::vector<piece> f = fitrun (makerun (p), 2, 0.02, 30);
+  const std::vector<piece> f = fitrun (makerun (p), witharcs, 0.02, 30);
   ASSERT_EQ (types (f), "la");
   EXPECT_LE (f[0].to, 40u);
 }
@@ -330,7 +330,7 @@ TEST (fitoutline, kinkfitsthesameatanydensity)
           const double s = k < n ? 1 : -1;
           p.push_back ({s * 10 * std::sin (a), s * (c - 10 * std::cos (a))});
         }
-      const std::vector<piece> f = fitpolygon (p, true, 2, 1e-3, 0.5, 0.1);
+      const std::vector<piece> f = fitpolygon (p, true, witharcs, 1e-3, 0.5, 0.1);
       ASSERT_EQ (types (f), "aa") << n;
       // The arcs meet at the tips, within tol.
       const pt a = f[0].points[0], b = f[1].points[0], tip0 = p[0], tip1 = p[std::size_t (n)];
@@ -354,8 +354,9 @@ TEST (fitgreedy, modethreebridgesshortpieces)
   for (const double tol : {0.002, 0.01})
     {
       for (const int mode : {2, 9})
-        EXPECT_EQ (types (fitpolygon (p, false, mode, tol, 3, 0.3)).find ('s'), std::string::npos);
-      const std::vector<piece> f = fitpolygon (p, false, 3, tol, 3, 0.3);
+        EXPECT_EQ (types (fitpolygon (p, false, tofitmode (mode), tol, 3, 0.3)).find ('s'),
+                   std::string::npos);
+      const std::vector<piece> f = fitpolygon (p, false, withsplines, tol, 3, 0.3);
       ASSERT_EQ (types (f), "lsl");
       EXPECT_NEAR (cross (endtangent (f[0]), starttangent (f[1])), 0, 1e-12);
       EXPECT_GT (dot (endtangent (f[0]), starttangent (f[1])), 0);
@@ -370,7 +371,7 @@ TEST (fitgreedy, modethreebridgesshortpieces)
       const double x = k * 0.05;
       q.push_back ({x, x > 4.5 && x < 5.5 ? (k % 2 ? 0.03 : -0.03) : 0});
     }
-  const std::vector<piece> g = fitpolygon (q, false, 3, 0.002, 3, 0.3);
+  const std::vector<piece> g = fitpolygon (q, false, withsplines, 0.002, 3, 0.3);
   ASSERT_EQ (types (g), std::string (22, 'l'));
   for (std::size_t k = 1; k + 1 < g.size (); k++)
     {
@@ -378,38 +379,40 @@ TEST (fitgreedy, modethreebridgesshortpieces)
       EXPECT_EQ (g[k].points[1], q[g[k].to]);
     }
   // A run of two points in mode 3: the refused line comes back as a line.
-  EXPECT_EQ (types (fitrun (makerun ({{0, 0}, {1e-3, 0}}), 3, 1, 100)), "l");
+  EXPECT_EQ (types (fitrun (makerun ({{0, 0}, {1e-3, 0}}), withsplines, 1, 100)), "l");
 }
 
 TEST (fitoutline, twopoints)
 {
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitpolygon ({{0, 0}, {3, 4}}, false, mode, 0.1, 0.5, 1);
+      const std::vector<piece> f =
+        fitpolygon ({{0, 0}, {3, 4}}, false, tofitmode (mode), 0.1, 0.5, 1);
       ASSERT_EQ (types (f), "l");
       EXPECT_EQ (f[0].points[1], (pt {3, 4}));
       EXPECT_TRUE (f[0].knots.empty ());
-      EXPECT_TRUE (fitpolygon ({{0, 0}, {3, 4}}, true, mode, 0.1, 0.5, 1).empty ());
+      EXPECT_TRUE (fitpolygon ({{0, 0}, {3, 4}}, true, tofitmode (mode), 0.1, 0.5, 1).empty ());
     }
-  EXPECT_TRUE (fitpolygon ({{1, 1}}, false, 2, 0.1, 0.5, 1).empty ());
-  EXPECT_TRUE (fitpolygon ({}, false, 2, 0.1, 0.5, 1).empty ());
+  EXPECT_TRUE (fitpolygon ({{1, 1}}, false, witharcs, 0.1, 0.5, 1).empty ());
+  EXPECT_TRUE (fitpolygon ({}, false, witharcs, 0.1, 0.5, 1).empty ());
 }
 
 TEST (fitoutline, repeatscollapse)
 {
   // Within 1e-9 tol of the point kept before: dropped, the first one stays.
   const std::vector<piece> f =
-    fitpolygon ({{0, 0}, {1e-11, 0}, {0, 0}, {3, 4}, {3, 4 + 1e-11}}, false, 2, 0.1, 0.5, 1);
+    fitpolygon ({{0, 0}, {1e-11, 0}, {0, 0}, {3, 4}, {3, 4 + 1e-11}}, false, witharcs, 0.1, 0.5, 1);
   ASSERT_EQ (types (f), "l");
   EXPECT_EQ (f[0].points[0], (pt {0, 0}));
   EXPECT_EQ (f[0].points[1], (pt {3, 4}));
   // Closed: a last point back on the first is dropped; what is left of a
   // triangle of which only two points are distinct is empty.
-  EXPECT_TRUE (fitpolygon ({{0, 0}, {3, 4}, {1e-12, 0}}, true, 2, 0.1, 0.5, 1).empty ());
-  EXPECT_TRUE (fitpolygon ({{5, 5}, {5, 5}, {5, 5}}, false, 2, 0.1, 0.5, 1).empty ());
+  EXPECT_TRUE (fitpolygon ({{0, 0}, {3, 4}, {1e-12, 0}}, true, witharcs, 0.1, 0.5, 1).empty ());
+  EXPECT_TRUE (fitpolygon ({{5, 5}, {5, 5}, {5, 5}}, false, witharcs, 0.1, 0.5, 1).empty ());
   // With tol 0 only exact repeats go.
-  EXPECT_TRUE (fitpolygon ({{2, 1}, {2, 1}}, false, 1, 0, 0.5, 1).empty ());
-  const std::vector<piece> z = fitpolygon ({{0, 0}, {0, 0}, {1e-300, 0}}, false, 1, 0, 0.5, 1);
+  EXPECT_TRUE (fitpolygon ({{2, 1}, {2, 1}}, false, lineonly, 0, 0.5, 1).empty ());
+  const std::vector<piece> z =
+    fitpolygon ({{0, 0}, {0, 0}, {1e-300, 0}}, false, lineonly, 0, 0.5, 1);
   ASSERT_EQ (types (z), "l");
   EXPECT_EQ (z[0].points[1], (pt {1e-300, 0}));
 }
@@ -420,7 +423,7 @@ TEST (fitoutline, circleistwoarcs)
     for (const int mode : {2, 3, 9})
       {
         const std::vector<pt> p = circle ({3, 1}, 2, 64, ccw);
-        const std::vector<piece> f = fitpolygon (p, true, mode, 0.01, 0.5, 0.1);
+        const std::vector<piece> f = fitpolygon (p, true, tofitmode (mode), 0.01, 0.5, 0.1);
         ASSERT_EQ (types (f), "aa") << ccw << mode;
         const pt s = p[0], o {1, 1};
         EXPECT_EQ (f[0].points[0], s);
@@ -444,13 +447,13 @@ TEST (fitoutline, circleistwoarcs)
   // Lines only (mode 1, and any mode below it).
   for (const int mode : {1, 0, -4})
     {
-      const std::string t = types (fitpolygon (p, true, mode, 0.01, 0.5, 0.1));
+      const std::string t = types (fitpolygon (p, true, tofitmode (mode), 0.01, 0.5, 0.1));
       EXPECT_EQ (t, std::string (t.size (), 'l')) << mode;
       EXPECT_GT (t.size (), 8u);
     }
   // A tolerance below the chords' sagitta (2 (1 - cos (pi/64)) = 0.0024)
   // fails the circle test, and no arc can take the midpoints either.
-  const std::string t = types (fitpolygon (p, true, 2, 0.002, 0.5, 0.1));
+  const std::string t = types (fitpolygon (p, true, witharcs, 0.002, 0.5, 0.1));
   EXPECT_EQ (t, std::string (64, 'l'));
 }
 
@@ -459,7 +462,7 @@ TEST (fitoutline, closedsquare)
   const std::vector<pt> sq {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitpolygon (sq, true, mode, 1e-3, 0.5, 1);
+      const std::vector<piece> f = fitpolygon (sq, true, tofitmode (mode), 1e-3, 0.5, 1);
       ASSERT_EQ (types (f), "llll");
       for (std::size_t k = 0; k < 4; k++)
         {
@@ -478,7 +481,7 @@ TEST (fitoutline, lcornerbetweensamples)
       const double s = k * 0.25 + 0.125;
       l.push_back (s <= 10 ? pt {s, 0} : pt {10, s - 10});
     }
-  const std::vector<piece> f = fitpolygon (l, false, 2, 0.1, 0.5, 0.5);
+  const std::vector<piece> f = fitpolygon (l, false, witharcs, 0.1, 0.5, 0.5);
   ASSERT_EQ (types (f), "ll");
   EXPECT_NEAR (f[0].points[1].x, 10, 1e-12);
   EXPECT_NEAR (f[0].points[1].y, 0, 1e-12);
@@ -495,14 +498,14 @@ TEST (fitoutline, closedchainseamonapieceboundary)
     e.push_back ({4 * std::cos (2 * pi * k / 100), 2 * std::sin (2 * pi * k / 100)});
   for (int mode = 1; mode <= 3; mode++)
     {
-      const std::vector<piece> f = fitpolygon (e, true, mode, 0.01, 0.6, 0.3);
+      const std::vector<piece> f = fitpolygon (e, true, tofitmode (mode), 0.01, 0.6, 0.3);
       ASSERT_GE (f.size (), 2u);
       const pt s = f[0].points[0];
       EXPECT_NE (s, e[0]);
       std::vector<pt> around;
       for (int k = 0; k <= 100; k++)
         around.push_back (e[std::size_t (k % 100)]);
-      const std::vector<piece> first = fitrun (makerun (around), mode, 0.01, 8);
+      const std::vector<piece> first = fitrun (makerun (around), tofitmode (mode), 0.01, 8);
       EXPECT_EQ (s, first[0].points.back ()) << mode;
       EXPECT_EQ (f.back ().points.back (), s);
     }
@@ -515,7 +518,7 @@ TEST (fitoutline, seamsplinesmooth)
   std::vector<pt> e;
   for (int k = 0; k < 60; k++)
     e.push_back ({4.5 * std::cos (2 * pi * k / 60), 3 * std::sin (2 * pi * k / 60)});
-  const std::vector<piece> f = fitpolygon (e, true, 3, 0.01, 0.6, 0.4);
+  const std::vector<piece> f = fitpolygon (e, true, withsplines, 0.01, 0.6, 0.4);
   ASSERT_EQ (types (f), "as");
   EXPECT_NEAR (cross (endtangent (f[1]), starttangent (f[0])), 0, 1e-12);
   EXPECT_GT (dot (endtangent (f[1]), starttangent (f[0])), 0);
@@ -545,7 +548,7 @@ TEST (fitoutline, nonfinitechains)
           {
             std::vector<pt> q = p;
             q[at] = bad;
-            fitpolygon (q, closed, mode, 0.01, 0.5, 0.2);
+            fitpolygon (q, closed, tofitmode (mode), 0.01, 0.5, 0.2);
           }
 }
 
@@ -557,7 +560,7 @@ TEST (fitoutline, invariants)
       {
         SCOPED_TRACE (std::string (c.name) + ", mode " + std::to_string (mode));
         const std::vector<piece> f =
-          fitpolygon (c.points, c.closed, mode, c.tol, c.angle, c.length);
+          fitpolygon (c.points, c.closed, tofitmode (mode), c.tol, c.angle, c.length);
         ASSERT_FALSE (f.empty ());
         // Consecutive pieces share their end points exactly; an open chain's
         // fit runs from its first point to its last, a closed one closes.
@@ -618,4 +621,19 @@ TEST (fitoutline, invariants)
       }
   // Some of the chains are fitted with splines, so their checks ran.
   EXPECT_GT (splines, 0u);
+}
+
+// The user's mode number: below 2 acts as 1, above 3 as 2.
+TEST (fitoutline, modenumbers)
+{
+  const struct
+  {
+    int n;
+    fitmode m;
+  } rows[] = {
+    {INT32_MIN, lineonly}, {-4, lineonly}, {0, lineonly}, {1, lineonly},         {2, witharcs},
+    {3, withsplines},      {4, witharcs},  {9, witharcs}, {INT32_MAX, witharcs},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ (tofitmode (r.n), r.m) << r.n;
 }

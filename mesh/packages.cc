@@ -2,7 +2,7 @@
 #include <octave/oct.h>
 
 #include "filetexts.h"
-#include "octmesh.h"
+#include "commands.h"
 #include "tree3mf.h"
 
 using namespace mesh;

@@ -1,4 +1,4 @@
-#include "octmesh.h"
+#include "commands.h"
 
 #include <cstdint>
 #include <memory>

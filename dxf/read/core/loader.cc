@@ -205,8 +205,44 @@ void Reader::parse (const std::string &file, std::string text, const std::string
   if (all.empty ())
     fail (caller, path, "'", "' is empty.");
 
-  // One pass over the text: each pair's value stays a view into it, and the
-  // text stays with the reader. Sized from the line ends present.
+  tokenize (all);
+  int units = 0;
+  const std::size_t n = pairs.size ();
+  std::size_t i = 0;
+  while (i < n)
+    {
+      if (! (pairs[i].code == 0 && is (pairs[i].value, "SECTION") && i + 1 < n
+             && pairs[i + 1].code == 2))
+        {
+          i++;
+          continue;
+        }
+      const std::string name = uppered (trimmed (pairs[i + 1].value));
+      const std::size_t a = i + 2;
+      std::size_t b = a;
+      while (b < n && ! (pairs[b].code == 0 && is (pairs[b].value, "ENDSEC")))
+        b++;
+      i = b + 1;
+      if (name == "HEADER")
+        readheader (a, b, units);
+      else if (name == "TABLES")
+        readtables (a, b);
+      else if (name == "BLOCKS")
+        readblocks (a, b);
+      else if (name == "ENTITIES")
+        readentities (a, b);
+      else if (name == "OBJECTS")
+        readobjects (a, b);
+    }
+  setscale (units);
+  relink ();
+  decodenames ();
+}
+
+// One pass over the text: each pair's value stays a view into it, and the
+// text stays with the reader. Sized from the line ends present.
+void Reader::tokenize (std::string_view all)
+{
   pairs.clear ();
   {
     std::size_t n = 1;
@@ -259,119 +295,111 @@ void Reader::parse (const std::string &file, std::string text, const std::string
   if (bad)
     fail (caller, path, "'",
           "' is malformed; line " + std::to_string (bad) + " is not a group code.");
+}
 
-  int units = 0;
-  const std::size_t n = pairs.size ();
-  std::size_t i = 0;
-  while (i < n)
+void Reader::readheader (std::size_t a, std::size_t b, int &units)
+{
+  for (std::size_t k = a; k + 1 < b; k++)
     {
-      if (! (pairs[i].code == 0 && is (pairs[i].value, "SECTION") && i + 1 < n
-             && pairs[i + 1].code == 2))
-        {
-          i++;
-          continue;
-        }
-      const std::string name = uppered (trimmed (pairs[i + 1].value));
-      const std::size_t a = i + 2;
-      std::size_t b = a;
-      while (b < n && ! (pairs[b].code == 0 && is (pairs[b].value, "ENDSEC")))
-        b++;
-      i = b + 1;
-
-      if (name == "HEADER")
-        {
-          for (std::size_t k = a; k + 1 < b; k++)
-            {
-              if (pairs[k].code != 9)
-                continue;
-              const std::string var = uppered (trimmed (pairs[k].value));
-              const std::string_view value = pairs[k + 1].value;
-              if (var == "$ACADVER")
-                acadver = uppered (trimmed (value));
-              else if (var == "$INSUNITS")
-                units = readint (value);
-              else if (var == "$DWGCODEPAGE")
-                codepage = trim (value);
-            }
-        }
-      else if (name == "TABLES")
-        spans (
-          pairs, a, b,
-          [this] (Span sp) {
-            if (! is (pairs[sp.begin].value, "LAYER"))
-              return;
-            const Rec r = dxf::record (pairs, sp);
-            Lay l;
-            l.name = trim (r.str (2, ""));
-            if (l.name.empty ())
-              return;
-            const int c = toint (r.num (62, 7));
-            l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
-            const long long m = c < 0 ? -static_cast<long long> (c) : c;
-            l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
-            l.linetype = trim (r.str (6, ""));
-            if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
-              l.linetype = "CONTINUOUS";
-            l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
-            l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
-            layers.push_back (std::move (l));
-          },
-          hooks.poll);
-      else if (name == "BLOCKS")
-        {
-          Blk *current = nullptr;
-          spans (
-            pairs, a, b,
-            [this, &current] (Span sp) {
-              const std::string_view type = pairs[sp.begin].value;
-              if (is (type, "BLOCK"))
-                {
-                  const Rec r = dxf::record (pairs, sp);
-                  Blk k;
-                  k.name = trim (r.str (2, ""));
-                  k.x = r.num (10, 0);
-                  k.y = r.num (20, 0);
-                  blocks.push_back (std::move (k));
-                  current = &blocks.back ();
-                }
-              else if (is (type, "ENDBLK"))
-                current = nullptr;
-              else if (current)
-                current->entities.spans.push_back (sp);
-            },
-            hooks.poll);
-        }
-      else if (name == "ENTITIES")
-        {
-          // Broken exports repeat the section; every one of them counts, in
-          // file order. Counted first: grown by doubling, the list would need
-          // up to twice its final size.
-          std::size_t starts = 0;
-          for (std::size_t k = a; k < b; k++)
-            starts += pairs[k].code == 0;
-          entities.spans.reserve (entities.spans.size () + starts);
-          spans (
-            pairs, a, b, [this] (Span sp) { entities.spans.push_back (sp); }, hooks.poll);
-        }
-      else if (name == "OBJECTS")
-        spans (
-          pairs, a, b,
-          [this] (Span sp) {
-            if (! is (pairs[sp.begin].value, "GROUP"))
-              return;
-            Rec r = dxf::record (pairs, sp);
-            if (r.xdata.empty ())
-              return;
-            Grp g;
-            for (const Pair &p : r.pairs)
-              if (p.code == 340)
-                g.handles.push_back (uppered (trimmed (p.value)));
-            g.xdata = std::move (r.xdata);
-            groups.push_back (std::move (g));
-          },
-          hooks.poll);
+      if (pairs[k].code != 9)
+        continue;
+      const std::string var = uppered (trimmed (pairs[k].value));
+      const std::string_view value = pairs[k + 1].value;
+      if (var == "$ACADVER")
+        acadver = uppered (trimmed (value));
+      else if (var == "$INSUNITS")
+        units = readint (value);
+      else if (var == "$DWGCODEPAGE")
+        codepage = trim (value);
     }
+}
 
+void Reader::readtables (std::size_t a, std::size_t b)
+{
+  spans (
+    pairs, a, b,
+    [this] (Span sp) {
+      if (! is (pairs[sp.begin].value, "LAYER"))
+        return;
+      const Rec r = dxf::record (pairs, sp);
+      Lay l;
+      l.name = trim (r.str (2, ""));
+      if (l.name.empty ())
+        return;
+      const int c = toint (r.num (62, 7));
+      l.visible = c >= 0 && ! (toint (r.num (70, 0)) & 1);
+      const long long m = c < 0 ? -static_cast<long long> (c) : c;
+      l.colour = m >= 1 && m <= 255 ? static_cast<int> (m) : 7;
+      l.linetype = trim (r.str (6, ""));
+      if (l.linetype.empty () || sameword (l.linetype, "CONTINUOUS"))
+        l.linetype = "CONTINUOUS";
+      l.plot = r.has (290) ? r.num (290, 0) != 0 : true;
+      l.lineweight = r.has (370) ? toint (r.num (370, 0)) : -3;
+      layers.push_back (std::move (l));
+    },
+    hooks.poll);
+}
+
+void Reader::readblocks (std::size_t a, std::size_t b)
+{
+  Blk *current = nullptr;
+  spans (
+    pairs, a, b,
+    [this, &current] (Span sp) {
+      const std::string_view type = pairs[sp.begin].value;
+      if (is (type, "BLOCK"))
+        {
+          const Rec r = dxf::record (pairs, sp);
+          Blk k;
+          k.name = trim (r.str (2, ""));
+          k.x = r.num (10, 0);
+          k.y = r.num (20, 0);
+          blocks.push_back (std::move (k));
+          current = &blocks.back ();
+        }
+      else if (is (type, "ENDBLK"))
+        current = nullptr;
+      else if (current)
+        current->entities.spans.push_back (sp);
+    },
+    hooks.poll);
+}
+
+void Reader::readentities (std::size_t a, std::size_t b)
+{
+  // Broken exports repeat the section; every one of them counts, in
+  // file order. Counted first: grown by doubling, the list would need
+  // up to twice its final size.
+  std::size_t starts = 0;
+  for (std::size_t k = a; k < b; k++)
+    starts += pairs[k].code == 0;
+  entities.spans.reserve (entities.spans.size () + starts);
+  spans (
+    pairs, a, b, [this] (Span sp) { entities.spans.push_back (sp); }, hooks.poll);
+}
+
+void Reader::readobjects (std::size_t a, std::size_t b)
+{
+  spans (
+    pairs, a, b,
+    [this] (Span sp) {
+      if (! is (pairs[sp.begin].value, "GROUP"))
+        return;
+      Rec r = dxf::record (pairs, sp);
+      if (r.xdata.empty ())
+        return;
+      Grp g;
+      for (const Pair &p : r.pairs)
+        if (p.code == 340)
+          g.handles.push_back (uppered (trimmed (p.value)));
+      g.xdata = std::move (r.xdata);
+      groups.push_back (std::move (g));
+    },
+    hooks.poll);
+}
+
+void Reader::setscale (int units)
+{
   scale = unitscale (units);
   if (scale == 0)
     {
@@ -381,7 +409,10 @@ void Reader::parse (const std::string &file, std::string text, const std::string
                                     + ", which DXF does not define; it is read in millimetres."));
       scale = 1;
     }
+}
 
+void Reader::decodenames ()
+{
   // Block names are decoded once, in place: a record's pairs only view
   // their values. Layer and linetype are decoded as each record is made.
   auto blocknames = [this] (const Recs &recs) {
@@ -405,7 +436,6 @@ void Reader::parse (const std::string &file, std::string text, const std::string
             }
       }
   };
-  relink ();
   blocknames (entities);
   for (Blk &k : blocks)
     {

@@ -157,6 +157,19 @@ struct Reader : Contents
   std::string_view keep (std::string text);
 
 private:
+  // The file's text as pairs of group code and value, up to its end marker.
+  void tokenize (std::string_view text);
+  // One section each, the pairs from a up to its ENDSEC at b.
+  void readheader (std::size_t a, std::size_t b, int &units);
+  void readtables (std::size_t a, std::size_t b);
+  void readblocks (std::size_t a, std::size_t b);
+  void readentities (std::size_t a, std::size_t b);
+  void readobjects (std::size_t a, std::size_t b);
+  // Millimetres per drawing unit from $INSUNITS, warning of a code DXF has not.
+  void setscale (int units);
+  // Block, layer and linetype names, and the names INSERTs and DIMENSIONs
+  // give, as UTF-8.
+  void decodenames ();
   void relink ();
   // The iconv name texts are recoded from (see resolved); the first call
   // warns when the file's code page is not known.

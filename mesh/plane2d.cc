@@ -5,7 +5,7 @@
 
 #include "crossings.h"
 #include "hull.h"
-#include "octmesh.h"
+#include "commands.h"
 #include "meshsection.h"
 
 using namespace mesh;

@@ -1,0 +1,2 @@
+// A wall probe: the shared part's header, which every DXF library sees.
+#include "frames.h"
