@@ -1,4 +1,5 @@
 #include "rounding.h"
+#include "apart.h"
 #include "interrupt.h"
 
 #include <cmath>
@@ -83,12 +84,9 @@ outcome checked (Op &op, const TopoDS_Shape &shape, const std::string &caller, c
   return {result, lineage (op, {shape}, result)};
 }
 
-}
-
-outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
-                const std::string &caller)
+outcome filletnow (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
+                   const std::string &caller, const char *words)
 {
-  static const char words[] = "Open CASCADE could not round the edges.";
   BRepFilletAPI_MakeFillet make (shape, ChFi3d_Rational);
   try
     {
@@ -105,11 +103,10 @@ outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, do
   return checked (make, shape, caller, words);
 }
 
-outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
-                 const std::vector<double> &d, double angle, const TopoDS_Shape &face,
-                 const std::string &caller)
+outcome chamfernow (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
+                    const std::vector<double> &d, double angle, const TopoDS_Shape &face,
+                    const std::string &caller, const char *words)
 {
-  static const char words[] = "Open CASCADE could not chamfer the edges.";
   BRepFilletAPI_MakeChamfer make (shape);
   try
     {
@@ -136,6 +133,26 @@ outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
       callerfails (caller, "%s", words);
     }
   return checked (make, shape, caller, words);
+}
+
+}
+
+// The fillet's and chamfer's builders take a progress range and never look
+// at it, so they run apart, where a stop can still end them.
+outcome fillet (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges, double r,
+                const std::string &caller)
+{
+  static const char words[] = "Open CASCADE could not round the edges.";
+  return apart ([&] { return filletnow (shape, edges, r, caller, words); }, caller, words);
+}
+
+outcome chamfer (const TopoDS_Shape &shape, const TopTools_ListOfShape &edges,
+                 const std::vector<double> &d, double angle, const TopoDS_Shape &face,
+                 const std::string &caller)
+{
+  static const char words[] = "Open CASCADE could not chamfer the edges.";
+  return apart ([&] { return chamfernow (shape, edges, d, angle, face, caller, words); }, caller,
+                words);
 }
 
 outcome hollow (const TopoDS_Shape &shape, const TopTools_ListOfShape &open, double t, bool outward,

@@ -73,6 +73,11 @@ c = struct ('vertices', [0.5 0 0; -0.5 0 0], 'midpoints', [0 0.5 0; 0 -0.5 0], '
 # 2000 overlapping tetrahedra, fused two at a time.
 run polyhedron INT "n = 2000; rand ('seed', 1); V = repmat (xy, n, 1) + kron (10 * rand (n, 3), ones (4, 1)); T = repmat ([1 3 2; 1 2 4; 2 3 4; 1 4 3], n, 1) + kron (4 * (0:n-1)', ones (4, 3));" \
   "s = o ('polyhedron', 'c', V, T, false);"
+# A plate with 676 holes, every edge rounded: the fillet's builder never
+# looks at its progress range.
+run fillet INT "tools = {}; for i = 1:26, for j = 1:26, tools{end+1} = o ('translate', 'c', o ('cylinder', 'c', 0.3, 3), [2*i 2*j -1]); end, end
+p = o ('cut', 'c', o ('box', 'c', 54, 54, 1), tools{:}); p = p{1};" \
+  "r = o ('fillet', 'c', p, 1:o ('count', 'c', p, 'edge'), 0.1);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 # A STEP file of a box and 1.5 million points that nothing uses: Open CASCADE
 # spends seconds in its parse and model loading, which take no progress
