@@ -65,9 +65,13 @@ bool validmade (const TopoDS_Shape &shape, const TopoDS_Shape &result)
         return false;
     }
   for (TopExp_Explorer s (result, TopAbs_SOLID); s.More (); s.Next ())
-    for (const BRepCheck_Status st : BRepCheck_Solid (TopoDS::Solid (s.Current ())).Status ())
-      if (st != BRepCheck_NoError)
-        return false;
+    {
+      // Held by name: Status () lends the checker's own list.
+      const BRepCheck_Solid check (TopoDS::Solid (s.Current ()));
+      for (const BRepCheck_Status st : check.Status ())
+        if (st != BRepCheck_NoError)
+          return false;
+    }
   return true;
 }
 
