@@ -22,6 +22,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Vec.hxx>
 
+#include "apart.h"
 #include "boolean.h"
 #include "interrupt.h"
 #include "planar.h"
@@ -95,8 +96,8 @@ std::vector<regionout> regionsof (const sorted &s, const std::string &caller, co
 
 // The face offset by distance as Open CASCADE does it, outlines fused and
 // holes cut; null when nothing is left.
-TopoDS_Shape offsetshape (const TopoDS_Face &face, double distance, int corner,
-                          const std::string &caller)
+TopoDS_Shape offsetnow (const TopoDS_Face &face, double distance, int corner,
+                        const std::string &caller)
 {
   BRepOffsetAPI_MakeOffset offset (face, corner == 1 ? GeomAbs_Intersection : GeomAbs_Arc, false);
   offset.Perform (distance, 0);
@@ -115,6 +116,23 @@ TopoDS_Shape offsetshape (const TopoDS_Face &face, double distance, int corner,
   sorted s;
   sortwires (wires, s);
   return regionshape (s, caller, "offset");
+}
+
+// The offset takes no progress range and grows with the square of the
+// boundary: past a few thousand edges it runs for seconds, so it runs apart,
+// where a stop can end it.
+TopoDS_Shape offsetshape (const TopoDS_Face &face, double distance, int corner,
+                          const std::string &caller)
+{
+  constexpr int apartfrom = 2000;
+  if (count (face, TopAbs_EDGE) < apartfrom)
+    return offsetnow (face, distance, corner, caller);
+  return apart (
+           [&] {
+             return outcome {offsetnow (face, distance, corner, caller), {}};
+           },
+           caller, "Open CASCADE could not compute the offset.")
+    .shape;
 }
 
 // The face that the wire alone bounds.

@@ -78,6 +78,11 @@ run polyhedron INT "n = 2000; rand ('seed', 1); V = repmat (xy, n, 1) + kron (10
 run fillet INT "tools = {}; for i = 1:26, for j = 1:26, tools{end+1} = o ('translate', 'c', o ('cylinder', 'c', 0.3, 3), [2*i 2*j -1]); end, end
 p = o ('cut', 'c', o ('box', 'c', 54, 54, 1), tools{:}); p = p{1};" \
   "r = o ('fillet', 'c', p, 1:o ('count', 'c', p, 'edge'), 0.1);"
+# An outline of 12000 edges offset: Open CASCADE's 2D offset takes no
+# progress range.
+run offset2d INT "n = 12000; t = (0:n-1)' * 2 * pi / n; r = 10 + 0.5 * sin (40 * t);
+wavy = struct ('frame', xy, 'outline', polypath ([r.*cos(t) r.*sin(t)]), 'holes', {{}});" \
+  "f = o ('offset2d', 'c', wavy, -0.2, 0, xy);"
 run tessellate INT "b = o ('sphere', 'c', 1);" "t = o ('tessellate', 'c', b, 6e-5, 20);"
 # A STEP file of a box and 1.5 million points that nothing uses: Open CASCADE
 # spends seconds in its parse and model loading, which take no progress
