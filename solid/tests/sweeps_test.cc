@@ -143,7 +143,7 @@ TEST (sweeps, sweepalongsegments)
   spine.midpoints.assign (202, gp_Pnt (NAN, NAN, NAN));
   spine.splines.resize (202);
   const region r = flat (square (0.2, -0.3, 1, 0.5), {square (0.4, -0.1, 0.7, 0.2, true)});
-  const TopoDS_Shape s = sweep (r, chain (spine), "c");
+  const TopoDS_Shape s = sweep (r, chain (spine, "c"), "c");
   EXPECT_TRUE (BRepCheck_Analyzer (s).IsValid ());
   GProp_GProps p;
   BRepGProp::VolumeProperties (s, p, 1e-9);
