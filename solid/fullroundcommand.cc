@@ -26,12 +26,12 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
-#include "occtcommands.h"
 #include "boolean.h"
+#include "commands.h"
 #include "lineage.h"
-#include "octshape.h"
 #include "reporting.h"
 #include "shapes.h"
+#include "shapevalue.h"
 #include "traced.h"
 
 namespace {
