@@ -72,7 +72,7 @@
 #include <octave/uint8NDArray.h>
 
 #include "measure.h"
-#include "octshape.h"
+#include "shapevalue.h"
 #include "rounding.h"
 #include "shapedata.h"
 

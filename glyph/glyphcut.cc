@@ -9,7 +9,7 @@
 #include "entry.h"
 #include "guard.h"
 #include "octcatch.h"
-#include "octshape.h"
+#include "shapevalue.h"
 #include "outline.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "args.h"
-#include "occtcommands.h"
+#include "commands.h"
 #include "massprops.h"
-#include "octshape.h"
+#include "shapevalue.h"
 #include "strays.h"
 #include "tessellation.h"
 

@@ -4,11 +4,11 @@
 
 #include <octave/oct.h>
 
-#include "occtcommands.h"
+#include "commands.h"
 #include "entry.h"
 #include "guard.h"
+#include "octavebreak.h"
 #include "octcatch.h"
-#include "octinterrupt.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <octave/Cell.h>
 
-#include "octshape.h"
+#include "shapevalue.h"
 
 octave_value traced (const solid::outcome &result)
 {

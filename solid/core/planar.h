@@ -1,5 +1,5 @@
 // Planar input as Open CASCADE objects: frames, paths of straight, arc and
-// spline segments, and regions with holes. No Octave here; octplanar.h reads
+// spline segments, and regions with holes. No Octave here; planarinput.h reads
 // the Octave values into these records.
 #pragma once
 

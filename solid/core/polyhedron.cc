@@ -134,9 +134,13 @@ TopoDS_Shape united (const std::vector<TopoDS_Solid> &solids, const std::vector<
   return level.front ();
 }
 
+gp_Pnt pointof (const matview &v, std::size_t i)
+{
+  return gp_Pnt (v (i, 0), v (i, 1), v (i, 2));
 }
 
-TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
+// The triangles of T that span an area, after every check of V and T.
+std::vector<tri> triangles (const matview &v, const matview &t, const std::string &caller)
 {
   if (t.rows == 0)
     callerfails (caller, "the mesh has no triangles.");
@@ -152,7 +156,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
           callerfails (caller, "T refers to a vertex that V does not have.");
       }
 
-  auto point = [&] (std::size_t i) { return gp_Pnt (v (i, 0), v (i, 1), v (i, 2)); };
+  auto point = [&] (std::size_t i) { return pointof (v, i); };
   std::vector<tri> tris;
   tris.reserve (t.rows);
   for (std::size_t r = 0; r < t.rows; r++)
@@ -182,18 +186,34 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     }
   if (tris.empty ())
     callerfails (caller, "the mesh has no triangles.");
+  return tris;
+}
 
-  // nV < 2^32 in any matrix Octave can hold next to T, so i nV + j fits.
-  auto key = [nv] (std::size_t p, std::size_t q) { return p < q ? p * nv + q : q * nv + p; };
-  // An edge keeps its first two triangles and a count: a list of all would
-  // grow to millions on a triangle repeated millions of times, only to be
-  // refused as crowded.
-  struct sides
+// An edge's key from its two vertex numbers, either way round. nV < 2^32
+// in any matrix Octave can hold next to T, so i nV + j fits.
+struct edgekey
+{
+  std::size_t nv;
+  std::size_t operator() (std::size_t p, std::size_t q) const
   {
-    std::size_t count = 0;
-    std::array<std::size_t, 2> tris;
-  };
-  std::unordered_map<std::size_t, sides> edges;
+    return p < q ? p * nv + q : q * nv + p;
+  }
+};
+
+// An edge keeps its first two triangles and a count: a list of all would
+// grow to millions on a triangle repeated millions of times, only to be
+// refused as crowded.
+struct sides
+{
+  std::size_t count = 0;
+  std::array<std::size_t, 2> tris;
+};
+using sidemap = std::unordered_map<std::size_t, sides>;
+
+// The triangles at each edge, once every edge is known to have two.
+sidemap edgesof (const std::vector<tri> &tris, const edgekey &key, const std::string &caller)
+{
+  sidemap edges;
   edges.max_load_factor (1);
   // Room for the edges of a few million triangles at once; a mesh of one
   // triangle repeated millions of times has three edges and should not pay
@@ -219,13 +239,27 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
   if (crowded)
     callerfails (caller, "the mesh is not manifold: %zu %s to more than two triangles.", crowded,
                  belong (crowded));
+  return edges;
+}
 
-  // One part per connected piece, each triangle turned to run its shared
-  // sides against its neighbours'.
-  std::vector<int> part (tris.size (), -1);
-  int parts = 0;
-  // The lowest-numbered triangle of each part, where its walk started.
+// The connected pieces of the mesh: each triangle's piece, and the
+// lowest-numbered triangle of each piece, where its walk started.
+struct pieces
+{
+  std::vector<int> part;
   std::vector<std::size_t> firsttri;
+  int count () const { return int (firsttri.size ()); }
+};
+
+// One part per connected piece, each triangle turned to run its shared
+// sides against its neighbours'.
+pieces orient (std::vector<tri> &tris, sidemap &edges, const edgekey &key,
+               const std::string &caller)
+{
+  pieces out;
+  std::vector<int> &part = out.part;
+  part.assign (tris.size (), -1);
+  int parts = 0;
   std::vector<std::size_t> stack;
   for (std::size_t first = 0; first < tris.size (); first++)
     {
@@ -233,7 +267,7 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
         continue;
       const int now = parts++;
       part[first] = now;
-      firsttri.push_back (first);
+      out.firsttri.push_back (first);
       stack.push_back (first);
       while (! stack.empty ())
         {
@@ -263,9 +297,23 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
             }
         }
     }
+  return out;
+}
 
+// Each piece's shell of planar faces, its box and its signed volume.
+struct pieceshells
+{
+  std::vector<TopoDS_Shell> shells;
+  std::vector<Bnd_Box> boxes;
+  std::vector<double> volumes;
+};
+
+pieceshells shellsof (const matview &v, const std::vector<tri> &tris, const pieces &pc,
+                      const edgekey &key, const std::string &caller)
+{
   BRep_Builder b;
-  std::vector<TopoDS_Vertex> vertices (nv);
+  auto point = [&] (std::size_t i) { return pointof (v, i); };
+  std::vector<TopoDS_Vertex> vertices (v.rows);
   auto vertex = [&] (std::size_t i) -> const TopoDS_Vertex & {
     if (vertices[i].IsNull ())
       b.MakeVertex (vertices[i], point (i), 1e-7);
@@ -291,10 +339,10 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
     return p < q ? e : TopoDS::Edge (e.Reversed ());
   };
 
-  std::vector<TopoDS_Shell> shells (parts);
-  std::vector<Bnd_Box> boxes (parts);
-  std::vector<double> volumes (parts, 0.0);
-  for (TopoDS_Shell &s : shells)
+  const int parts = pc.count ();
+  pieceshells out {std::vector<TopoDS_Shell> (parts), std::vector<Bnd_Box> (parts),
+                   std::vector<double> (parts, 0.0)};
+  for (TopoDS_Shell &s : out.shells)
     b.MakeShell (s);
   for (std::size_t i = 0; i < tris.size (); i++)
     {
@@ -309,53 +357,85 @@ TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const s
       TopoDS_Face f;
       b.MakeFace (f, new Geom_Plane (gp_Pln (p1, normal)), 1e-7);
       b.Add (f, w);
-      const int at = part[i];
-      b.Add (shells[at], f);
-      boxes[at].Add (p1);
-      boxes[at].Add (p2);
-      boxes[at].Add (p3);
-      volumes[at] += p1.XYZ ().Dot (p2.XYZ ().Crossed (p3.XYZ ())) / 6;
+      const int at = pc.part[i];
+      b.Add (out.shells[at], f);
+      out.boxes[at].Add (p1);
+      out.boxes[at].Add (p2);
+      out.boxes[at].Add (p3);
+      out.volumes[at] += p1.XYZ ().Dot (p2.XYZ ().Crossed (p3.XYZ ())) / 6;
     }
+  return out;
+}
 
+// The solids of the shells: those enclosing volume first, then each of the
+// others as a cavity of the first solid that holds it, or turned outward
+// as a solid of its own.
+struct meshsolids
+{
   std::vector<TopoDS_Solid> solids;
-  std::vector<Bnd_Box> solidboxes;
+  std::vector<Bnd_Box> boxes;
+};
+
+meshsolids solidsof (const matview &v, const std::vector<tri> &tris, const pieces &pc,
+                     pieceshells &ps)
+{
+  meshsolids out;
+  std::vector<TopoDS_Solid> &solids = out.solids;
+  std::vector<Bnd_Box> &solidboxes = out.boxes;
+  BRep_Builder b;
   auto solidof = [&] (const TopoDS_Shell &s) {
     TopoDS_Solid solid;
     b.MakeSolid (solid);
     b.Add (solid, s);
     return solid;
   };
+  const int parts = pc.count ();
   for (int p = 0; p < parts; p++)
     {
-      shells[p].Closed (true);
-      if (volumes[p] > 0)
+      ps.shells[p].Closed (true);
+      if (ps.volumes[p] > 0)
         {
-          solids.push_back (solidof (shells[p]));
-          solidboxes.push_back (boxes[p]);
+          solids.push_back (solidof (ps.shells[p]));
+          solidboxes.push_back (ps.boxes[p]);
         }
     }
   for (int p = 0; p < parts; p++)
     {
-      if (volumes[p] > 0)
+      if (ps.volumes[p] > 0)
         continue;
-      const gp_Pnt probe = point (tris[firsttri[p]][0]);
+      const gp_Pnt probe = pointof (v, tris[pc.firsttri[p]][0]);
       bool held = false;
       for (TopoDS_Solid &s : solids)
         if (BRepClass3d_SolidClassifier (s, probe, 1e-9).State () == TopAbs_IN)
           {
             // A cavity keeps its inward orientation.
             s.Free (true);
-            b.Add (s, shells[p]);
+            b.Add (s, ps.shells[p]);
             held = true;
             break;
           }
       if (! held)
         {
-          solids.push_back (solidof (TopoDS::Shell (shells[p].Reversed ())));
-          solidboxes.push_back (boxes[p]);
+          solids.push_back (solidof (TopoDS::Shell (ps.shells[p].Reversed ())));
+          solidboxes.push_back (ps.boxes[p]);
         }
     }
+  return out;
+}
+}
 
+TopoDS_Shape polyhedron (const matview &v, const matview &t, bool unify, const std::string &caller)
+{
+  std::vector<tri> tris = triangles (v, t, caller);
+  const edgekey key {v.rows};
+  sidemap edges = edgesof (tris, key, caller);
+  const pieces pc = orient (tris, edges, key, caller);
+  pieceshells ps = shellsof (v, tris, pc, key, caller);
+  const meshsolids ms = solidsof (v, tris, pc, ps);
+  const std::vector<TopoDS_Solid> &solids = ms.solids;
+  const std::vector<Bnd_Box> &solidboxes = ms.boxes;
+
+  BRep_Builder b;
   TopoDS_Shape result;
   bool apart = true;
   for (std::size_t i = 0; i < solids.size () && apart; i++)

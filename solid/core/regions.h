@@ -1,6 +1,6 @@
 // Planar regions out of a shape that lies in the plane z = 0 of a frame:
 // every face above an area threshold becomes a region of loops of line, arc
-// and spline pieces, flattened to z = 0. No Octave here; octregions.h turns
+// and spline pieces, flattened to z = 0. No Octave here; regionvalues.h turns
 // the records into Octave structs.
 #pragma once
 

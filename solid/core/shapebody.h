@@ -315,34 +315,15 @@ inline bool reference (walk &w, std::int32_t total, std::int32_t known, std::int
   return true;
 }
 
-}
-
-// True when Open CASCADE's binary reader can read the n body bytes at p
-// within memory a small multiple of n and gives a shape that is safe to
-// explore.
-inline bool sound (const unsigned char *p, std::size_t n)
+// The counts of the tables before the shapes, which the shapes index.
+struct tables
 {
-  using namespace walking;
-  if (n < version.size () || std::memcmp (p, version.data (), version.size ()) != 0)
-    return false;
-  walk w {p + version.size (), p + n};
-  const std::int32_t nloc = locations (w);
+  std::int32_t nloc = 0, ncurve2 = 0, ncurve = 0, nsurf = 0, ntri = 0;
+};
 
-  const std::int32_t ncurve2 = w.head ("Curve2ds");
-  for (std::int32_t i = 0; w.ok && i < ncurve2; i++)
-    curve (w, 2, 0);
-  const std::int32_t ncurve = w.head ("Curves");
-  for (std::int32_t i = 0; w.ok && i < ncurve; i++)
-    curve (w, 3, 0);
-  // The package writes shapes without polygons.
-  if (w.head ("Polygon3D") != 0 || w.head ("PolygonOnTriangulations") != 0)
-    return false;
-  const std::int32_t nsurf = w.head ("Surfaces");
-  for (std::int32_t i = 0; w.ok && i < nsurf; i++)
-    surface (w, 0);
-
-  const std::int32_t ntri = w.head ("Triangulations");
-  for (std::int32_t i = 0; w.ok && i < ntri; i++)
+inline void triangulations (walk &w, std::int32_t n)
+{
+  for (std::int32_t i = 0; w.ok && i < n; i++)
     {
       const std::int32_t nodes = w.count (1);
       const std::int32_t triangles = w.count (1);
@@ -355,6 +336,137 @@ inline bool sound (const unsigned char *p, std::size_t n)
       if (normals)
         w.skip (std::uint64_t (nodes) * 12);
     }
+}
+
+// A vertex: tolerance, point, then point representations.
+inline void vertexbody (walk &w, const tables &t)
+{
+  w.skip (32);
+  for (int val = 1; w.ok && val != 0;)
+    {
+      // The reader first tries a parameter before the kind byte,
+      // and steps back when the byte after it is not a kind.
+      if (! w.need (9))
+        break;
+      val = w.p[8];
+      if (val >= 1 && val <= 3)
+        w.skip (9);
+      else if ((val = w.byte ()) >= 1 && val <= 3)
+        w.skip (8);
+      if (val == 1)
+        w.index (t.ncurve, true);
+      else if (val == 2)
+        w.index (t.ncurve2, true), w.index (t.nsurf, true);
+      else if (val == 3)
+        w.skip (8), w.index (t.nsurf, true);
+      else if (val != 0)
+        w.ok = false;
+      if (val != 0)
+        w.index (t.nloc, true);
+    }
+}
+
+// An edge: tolerance, three flags, curve representations.
+inline void edgebody (walk &w, const tables &t)
+{
+  w.skip (8 + 3);
+  for (int val = w.byte (); w.ok && val != 0; val = w.byte ())
+    if (val == 1)
+      {
+        w.index (t.ncurve, true), w.index (t.nloc, true);
+        w.skip (16);
+      }
+    else if (val == 2 || val == 3)
+      {
+        w.index (t.ncurve2, true);
+        if (val == 3)
+          {
+            w.index (t.ncurve2, true);
+            if (w.byte () > 6)
+              w.ok = false;
+          }
+        w.index (t.nsurf, true), w.index (t.nloc, true);
+        w.skip (16);
+      }
+    else if (val == 4)
+      {
+        if (w.byte () > 6)
+          w.ok = false;
+        w.index (t.nsurf, true), w.index (t.nloc, true);
+        w.index (t.nsurf, true), w.index (t.nloc, true);
+      }
+    else
+      w.ok = false;
+}
+
+// A face: natural restriction, tolerance, surface, location.
+inline void facebody (walk &w, const tables &t)
+{
+  w.skip (1 + 8);
+  const std::int32_t s = w.integer ();
+  if (s > t.nsurf)
+    w.ok = false;
+  w.index (t.nloc, true);
+  const int tri = w.byte ();
+  if (tri == 2)
+    w.index (t.ntri, false);
+  else if (tri != 0 && tri != 1)
+    w.ok = false;
+}
+
+// What follows a shape's type byte, up to its flags.
+inline void shapebody (walk &w, int type, const tables &t)
+{
+  switch (type)
+    {
+    case 7:
+      vertexbody (w, t);
+      break;
+    case 6:
+      edgebody (w, t);
+      break;
+    case 4:
+      facebody (w, t);
+      break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+      break;
+    default:
+      w.ok = false;
+    }
+}
+
+}
+
+// True when Open CASCADE's binary reader can read the n body bytes at p
+// within memory a small multiple of n and gives a shape that is safe to
+// explore.
+inline bool sound (const unsigned char *p, std::size_t n)
+{
+  using namespace walking;
+  if (n < version.size () || std::memcmp (p, version.data (), version.size ()) != 0)
+    return false;
+  walk w {p + version.size (), p + n};
+  tables t;
+  t.nloc = locations (w);
+
+  t.ncurve2 = w.head ("Curve2ds");
+  for (std::int32_t i = 0; w.ok && i < t.ncurve2; i++)
+    curve (w, 2, 0);
+  t.ncurve = w.head ("Curves");
+  for (std::int32_t i = 0; w.ok && i < t.ncurve; i++)
+    curve (w, 3, 0);
+  // The package writes shapes without polygons.
+  if (w.head ("Polygon3D") != 0 || w.head ("PolygonOnTriangulations") != 0)
+    return false;
+  t.nsurf = w.head ("Surfaces");
+  for (std::int32_t i = 0; w.ok && i < t.nsurf; i++)
+    surface (w, 0);
+  t.ntri = w.head ("Triangulations");
+  triangulations (w, t.ntri);
 
   const std::int32_t total = w.head ("TShapes");
   std::vector<shapeinfo> shapes;
@@ -362,97 +474,17 @@ inline bool sound (const unsigned char *p, std::size_t n)
     shapes.reserve (total);
   for (std::int32_t i = 0; w.ok && i < total; i++)
     {
-      const int type = w.byte ();
-      switch (type)
-        {
-        case 7:  // vertex: tolerance, point, then point representations
-          w.skip (32);
-          for (int val = 1; w.ok && val != 0;)
-            {
-              // The reader first tries a parameter before the kind byte,
-              // and steps back when the byte after it is not a kind.
-              if (! w.need (9))
-                break;
-              val = w.p[8];
-              if (val >= 1 && val <= 3)
-                w.skip (9);
-              else if ((val = w.byte ()) >= 1 && val <= 3)
-                w.skip (8);
-              if (val == 1)
-                w.index (ncurve, true);
-              else if (val == 2)
-                w.index (ncurve2, true), w.index (nsurf, true);
-              else if (val == 3)
-                w.skip (8), w.index (nsurf, true);
-              else if (val != 0)
-                w.ok = false;
-              if (val != 0)
-                w.index (nloc, true);
-            }
-          break;
-        case 6:  // edge: tolerance, three flags, curve representations
-          w.skip (8 + 3);
-          for (int val = w.byte (); w.ok && val != 0; val = w.byte ())
-            if (val == 1)
-              {
-                w.index (ncurve, true), w.index (nloc, true);
-                w.skip (16);
-              }
-            else if (val == 2 || val == 3)
-              {
-                w.index (ncurve2, true);
-                if (val == 3)
-                  {
-                    w.index (ncurve2, true);
-                    if (w.byte () > 6)
-                      w.ok = false;
-                  }
-                w.index (nsurf, true), w.index (nloc, true);
-                w.skip (16);
-              }
-            else if (val == 4)
-              {
-                if (w.byte () > 6)
-                  w.ok = false;
-                w.index (nsurf, true), w.index (nloc, true);
-                w.index (nsurf, true), w.index (nloc, true);
-              }
-            else
-              w.ok = false;
-          break;
-        case 4:  // face: natural restriction, tolerance, surface, location
-          {
-            w.skip (1 + 8);
-            const std::int32_t s = w.integer ();
-            if (s > nsurf)
-              w.ok = false;
-            w.index (nloc, true);
-            const int tri = w.byte ();
-            if (tri == 2)
-              w.index (ntri, false);
-            else if (tri != 0 && tri != 1)
-              w.ok = false;
-            break;
-          }
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-          break;
-        default:
-          w.ok = false;
-        }
+      shapebody (w, w.byte (), t);
       w.skip (7);  // flags
       shapeinfo s {1, 0};
-      while (reference (w, total, i, nloc, shapes, s))
+      while (reference (w, total, i, t.nloc, shapes, s))
         ;
       if (s.paths > mostpaths || s.depth > deepestshape)
         w.ok = false;
       shapes.push_back (s);
     }
   shapeinfo root {0, 0};
-  if (reference (w, total, total, nloc, shapes, root) && root.paths > mostpaths)
+  if (reference (w, total, total, t.nloc, shapes, root) && root.paths > mostpaths)
     return false;
   return w.ok;
 }

@@ -62,7 +62,7 @@ bool helical (const knurlsettings &settings)
   return settings.angles.size () == 1 && std::fabs (settings.angles[0]) > 1e-12;
 }
 
-int surfacekind (const skinlayout &l, int surface)
+endkind surfacekind (const skinlayout &l, int surface)
 {
   const treatment *t = treatmentof (l, surface);
   return t ? t->kind : untreated;

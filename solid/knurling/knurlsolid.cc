@@ -175,18 +175,20 @@ double wirearea (const TopoDS_Wire &wire, const gp_Ax3 &frame)
   return a / 2;
 }
 
-TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
-                         const TopTools_IndexedMapOfShape &edges, knurlsettings settings,
-                         const std::vector<endrow> &ends, const std::string &caller)
-{
-  checksettings (settings, caller);
-  const std::string square =
-    callersays (caller, "each end of F must meet one flat face square to its axis.");
+namespace {
 
-  // Cylinder, whole turn, outside.
+// F's axis frame and radius; F must be a whole turn of a cylinder that
+// faces outward.
+struct fcylinder
+{
+  gp_Ax3 frame;
+  double R;
+};
+
+fcylinder outsidecylinder (const TopoDS_Face &F, const std::string &caller)
+{
   BRepAdaptor_Surface surface (F, true);
   const gp_Cylinder cylinder = surface.Cylinder ();
-  const double R = cylinder.Radius ();
   const gp_Ax3 frame (cylinder.Location (), cylinder.Axis ().Direction (),
                       cylinder.Position ().XDirection ());
   double umin, umax, vmin, vmax;
@@ -205,8 +207,21 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
     if (normal.Dot (out) <= 0)
       callerfails (caller, "F must be an outside face, not a bore.");
   }
+  return {frame, cylinder.Radius ()};
+}
 
-  // Extent and ends.
+// F's extent along its axis and its two ends.
+struct fspan
+{
+  double zmin, zmax;
+  std::array<fend, 2> ends;
+};
+
+fspan spanof (const TopoDS_Shape &solid, const TopoDS_Face &F, const gp_Ax3 &frame, double R,
+              const std::string &caller)
+{
+  const std::string square =
+    callersays (caller, "each end of F must meet one flat face square to its axis.");
   double zmin = 1e300, zmax = -1e300;
   for (TopExp_Explorer ex (F, TopAbs_VERTEX); ex.More (); ex.Next ())
     {
@@ -274,19 +289,14 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
               end.shoulder = true;
         }
     }
+  return {zmin, zmax, fends};
+}
 
-  // End treatments, depth and bores.
-  const auto endof = [&] (int e) {
-    const TopoDS_Shape &edge = edges.FindKey (e);
-    return among (fends[0].edges, edge) ? 0 : among (fends[1].edges, edge) ? 1 : -1;
-  };
-  settings.ends =
-    treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
+// Refuses teeth or end treatments that would cut into a bore of the solid.
+void checkbores (const TopoDS_Shape &solid, const gp_Ax3 &frame, double R, double zmin, double zmax,
+                 double D, const knurlsettings &settings, const std::string &caller)
+{
   const double L = zmax - zmin;
-  double D;
-  const std::vector<grooveset> sets = groovesets (R, L, settings, D, caller);
-  checkwork (sets, R, L, D, settings, caller);
-  checkteeth (sets, R, D, settings, caller);
   if (! wholering (solid, frame, R - D - 0.001, R - 0.001, zmin + 0.001, zmax - 0.001, caller))
     callerfails (caller, "the teeth, %.4g deep, would cut into a bore of S.", D);
   for (int e = 0; e < 2; e++)
@@ -301,16 +311,14 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
         callerfails (caller, "the %s of %.4g at an end of F would cut into a bore of S.",
                      treatmentword (t.kind), s);
     }
+}
 
-  // The skin in place, its loops in the end faces, the shells rebuilt.
-  gp_Trsf move;
-  move.SetDisplacement (gp_Ax3 (gp::XOY ()), frame);
-  const TopoDS_Shape skinshape =
-    BRepBuilderAPI_Transform (skin (R, zmin, zmax, settings, caller), move, false).Shape ();
-  const std::array<TopoDS_Wire, 2> loops = freeloops (skinshape, frame, zmin, zmax, caller);
-  std::array<TopoDS_Face, 2> endfaces;
-  for (int e = 0; e < 2; e++)
-    endfaces[e] = newendface (fends[e], loops[e], frame, caller);
+// The solid with F's skin in place of F and the new end faces in place of
+// the old, shell by shell.
+TopoDS_Solid rebuilt (const TopoDS_Shape &solid, const TopoDS_Face &F,
+                      const std::array<fend, 2> &fends, const TopoDS_Shape &skinshape,
+                      const std::array<TopoDS_Face, 2> &endfaces)
+{
   BRep_Builder b;
   TopoDS_Solid result;
   b.MakeSolid (result);
@@ -337,6 +345,51 @@ TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
       shell.Closed (true);
       b.Add (result, shell);
     }
+  return result;
+}
+
+}
+
+TopoDS_Shape knurlsolid (const TopoDS_Shape &solid, const TopoDS_Face &F,
+                         const TopTools_IndexedMapOfShape &edges, knurlsettings settings,
+                         const std::vector<endrow> &ends, const std::string &caller)
+{
+  checksettings (settings, caller);
+
+  // Cylinder, whole turn, outside.
+  const fcylinder cyl = outsidecylinder (F, caller);
+  const gp_Ax3 &frame = cyl.frame;
+  const double R = cyl.R;
+
+  // Extent and ends.
+  const fspan span = spanof (solid, F, frame, R, caller);
+  const double zmin = span.zmin, zmax = span.zmax;
+  const std::array<fend, 2> &fends = span.ends;
+
+  // End treatments, depth and bores.
+  const auto endof = [&] (int e) {
+    const TopoDS_Shape &edge = edges.FindKey (e);
+    return among (fends[0].edges, edge) ? 0 : among (fends[1].edges, edge) ? 1 : -1;
+  };
+  settings.ends =
+    treatends (ends, endof, {fends[0].shoulder, fends[1].shoulder}, edges.Extent (), caller);
+  const double L = zmax - zmin;
+  double D;
+  const std::vector<grooveset> sets = groovesets (R, L, settings, D, caller);
+  checkwork (sets, R, L, D, settings, caller);
+  checkteeth (sets, R, D, settings, caller);
+  checkbores (solid, frame, R, zmin, zmax, D, settings, caller);
+
+  // The skin in place, its loops in the end faces, the shells rebuilt.
+  gp_Trsf move;
+  move.SetDisplacement (gp_Ax3 (gp::XOY ()), frame);
+  const TopoDS_Shape skinshape =
+    BRepBuilderAPI_Transform (skin (R, zmin, zmax, settings, caller), move, false).Shape ();
+  const std::array<TopoDS_Wire, 2> loops = freeloops (skinshape, frame, zmin, zmax, caller);
+  std::array<TopoDS_Face, 2> endfaces;
+  for (int e = 0; e < 2; e++)
+    endfaces[e] = newendface (fends[e], loops[e], frame, caller);
+  const TopoDS_Solid result = rebuilt (solid, F, fends, skinshape, endfaces);
   if (! solid::validstoppably (result))
     callerfails (caller, "Open CASCADE could not knurl F.");
   return result;

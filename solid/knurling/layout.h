@@ -26,8 +26,11 @@ enum endkind : int {
   chamfered = 2,
 };
 
-// The treatment of one end of the knurl: kind an endkind; size the fillet
-// radius or the chamfer's length.
+// The treatment of one end of the knurl as the ends matrix asks for it:
+// kind the number given, size the fillet radius or the chamfer's length.
+// kind stays that number until the layout takes its integer part as the
+// treatment's endkind: the end checks compare the number itself, so 0.5
+// already holds an end and 1.5 is named a chamfer.
 struct knurlend
 {
   double kind = 0;
@@ -75,7 +78,7 @@ struct sheet
 
 struct treatment
 {
-  int kind = 0;
+  endkind kind = untreated;
   double size = 0;
   double centre = 0;
   double major = 0;
@@ -219,7 +222,7 @@ bool helical (const knurlsettings &settings);
 
 // Surface kind of a registry index: untreated for a cylinder or flank,
 // filleted for a torus, chamfered for a cone.
-int surfacekind (const skinlayout &l, int surface);
+endkind surfacekind (const skinlayout &l, int surface);
 bool onflank (const skinlayout &l, const patch &p);
 
 // Parameters on the patch's surface of the point (u, z).

@@ -71,7 +71,7 @@ void profile (grooveset &g, double R, double D, double k, double hw, double za, 
 void filltreatment (blank &b, int e, const knurlend &end, registry &surfaces)
 {
   treatment &t = b.treatments[e];
-  t.kind = int (end.kind);
+  t.kind = endkind (int (end.kind));
   t.size = end.size;
   t.sign = e == 0 ? 1 : -1;
   t.face = e == 0 ? b.za : b.zb;

@@ -15,8 +15,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
-#include "octplanar.h"
-#include "octregions.h"
+#include "planarinput.h"
+#include "regionvalues.h"
 #include "reporting.h"
 
 using namespace solid;

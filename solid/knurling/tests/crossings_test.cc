@@ -26,7 +26,7 @@ blank treated (int kind, int highkind = 0, double highsize = 0)
   b.za = 0;
   b.zb = 10;
   treatment &t = b.treatments[0];
-  t.kind = kind;
+  t.kind = endkind (kind);
   t.size = 2;
   t.sign = 1;
   t.face = 0;
@@ -36,7 +36,7 @@ blank treated (int kind, int highkind = 0, double highsize = 0)
   t.angle = M_PI / 4;
   t.surface = 2;
   treatment &h = b.treatments[1];
-  h.kind = highkind;
+  h.kind = endkind (highkind);
   h.size = highsize;
   h.sign = -1;
   h.face = 10;

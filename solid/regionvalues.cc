@@ -1,9 +1,9 @@
-#include "octregions.h"
+#include "regionvalues.h"
 
 #include <octave/ov-struct.h>
 
-#include "octplanar.h"
-#include "octshape.h"
+#include "planarinput.h"
+#include "shapevalue.h"
 #include "transforms.h"
 
 namespace {

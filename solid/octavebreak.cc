@@ -1,4 +1,4 @@
-#include "octinterrupt.h"
+#include "octavebreak.h"
 
 bool octavebreak ()
 {

@@ -1,10 +1,10 @@
 // STEP files: one shape with per-solid colours and names, written and read.
 #include <cmath>
 
-#include "occtcommands.h"
-#include "octshape.h"
-#include "octstep.h"
+#include "commands.h"
+#include "shapevalue.h"
 #include "step.h"
+#include "stepcommands.h"
 
 void warnnow (const std::string &text)
 {

@@ -1,8 +1,8 @@
 // The "section" command: a shape cut by the plane of a frame, as regions in
 // the frame's own coordinates.
-#include "occtcommands.h"
-#include "octregions.h"
+#include "commands.h"
 #include "projection.h"
+#include "regionvalues.h"
 #include "shapes.h"
 #include "shapesection.h"
 

@@ -2,11 +2,11 @@
 // reports, and the loop check of closed planar outlines.
 #include <octave/ov-struct.h>
 
-#include "occtcommands.h"
+#include "commands.h"
 #include "loopcheck.h"
-#include "octplanar.h"
-#include "octshape.h"
+#include "planarinput.h"
 #include "reports.h"
+#include "shapevalue.h"
 
 namespace {
 

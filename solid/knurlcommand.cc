@@ -1,10 +1,10 @@
 // "knurl": the Octave side of knurling a cylindrical face.
 #include <vector>
 
-#include "occtcommands.h"
+#include "commands.h"
 #include "knurl.h"
-#include "octshape.h"
 #include "shapes.h"
+#include "shapevalue.h"
 #include "traced.h"
 
 namespace cmd {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "args.h"
-#include "occtcommands.h"
-#include "octshape.h"
+#include "commands.h"
 #include "rounding.h"
+#include "shapevalue.h"
 #include "traced.h"
 
 namespace {

@@ -1,9 +1,11 @@
-// "fullround": a planar face between two others replaced by one circular
-// arc tangent to all three. Each row of F gives two prism tools that cover
-// the material between the round and the middle face's corners; one cut
-// takes all of them. The small plane systems are solved by liboctave.
+// The full round: each row's tools cover the material between the round
+// and the middle face's corners, and one cut takes all of them. The small
+// plane systems are solved here, by elimination.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -26,13 +28,11 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
-#include "occtcommands.h"
 #include "boolean.h"
+#include "fullround.h"
 #include "lineage.h"
-#include "octshape.h"
 #include "reporting.h"
 #include "shapes.h"
-#include "traced.h"
 
 namespace {
 
@@ -51,41 +51,120 @@ plane planeof (const TopoDS_Face &f)
   return {pl.Location ().XYZ (), n};
 }
 
-void nothing (double) { }
+// At most four unknowns: x, y, z and the radius.
+constexpr int maxn = 4;
+using square = std::array<std::array<double, maxn>, maxn>;
+using column = std::array<double, maxn>;
+
+// Factors the leading n x n block of lu in place by elimination with
+// partial pivoting, perm taking the row order; false when a pivot is zero.
+bool factor (square &lu, std::array<int, maxn> &perm, int n)
+{
+  for (int i = 0; i < n; i++)
+    perm[i] = i;
+  for (int k = 0; k < n; k++)
+    {
+      int p = k;
+      for (int i = k + 1; i < n; i++)
+        if (std::abs (lu[i][k]) > std::abs (lu[p][k]))
+          p = i;
+      if (! (lu[p][k] != 0))
+        return false;
+      std::swap (lu[p], lu[k]);
+      std::swap (perm[p], perm[k]);
+      for (int i = k + 1; i < n; i++)
+        {
+          lu[i][k] /= lu[k][k];
+          for (int j = k + 1; j < n; j++)
+            lu[i][j] -= lu[i][k] * lu[k][j];
+        }
+    }
+  return true;
+}
+
+column backsolve (const square &lu, const std::array<int, maxn> &perm, const column &b, int n)
+{
+  column x {};
+  for (int i = 0; i < n; i++)
+    {
+      x[i] = b[perm[i]];
+      for (int j = 0; j < i; j++)
+        x[i] -= lu[i][j] * x[j];
+    }
+  for (int i = n - 1; i >= 0; i--)
+    {
+      for (int j = i + 1; j < n; j++)
+        x[i] -= lu[i][j] * x[j];
+      x[i] /= lu[i][i];
+    }
+  return x;
+}
+
+double norm1 (const square &m, int n)
+{
+  double most = 0;
+  for (int j = 0; j < n; j++)
+    {
+      double s = 0;
+      for (int i = 0; i < n; i++)
+        s += std::abs (m[i][j]);
+      most = std::max (most, s);
+    }
+  return most;
+}
+
+// The solution of m x = b, or nothing when m is singular or so badly
+// conditioned (reciprocal condition number in the 1-norm below 1e-12)
+// that the point would mean nothing.
+std::optional<column> solve (const square &m, const column &b, int n)
+{
+  square lu = m;
+  std::array<int, maxn> perm {};
+  if (! factor (lu, perm, n))
+    return std::nullopt;
+  square inverse {};
+  for (int j = 0; j < n; j++)
+    {
+      column e {};
+      e[j] = 1;
+      const column c = backsolve (lu, perm, e, n);
+      for (int i = 0; i < n; i++)
+        inverse[i][j] = c[i];
+    }
+  // A NaN condition number fails this test too.
+  const double rcond = 1 / (norm1 (m, n) * norm1 (inverse, n));
+  if (! (rcond >= 1e-12))
+    return std::nullopt;
+  return backsolve (lu, perm, b, n);
+}
 
 // The point (and with radius, the distance r) for which every listed plane
 // holds the point r inside it, in the plane d . X = lo. Empty when the
-// system has no usable solution.
-ColumnVector solveplanes (const std::vector<plane> &planes, const gp_XYZ &d, double lo,
-                          bool withradius)
+// system has no usable solution. Three planes come with the radius, two
+// without, so the system is square.
+std::optional<column> solveplanes (const std::vector<plane> &planes, const gp_XYZ &d, double lo,
+                                   bool withradius)
 {
-  const int rows = planes.size () + 1, cols = withradius ? 4 : 3;
-  Matrix m (rows, cols, 0.0);
-  ColumnVector rhs (rows, 0.0);
-  for (int i = 0; i < rows - 1; i++)
+  const int n = planes.size () + 1;
+  square m {};
+  column rhs {};
+  for (int i = 0; i < n - 1; i++)
     {
       for (int c = 0; c < 3; c++)
-        m (i, c) = planes[i].n.Coord (c + 1);
+        m[i][c] = planes[i].n.Coord (c + 1);
       if (withradius)
-        m (i, 3) = 1;
-      rhs (i) = planes[i].n.Dot (planes[i].p);
+        m[i][3] = 1;
+      rhs[i] = planes[i].n.Dot (planes[i].p);
     }
   for (int c = 0; c < 3; c++)
-    m (rows - 1, c) = d.Coord (c + 1);
-  rhs (rows - 1) = lo;
-  MatrixType type;
-  octave_idx_type info = 0;
-  double rcond = 0;
-  const Matrix x = m.solve (type, Matrix (rhs), info, rcond, nothing, false);
-  // A NaN condition number fails this test too.
-  if (info != 0 || ! (rcond >= 1e-12))
-    return ColumnVector ();
-  return ColumnVector (x.column (0));
+    m[n - 1][c] = d.Coord (c + 1);
+  rhs[n - 1] = lo;
+  return solve (m, rhs, n);
 }
 
-gp_XYZ pointof (const ColumnVector &x)
+gp_XYZ pointof (const column &x)
 {
-  return gp_XYZ (x (0), x (1), x (2));
+  return gp_XYZ (x[0], x[1], x[2]);
 }
 
 [[noreturn]] void notangent (const std::string &caller, int row)
@@ -127,11 +206,11 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
       hi = std::max (hi, t);
     }
 
-  const ColumnVector round = solveplanes ({pl[0], pl[1], pl[2]}, d, lo, true);
-  if (round.numel () == 0 || ! (round (3) > 1e-7))
+  const std::optional<column> round = solveplanes ({pl[0], pl[1], pl[2]}, d, lo, true);
+  if (! round || ! ((*round)[3] > 1e-7))
     notangent (caller, row);
-  const gp_XYZ o = pointof (round);
-  const double r = round (3);
+  const gp_XYZ o = pointof (*round);
+  const double r = (*round)[3];
   const gp_Vec e ((hi - lo) * d);
 
   gp_XYZ touch[3];
@@ -147,8 +226,8 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
   std::vector<TopoDS_Shape> tools;
   for (int k : {0, 2})
     {
-      const ColumnVector corner = solveplanes ({pl[k], pl[1]}, d, lo, false);
-      if (corner.numel () == 0)
+      const std::optional<column> corner = solveplanes ({pl[k], pl[1]}, d, lo, false);
+      if (! corner)
         notangent (caller, row);
       gp_XYZ w = pl[k].n + pl[1].n;
       w.Normalize ();
@@ -163,8 +242,8 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
       const TopoDS_Edge arc = tb > tm ? BRepBuilderAPI_MakeEdge (circle, ta, tb).Edge ()
                                       : BRepBuilderAPI_MakeEdge (circle, tb, ta + 2 * M_PI).Edge ();
       BRepBuilderAPI_MakeWire wire;
-      wire.Add (BRepBuilderAPI_MakeEdge (tk, gp_Pnt (pointof (corner))).Edge ());
-      wire.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (pointof (corner)), t2).Edge ());
+      wire.Add (BRepBuilderAPI_MakeEdge (tk, gp_Pnt (pointof (*corner))).Edge ());
+      wire.Add (BRepBuilderAPI_MakeEdge (gp_Pnt (pointof (*corner)), t2).Edge ());
       wire.Add (arc);
       const TopoDS_Face face = BRepBuilderAPI_MakeFace (wire.Wire (), true).Face ();
       tools.push_back (BRepPrimAPI_MakePrism (face, e, false, true).Shape ());
@@ -174,24 +253,20 @@ std::vector<TopoDS_Shape> roundtools (const TopoDS_Face &f1, const TopoDS_Face &
 
 }
 
-namespace cmd {
+namespace solid {
 
-octave_value_list fullround (const arglist &a, const std::string &caller)
+outcome fullround (const TopoDS_Shape &shape, const std::vector<std::array<double, 3>> &rows,
+                   const std::string &caller)
 {
-  const TopoDS_Shape shape = toshape (a (2), caller);
-  const Matrix f = a (3).matrix_value ();
-  if (f.columns () < 3)
-    callererror (caller, "F needs three face numbers in each row.");
   TopTools_ListOfShape tools;
-  for (octave_idx_type i = 0; i < f.rows (); i++)
+  for (std::size_t i = 0; i < rows.size (); i++)
     {
-      const double row[3] = {f (i, 0), f (i, 1), f (i, 2)};
-      const TopTools_ListOfShape faces = solid::picked (shape, TopAbs_FACE, row, 3, caller);
+      const TopTools_ListOfShape faces = picked (shape, TopAbs_FACE, rows[i].data (), 3, caller);
       auto it = faces.cbegin ();
       const TopoDS_Face f1 = TopoDS::Face (*it++);
       const TopoDS_Face f2 = TopoDS::Face (*it++);
       const TopoDS_Face f3 = TopoDS::Face (*it);
-      for (const TopoDS_Shape &t : roundtools (f1, f2, f3, i + 1, caller))
+      for (const TopoDS_Shape &t : roundtools (f1, f2, f3, static_cast<int> (i + 1), caller))
         tools.Append (t);
     }
   BRepAlgoAPI_Cut cut;
@@ -199,10 +274,10 @@ octave_value_list fullround (const arglist &a, const std::string &caller)
   args.Append (shape);
   cut.SetArguments (args);
   cut.SetTools (tools);
-  const TopoDS_Shape result = solid::boolean (cut, caller, "full round");
+  const TopoDS_Shape result = boolean (cut, caller, "full round");
   if (! BRepCheck_Analyzer (result, true, false).IsValid ())
     callerfails (caller, "Open CASCADE could not round the faces.");
-  return ovl (traced ({result, solid::lineage (cut, {shape}, result)}));
+  return {result, lineage (cut, {shape}, result)};
 }
 
 }

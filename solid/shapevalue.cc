@@ -1,4 +1,4 @@
-#include "octshape.h"
+#include "shapevalue.h"
 
 #include <octave/uint8NDArray.h>
 

@@ -1,4 +1,4 @@
-#include "octplanar.h"
+#include "planarinput.h"
 
 #include <algorithm>
 #include <cmath>

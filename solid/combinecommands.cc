@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "combine.h"
-#include "occtcommands.h"
-#include "octshape.h"
+#include "commands.h"
+#include "shapevalue.h"
 #include "traced.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <octave/uint8NDArray.h>
 
 #include "assembly.h"
-#include "occtcommands.h"
+#include "commands.h"
 #include "finite.h"
-#include "octshape.h"
-#include "octstep.h"
+#include "shapevalue.h"
+#include "stepcommands.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "args.h"
-#include "occtcommands.h"
-#include "octplanar.h"
-#include "octshape.h"
+#include "commands.h"
+#include "planarinput.h"
+#include "shapevalue.h"
 #include "sweeps.h"
 
 namespace cmd {
