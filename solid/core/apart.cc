@@ -104,6 +104,28 @@ void writeall (int fd, const std::vector<unsigned char> &m)
   ::_exit (0);
 }
 
+// While it lives, the child's end raises no SIGCHLD. Octave's signal thread
+// would take one for a signal to the command, which then stops and runs
+// again, and the rerun would end another child. With SIGCHLD ignored the
+// kernel sends none and reaps the child itself; everything the parent needs
+// comes through the pipe. Set before the fork and kept until the child is
+// gone, so its end always falls inside.
+struct quietchild
+{
+  struct sigaction before;
+
+  quietchild ()
+  {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    ::sigaction (SIGCHLD, &ignore, &before);
+  }
+  ~quietchild () { ::sigaction (SIGCHLD, &before, nullptr); }
+  quietchild (const quietchild &) = delete;
+  quietchild &operator= (const quietchild &) = delete;
+};
+
 // Reads the pipe to its end, killing the child when a stop is asked.
 std::vector<unsigned char> await (int fd, pid_t pid)
 {
@@ -170,6 +192,7 @@ struct reader
 
 outcome apart (const std::function<outcome ()> &work, const std::string &caller, const char *words)
 {
+  const quietchild quiet;
   int fds[2];
   if (::pipe2 (fds, O_CLOEXEC) != 0)
     return work ();

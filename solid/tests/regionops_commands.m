@@ -214,3 +214,12 @@ end
 expect_error (@() __occt__ ('offset2d', 'c', square, 1, 1), "__occt__: too few arguments for 'offset2d'.");
 r = __occt__ ('offset2d', 'c', square, 1, 1, [0 0 0; 1 0 0; 0 0 0; 0 0 -1]);
 assert (box2 (r{1}.outline), [-1 -11 11 1], 1e-9);
+
+% Boundaries of thousands of edges are offset apart, one child process
+% each: the first child's end must not stop and rerun the command, which
+% then never ended.
+n = 2000; t = (0:n-1)' * 2 * pi / n;
+wavy = @(r, a, k, s) polypath ((r + a * sin (k * t)) .* [cos(s * t), sin(s * t)]);
+r = __occt__ ('offset2d', 'c', reg (wavy (10, 0.2, 40, 1), wavy (4, 0.1, 30, -1)), -0.05, 0, xy);
+assert (numel (r), 1);
+assert (numel (r{1}.holes), 1);
