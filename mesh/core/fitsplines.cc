@@ -102,19 +102,37 @@ std::size_t basis (const std::vector<double> &knots, double x, double n[4])
   return s - 3;
 }
 
-bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
-                const std::optional<pt> &t0, const std::optional<pt> &t1, double tol, piece &out)
+namespace {
+
+// The fixed ends of the curve and the tangents given there.
+struct curveends
 {
-  if (! (a < b) || b >= r.points.size ())
-    return false;
+  pt start, end;
+  const std::optional<pt> &t0, &t1;
+};
+
+// The unknowns of one solve: x and y of each free control point, then alpha,
+// then beta (the lengths along the end tangents).
+struct unknowns
+{
+  static constexpr std::size_t none = std::size_t (-1);
+  std::vector<std::size_t> var;
+  std::size_t ia = none, ib = none, nv = 0;
+};
+
+// The points from a to b of r with the ends put in, and their parameters by
+// chord length from 0 to 1; false when they do not move.
+bool chordparams (const run &r, std::size_t a, std::size_t b, const curveends &e,
+                  std::vector<pt> &q, std::vector<double> &u)
+{
   const std::size_t m = b - a + 1;
-  std::vector<pt> q (m);
-  q[0] = start;
+  q.assign (m, pt ());
+  q[0] = e.start;
   for (std::size_t k = 1; k + 1 < m; k++)
     q[k] = r.points[a + k];
-  q[m - 1] = end;
+  q[m - 1] = e.end;
 
-  std::vector<double> u (m, 0.0);
+  u.assign (m, 0.0);
   for (std::size_t k = 1; k < m; k++)
     u[k] = u[k - 1] + dist (q[k], q[k - 1]);
   const double total = u[m - 1];
@@ -122,109 +140,160 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
     return false;
   for (double &x : u)
     x /= total;
+  return true;
+}
 
+// Numbers the unknowns of a curve of nc control points.
+unknowns number (std::size_t nc, const curveends &e)
+{
+  unknowns w;
+  w.var.assign (nc, unknowns::none);
+  for (std::size_t c = 1; c + 1 < nc; c++)
+    if (! (c == 1 && e.t0) && ! (c == nc - 2 && e.t1))
+      {
+        w.var[c] = w.nv;
+        w.nv += 2;
+      }
+  if (e.t0)
+    w.ia = w.nv++;
+  if (e.t1)
+    w.ib = w.nv++;
+  return w;
+}
+
+// The least-squares normal equations of the points q at u, with a damping
+// of their diagonal, solved into rhs; false when they are singular.
+bool leastsquares (const std::vector<double> &knots, const std::vector<pt> &q,
+                   const std::vector<double> &u, const curveends &e, const unknowns &w,
+                   std::vector<double> &rhs)
+{
+  const std::size_t nc = knots.size () - 4, nv = w.nv;
+  std::vector<double> mat (nv * nv, 0.0);
+  rhs.assign (nv, 0.0);
+  for (std::size_t k = 0; k < q.size (); k++)
+    {
+      double n[4];
+      const std::size_t f = basis (knots, u[k], n);
+      for (int c = 0; c < 2; c++)
+        {
+          double known = coord (q[k], c);
+          std::size_t idx[4];
+          double val[4];
+          int t = 0;
+          for (int l = 0; l < 4; l++)
+            {
+              if (n[l] == 0)
+                continue;
+              const std::size_t cp = f + std::size_t (l);
+              if (cp == 0)
+                known -= n[l] * coord (e.start, c);
+              else if (cp == nc - 1)
+                known -= n[l] * coord (e.end, c);
+              else if (cp == 1 && e.t0)
+                {
+                  known -= n[l] * coord (e.start, c);
+                  idx[t] = w.ia, val[t++] = n[l] * coord (*e.t0, c);
+                }
+              else if (cp == nc - 2 && e.t1)
+                {
+                  known -= n[l] * coord (e.end, c);
+                  idx[t] = w.ib, val[t++] = -n[l] * coord (*e.t1, c);
+                }
+              else
+                idx[t] = w.var[cp] + std::size_t (c), val[t++] = n[l];
+            }
+          for (int x = 0; x < t; x++)
+            {
+              for (int y = 0; y < t; y++)
+                mat[idx[x] * nv + idx[y]] += val[x] * val[y];
+              rhs[idx[x]] += val[x] * known;
+            }
+        }
+    }
+  double trace = 0;
+  for (std::size_t i = 0; i < nv; i++)
+    trace += mat[i * nv + i];
+  const double lambda = trace * 1e-12 / double (nv) + 1e-300;
+  for (std::size_t i = 0; i < nv; i++)
+    mat[i * nv + i] += lambda;
+  return cholesky (mat, rhs, nv);
+}
+
+// The control points of the solution; false when a tangent's length is not
+// positive, which would turn the curve back at its end.
+bool controlpoints (const std::vector<double> &rhs, const unknowns &w, std::size_t nc,
+                    const curveends &e, std::vector<pt> &v)
+{
+  v.assign (nc, pt ());
+  v[0] = e.start;
+  v[nc - 1] = e.end;
+  for (std::size_t c = 1; c + 1 < nc; c++)
+    if (w.var[c] != unknowns::none)
+      v[c] = {rhs[w.var[c]], rhs[w.var[c] + 1]};
+  if (e.t0)
+    {
+      if (! (rhs[w.ia] > 0))
+        return false;
+      v[1] = e.start + rhs[w.ia] * *e.t0;
+    }
+  if (e.t1)
+    {
+      if (! (rhs[w.ib] > 0))
+        return false;
+      v[nc - 2] = e.end - rhs[w.ib] * *e.t1;
+    }
+  return true;
+}
+
+// How far the curve strays from the points and the chords between them, and
+// the parameter where it strays most.
+double deviation (const std::vector<double> &knots, const std::vector<pt> &v,
+                  const std::vector<pt> &q, const std::vector<double> &u, double &where)
+{
+  const std::size_t m = q.size ();
+  double worst = 0;
+  where = 0.5;
+  for (std::size_t k = 0; k < m; k++)
+    {
+      const double h = dist (curve (knots, v, u[k]), q[k]);
+      if (h > worst)
+        worst = h, where = u[k];
+    }
+  for (std::size_t k = 0; k + 1 < m; k++)
+    {
+      const double x = (u[k] + u[k + 1]) / 2;
+      const double h = segdist (curve (knots, v, x), q[k], q[k + 1]);
+      if (h > worst)
+        worst = h, where = x;
+    }
+  return worst;
+}
+
+}
+
+bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
+                const std::optional<pt> &t0, const std::optional<pt> &t1, double tol, piece &out)
+{
+  if (! (a < b) || b >= r.points.size ())
+    return false;
+  const curveends e {start, end, t0, t1};
+  std::vector<pt> q;
+  std::vector<double> u;
+  if (! chordparams (r, a, b, e, q, u))
+    return false;
+
+  const std::size_t m = q.size ();
   const std::size_t limit = std::min<std::size_t> (200, std::max<std::size_t> (4, m / 2));
-  std::vector<double> knots {0, 0, 0, 0, 1, 1, 1, 1};
+  std::vector<double> knots {0, 0, 0, 0, 1, 1, 1, 1}, rhs;
   for (;;)
     {
       const std::size_t nc = knots.size () - 4;
-      // Variables: x and y of each free control point, then alpha, then beta.
-      const std::size_t none = std::size_t (-1);
-      std::vector<std::size_t> var (nc, none);
-      std::size_t nv = 0;
-      for (std::size_t c = 1; c + 1 < nc; c++)
-        if (! (c == 1 && t0) && ! (c == nc - 2 && t1))
-          {
-            var[c] = nv;
-            nv += 2;
-          }
-      const std::size_t ia = t0 ? nv++ : none;
-      const std::size_t ib = t1 ? nv++ : none;
-
-      std::vector<double> mat (nv * nv, 0.0), rhs (nv, 0.0);
-      for (std::size_t k = 0; k < m; k++)
-        {
-          double n[4];
-          const std::size_t f = basis (knots, u[k], n);
-          for (int c = 0; c < 2; c++)
-            {
-              double known = coord (q[k], c);
-              std::size_t idx[4];
-              double val[4];
-              int e = 0;
-              for (int l = 0; l < 4; l++)
-                {
-                  if (n[l] == 0)
-                    continue;
-                  const std::size_t cp = f + std::size_t (l);
-                  if (cp == 0)
-                    known -= n[l] * coord (start, c);
-                  else if (cp == nc - 1)
-                    known -= n[l] * coord (end, c);
-                  else if (cp == 1 && t0)
-                    {
-                      known -= n[l] * coord (start, c);
-                      idx[e] = ia, val[e++] = n[l] * coord (*t0, c);
-                    }
-                  else if (cp == nc - 2 && t1)
-                    {
-                      known -= n[l] * coord (end, c);
-                      idx[e] = ib, val[e++] = -n[l] * coord (*t1, c);
-                    }
-                  else
-                    idx[e] = var[cp] + std::size_t (c), val[e++] = n[l];
-                }
-              for (int x = 0; x < e; x++)
-                {
-                  for (int y = 0; y < e; y++)
-                    mat[idx[x] * nv + idx[y]] += val[x] * val[y];
-                  rhs[idx[x]] += val[x] * known;
-                }
-            }
-        }
-      double trace = 0;
-      for (std::size_t i = 0; i < nv; i++)
-        trace += mat[i * nv + i];
-      const double lambda = trace * 1e-12 / double (nv) + 1e-300;
-      for (std::size_t i = 0; i < nv; i++)
-        mat[i * nv + i] += lambda;
-      if (! cholesky (mat, rhs, nv))
+      const unknowns w = number (nc, e);
+      std::vector<pt> v;
+      if (! leastsquares (knots, q, u, e, w, rhs) || ! controlpoints (rhs, w, nc, e, v))
         return false;
-
-      std::vector<pt> v (nc);
-      v[0] = start;
-      v[nc - 1] = end;
-      for (std::size_t c = 1; c + 1 < nc; c++)
-        if (var[c] != none)
-          v[c] = {rhs[var[c]], rhs[var[c] + 1]};
-      if (t0)
-        {
-          if (! (rhs[ia] > 0))
-            return false;
-          v[1] = start + rhs[ia] * *t0;
-        }
-      if (t1)
-        {
-          if (! (rhs[ib] > 0))
-            return false;
-          v[nc - 2] = end - rhs[ib] * *t1;
-        }
-
-      double worst = 0, where = 0.5;
-      for (std::size_t k = 0; k < m; k++)
-        {
-          const double h = dist (curve (knots, v, u[k]), q[k]);
-          if (h > worst)
-            worst = h, where = u[k];
-        }
-      for (std::size_t k = 0; k + 1 < m; k++)
-        {
-          const double x = (u[k] + u[k + 1]) / 2;
-          const double h = segdist (curve (knots, v, x), q[k], q[k + 1]);
-          if (h > worst)
-            worst = h, where = x;
-        }
-      if (worst <= tol)
+      double where;
+      if (deviation (knots, v, q, u, where) <= tol)
         {
           out = piece ();
           out.type = piece::spline;
@@ -234,6 +303,7 @@ bool splinefit (const run &r, std::size_t a, std::size_t b, pt start, pt end,
         }
       if (nc >= limit)
         return false;
+      // A knot halfway through the span where the curve strays most.
       const std::size_t s = span (knots, where);
       knots.insert (knots.begin () + std::ptrdiff_t (s) + 1, (knots[s] + knots[s + 1]) / 2);
     }

@@ -165,172 +165,214 @@ bool readmtl (const std::string &path, const std::string &caller, materials &map
   return true;
 }
 
-facelist objfaces (std::string_view bytes, const std::string &path, const std::string &caller,
-                   const warnsink &warn, const mtlopener &open)
+namespace {
+
+// What the line loop gathers beside the mesh itself.
+struct objscan
 {
-  facelist out;
-  bigvec<double> &vertices = out.vertices, &vertexcolours = out.vertexcolours;
-  bigvec<std::int64_t> &indices = out.indices, &starts = out.starts;
   bigvec<std::int32_t> facematerial;
   std::vector<std::string> names, libraries;
   std::unordered_map<std::string, std::int32_t> numberof;
+  std::string key;
   std::int32_t current = -1;
-  bool coloured = false, usemtl = false;
+  bool coloured = false, usemtl = false, commented = false;
   std::uint64_t lines = 0, points = 0;
-  // Pages reserved and never touched cost nothing; a vertex line takes at
-  // least 8 bytes.
-  vertices.reserve (3 * (bytes.size () / 8 + 1));
-  // Likewise for faces, so that no vector grows by doubling, holding its old
-  // and new blocks at once at the read's peak: a face line takes at least 8
-  // bytes, and an index with its blank at least 4 once a mesh has 100
-  // vertices (a hint: a smaller guess only costs a copy).
-  indices.reserve (bytes.size () / 4 + 16);
-  starts.reserve (bytes.size () / 8 + 2);
-  facematerial.reserve (bytes.size () / 8 + 1);
-  std::string scratch, key;
+};
+
+// A "v" line: the point, and its colour when it has one.
+void vertexline (std::string_view rest, const std::string &caller, facelist &out, bool &coloured)
+{
+  bigvec<double> &vertices = out.vertices, &vertexcolours = out.vertexcolours;
+  double x[6];
+  const int got = numbers (rest, x, 6);
+  if (got < 3)
+    unreadable (caller);
+  for (int k = 0; k < got; k++)
+    if (! std::isfinite (x[k]))
+      unreadable (caller);
+  vertices.insert (vertices.end (), x, x + 3);
+  if (got == 6)
+    {
+      for (int k = 3; k < 6; k++)
+        if (! channel (x[k]))
+          outside (caller);
+      if (! coloured)
+        {
+          // Grey for every vertex before the first coloured one.
+          vertexcolours.reserve (vertices.capacity ());
+          for (std::size_t i = 0; i + 3 < vertices.size (); i += 3)
+            vertexcolours.insert (vertexcolours.end (), grey, grey + 3);
+          coloured = true;
+        }
+      vertexcolours.insert (vertexcolours.end (), x + 3, x + 6);
+    }
+  else if (coloured)
+    vertexcolours.insert (vertexcolours.end (), grey, grey + 3);
+}
+
+// An "f" line: its corners, and the material in use.
+void faceline (std::string_view rest, const std::string &caller, facelist &out, objscan &s)
+{
+  bigvec<std::int64_t> &indices = out.indices;
+  const std::int64_t nv = std::int64_t (out.vertices.size () / 3);
+  const std::size_t before = indices.size ();
+  std::size_t i = 0;
+  while (i < rest.size ())
+    {
+      std::size_t j = i;
+      while (j < rest.size () && ! blank (rest[j]))
+        j++;
+      std::int64_t index;
+      if (! faceword (rest.substr (i, j - i), nv, index))
+        unreadable (caller);
+      indices.push_back (index);
+      while (j < rest.size () && blank (rest[j]))
+        j++;
+      i = j;
+    }
+  if (indices.size () - before < 3)
+    unreadable (caller);
+  out.starts.push_back (std::int64_t (indices.size ()));
+  s.facematerial.push_back (s.current);
+}
+
+// A "usemtl" line: the material's number, a new one on its first use.
+void usematerial (std::string_view rest, objscan &s)
+{
+  s.usemtl = true;
+  s.key.assign (rest);
+  const auto it = s.numberof.find (s.key);
+  if (it != s.numberof.end ())
+    s.current = it->second;
+  else
+    {
+      s.current = std::int32_t (s.names.size ());
+      s.numberof.emplace (s.key, s.current);
+      s.names.push_back (s.key);
+    }
+}
+
+// Every line of the file, into out and s.
+void scanlines (std::string_view bytes, const std::string &caller, facelist &out, objscan &s)
+{
+  std::string scratch;
   const char *p = bytes.data (), *end = p + bytes.size ();
-  bool commented = false;
   while (p < end)
     {
       const char *c = p;
       while (c < end && *c != '\n' && blank (*c))
         c++;
-      commented = commented || (c < end && *c == '#');
+      s.commented = s.commented || (c < end && *c == '#');
       std::string_view rest;
       const std::string_view word = keyword (nextline (p, end, scratch), rest);
       if (word == "v")
-        {
-          double x[6];
-          const int got = numbers (rest, x, 6);
-          if (got < 3)
-            unreadable (caller);
-          for (int k = 0; k < got; k++)
-            if (! std::isfinite (x[k]))
-              unreadable (caller);
-          vertices.insert (vertices.end (), x, x + 3);
-          if (got == 6)
-            {
-              for (int k = 3; k < 6; k++)
-                if (! channel (x[k]))
-                  outside (caller);
-              if (! coloured)
-                {
-                  // Grey for every vertex before the first coloured one.
-                  vertexcolours.reserve (vertices.capacity ());
-                  for (std::size_t i = 0; i + 3 < vertices.size (); i += 3)
-                    vertexcolours.insert (vertexcolours.end (), grey, grey + 3);
-                  coloured = true;
-                }
-              vertexcolours.insert (vertexcolours.end (), x + 3, x + 6);
-            }
-          else if (coloured)
-            vertexcolours.insert (vertexcolours.end (), grey, grey + 3);
-        }
+        vertexline (rest, caller, out, s.coloured);
       else if (word == "f")
-        {
-          const std::int64_t nv = std::int64_t (vertices.size () / 3);
-          const std::size_t before = indices.size ();
-          std::size_t i = 0;
-          while (i < rest.size ())
-            {
-              std::size_t j = i;
-              while (j < rest.size () && ! blank (rest[j]))
-                j++;
-              std::int64_t index;
-              if (! faceword (rest.substr (i, j - i), nv, index))
-                unreadable (caller);
-              indices.push_back (index);
-              while (j < rest.size () && blank (rest[j]))
-                j++;
-              i = j;
-            }
-          if (indices.size () - before < 3)
-            unreadable (caller);
-          starts.push_back (std::int64_t (indices.size ()));
-          facematerial.push_back (current);
-        }
+        faceline (rest, caller, out, s);
       else if (word == "l")
-        lines++;
+        s.lines++;
       else if (word == "p")
-        points++;
+        s.points++;
       else if (word == "mtllib")
         {
           if (! rest.empty ())
-            libraries.emplace_back (rest);
+            s.libraries.emplace_back (rest);
         }
       else if (word == "usemtl")
-        {
-          usemtl = true;
-          key.assign (rest);
-          const auto it = numberof.find (key);
-          if (it != numberof.end ())
-            current = it->second;
-          else
-            {
-              current = std::int32_t (names.size ());
-              numberof.emplace (key, current);
-              names.push_back (key);
-            }
-        }
+        usematerial (rest, s);
     }
+}
 
-  const std::size_t faces = starts.size () - 1;
+// The libraries the file names, looked for beside it, into map; whether any
+// opened. An entry that is no file is taken as a list of names.
+bool openlibraries (const std::string &path, const std::vector<std::string> &libraries,
+                    const mtlopener &open, materials &map)
+{
+  const std::size_t slash = path.find_last_of ("/\\");
+  const std::string dir = slash == std::string::npos ? "" : path.substr (0, slash + 1);
+  bool opened = false;
+  for (const std::string &entry : libraries)
+    {
+      if (open (dir + entry, map))
+        {
+          opened = true;
+          continue;
+        }
+      std::string_view left = entry, word;
+      while (! (word = keyword (left, left)).empty ())
+        opened = open (dir + std::string (word), map) || opened;
+    }
+  return opened;
+}
+
+// Each face's colour from its material; grey, with one warning per material,
+// where the libraries lack it.
+void colourfaces (const objscan &s, const materials &map, std::size_t faces,
+                  const std::string &caller, const warnsink &warn, bigvec<double> &facecolours)
+{
+  const std::vector<std::string> &names = s.names;
+  std::vector<const colour *> colourof (names.size (), nullptr);
+  for (std::size_t k = 0; k < names.size (); k++)
+    {
+      const auto it = map.find (names[k]);
+      if (it != map.end ())
+        colourof[k] = &it->second;
+    }
+  std::vector<char> warned (names.size (), 0);
+  facecolours.reserve (3 * faces);
+  for (std::size_t k = 0; k < faces; k++)
+    {
+      const std::int32_t mat = s.facematerial[k];
+      const double *c = grey;
+      if (mat >= 0 && colourof[std::size_t (mat)])
+        c = colourof[std::size_t (mat)]->c;
+      else if (mat >= 0 && ! warned[std::size_t (mat)])
+        {
+          warned[std::size_t (mat)] = 1;
+          warn (callersays (caller,
+                            "FILE uses the material %s, which its library does not have, "
+                            "so its faces are grey.",
+                            names[std::size_t (mat)].c_str ()));
+        }
+      facecolours.insert (facecolours.end (), c, c + 3);
+    }
+}
+
+}
+
+facelist objfaces (std::string_view bytes, const std::string &path, const std::string &caller,
+                   const warnsink &warn, const mtlopener &open)
+{
+  facelist out;
+  objscan s;
+  // Pages reserved and never touched cost nothing; a vertex line takes at
+  // least 8 bytes.
+  out.vertices.reserve (3 * (bytes.size () / 8 + 1));
+  // Likewise for faces, so that no vector grows by doubling, holding its old
+  // and new blocks at once at the read's peak: a face line takes at least 8
+  // bytes, and an index with its blank at least 4 once a mesh has 100
+  // vertices (a hint: a smaller guess only costs a copy).
+  out.indices.reserve (bytes.size () / 4 + 16);
+  out.starts.reserve (bytes.size () / 8 + 2);
+  s.facematerial.reserve (bytes.size () / 8 + 1);
+  scanlines (bytes, caller, out, s);
+
+  const std::size_t faces = out.starts.size () - 1;
   // Nothing read at all: an empty file, or text in another encoding (UTF-16
   // puts a zero byte in every keyword). A file of comments alone is an OBJ
   // file of an empty mesh, as the writer makes it.
-  if (vertices.empty () && faces == 0 && lines == 0 && points == 0 && ! commented)
+  if (out.vertices.empty () && faces == 0 && s.lines == 0 && s.points == 0 && ! s.commented)
     unreadable (caller);
-  bigvec<double> &facecolours = out.facecolours;
-  if (usemtl)
+  if (s.usemtl)
     {
-      const std::size_t slash = path.find_last_of ("/\\");
-      const std::string dir = slash == std::string::npos ? "" : path.substr (0, slash + 1);
       materials map;
-      bool opened = false;
-      for (const std::string &entry : libraries)
-        {
-          if (open (dir + entry, map))
-            {
-              opened = true;
-              continue;
-            }
-          std::string_view left = entry, word;
-          while (! (word = keyword (left, left)).empty ())
-            opened = open (dir + std::string (word), map) || opened;
-        }
-      if (! opened)
+      if (! openlibraries (path, s.libraries, open, map))
         warn (callersays (caller,
                           "the material library of FILE is missing, so its faces have no colour."));
       else
-        {
-          std::vector<const colour *> colourof (names.size (), nullptr);
-          for (std::size_t k = 0; k < names.size (); k++)
-            {
-              const auto it = map.find (names[k]);
-              if (it != map.end ())
-                colourof[k] = &it->second;
-            }
-          std::vector<char> warned (names.size (), 0);
-          facecolours.reserve (3 * faces);
-          for (std::size_t k = 0; k < faces; k++)
-            {
-              const std::int32_t mat = facematerial[k];
-              const double *c = grey;
-              if (mat >= 0 && colourof[std::size_t (mat)])
-                c = colourof[std::size_t (mat)]->c;
-              else if (mat >= 0 && ! warned[std::size_t (mat)])
-                {
-                  warned[std::size_t (mat)] = 1;
-                  warn (callersays (caller,
-                                    "FILE uses the material %s, which its library does not have, "
-                                    "so its faces are grey.",
-                                    names[std::size_t (mat)].c_str ()));
-                }
-              facecolours.insert (facecolours.end (), c, c + 3);
-            }
-        }
+        colourfaces (s, map, faces, caller, warn, out.facecolours);
     }
-  leftout (lines, points, faces > 0, caller, warn);
+  leftout (s.lines, s.points, faces > 0, caller, warn);
   return out;
 }
 
