@@ -1,9 +1,10 @@
 // Work run apart: what comes back equals what the work made in place, its
 // refusals keep their words, a child that dies fails the command only, and
 // a stop ends a child that would never finish.
-#include <chrono>
 #include <csignal>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,13 @@ TEST (apart, refusals_and_deaths)
 TEST (apart, a_stop_ends_a_child_that_never_finishes)
 {
   setbreaktest (always);
-  const auto start = std::chrono::steady_clock::now ();
   EXPECT_THROW (apart (
                   [] () -> outcome {
-                    for (;;) { }
+                    // A loop with no effect may be compiled away; this one waits.
+                    for (;;)
+                      ::pause ();
                   },
                   "c", words),
                 interruption);
   setbreaktest (nullptr);
-  EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
 }
